@@ -1,0 +1,43 @@
+# Warnings and sanitizers are INTERFACE targets linked PRIVATE by every
+# target of ours, so third-party headers and consumers are left alone.
+add_library(zelmor_warnings INTERFACE)
+target_compile_options(zelmor_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+if(ZELMOR_WERROR)
+  target_compile_options(zelmor_warnings INTERFACE -Werror)
+endif()
+
+add_library(zelmor_sanitizers INTERFACE)
+if(ZELMOR_SANITIZE)
+  target_compile_options(zelmor_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zelmor_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zelmor_library(NAME DIR [DEPS ...]): a static library of every .cpp directly
+# inside DIR (an INTERFACE library while the folder has none), with src/ as the
+# include root so headers are named "engine/...", "service/..." and so on.
+function(zelmor_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE zelmor_warnings zelmor_sanitizers)
+    target_link_libraries(${name} INTERFACE zelmor_sanitizers)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zelmor_tool(NAME DIR DEPS...): an executable of every .cpp inside DIR.
+function(zelmor_tool name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(sources)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARGN} zelmor_warnings zelmor_sanitizers)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
+  endif()
+endfunction()

@@ -1,0 +1,30 @@
+#pragma once
+// One request from the page to the host, as every shell backend delivers it:
+// a command name, its JSON argument object, the calling window, and a reply
+// that is answered exactly once, from any thread.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zelmor::platform {
+
+class Window;     // the shell's window (platform/window.hpp)
+class AppHandle;  // the running shell: exit requests and the like (platform/shell.hpp)
+
+class CommandReply {
+ public:
+  virtual ~CommandReply() = default;
+  virtual void resolve(nlohmann::json value) = 0;
+  virtual void reject(std::string message) = 0;
+};
+
+struct CommandRequest {
+  std::string name;
+  nlohmann::json args = nlohmann::json::object();
+  Window* window = nullptr;   // the calling window; null outside the shell (tools, tests)
+  AppHandle* app = nullptr;   // the shell; null outside it
+  std::shared_ptr<CommandReply> reply;
+};
+
+}  // namespace zelmor::platform
