@@ -1,7 +1,8 @@
 #pragma once
 // One request from the page to the host, as every shell backend delivers it:
 // a command name, its JSON argument object, the calling window, and a reply
-// that is answered exactly once, from any thread.
+// that is answered exactly once, from any thread. Answers carry JSON text, so
+// records with 128-bit numbers and fixed key orders travel exactly as written.
 #include <memory>
 #include <string>
 
@@ -15,7 +16,7 @@ class AppHandle;  // the running shell: exit requests and the like (platform/she
 class CommandReply {
  public:
   virtual ~CommandReply() = default;
-  virtual void resolve(nlohmann::json value) = 0;
+  virtual void resolve(std::string json_text) = 0;  // the text of one JSON value
   virtual void reject(std::string message) = 0;
 };
 
