@@ -21,9 +21,11 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-SystemMonitor new_system_monitor() {
-  return SystemMonitor{platform::current_process_id(), platform::make_system_info()};
-}
+SystemMonitor::SystemMonitor() : SystemMonitor(platform::current_process_id(), platform::make_system_info()) {}
+
+SystemMonitor::SystemMonitor(std::optional<platform::ProcessId> pid_in,
+                             std::unique_ptr<platform::SystemInfo> system_in)
+    : pid(pid_in), system(std::move(system_in)) {}
 
 MachineInfo machine_info(SystemMonitor& monitor) {
   platform::SystemInfo& system = *monitor.system;

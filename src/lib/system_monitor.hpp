@@ -13,7 +13,13 @@ namespace zelmor {
 
 struct SystemMonitor {
   std::optional<platform::ProcessId> pid;         // the host's own process, taken at start-up
-  std::unique_ptr<platform::SystemInfo> system;   // processors, usage, memory and the processes read so far
+  std::unique_ptr<platform::SystemInfo> system;   // processors, usage, memory and the processes read so far; never null
+
+  // As start-up builds it with the application state: this platform's
+  // reader, already holding the processor list, its usage and the memory
+  // figures, and the own process id.
+  SystemMonitor();
+  SystemMonitor(std::optional<platform::ProcessId> pid_in, std::unique_ptr<platform::SystemInfo> system_in);
 };
 
 // What maquina answers.
@@ -32,10 +38,6 @@ struct SystemReading {
   std::uint64_t mem_proc = 0;    // the host's memory in bytes; 0 when it was not found
   std::uint64_t mem_total = 0;   // total memory in bytes
 };
-
-// The monitor as start-up builds it: this platform's reader, already holding
-// the processor list, its usage and the memory figures, and the own id.
-SystemMonitor new_system_monitor();
 
 // Both are called with the monitor lock held. machine_info refreshes nothing;
 // system_reading refreshes the processor usage, the memory figures and the

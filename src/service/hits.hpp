@@ -1,7 +1,7 @@
 #pragma once
 // The distribution of guaranteed hits of a wheel over all formations: the
-// scan itself (compute_hits), its registration while it runs (HitsJob) and
-// its finished result (HitsResult).
+// scan itself (compute_hits) and its finished result (HitsResult); the
+// registration of a running scan is HitsJob (hits_job.hpp).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -11,16 +11,9 @@
 
 #include "engine/number_mask.hpp"
 #include "engine/params.hpp"
+#include "service/hits_job.hpp"
 
 namespace zelmor {
-
-// The running scan as the application state registers it. The scan holds its
-// own handles to `cancel` and `done`, so they outlive whichever lets go first.
-struct HitsJob {
-  std::shared_ptr<std::atomic<bool>> cancel;          // set by hits_cancel, read by the scan
-  std::shared_ptr<std::atomic<std::uint64_t>> done;   // formations scored so far, written by the scan
-  std::uint64_t total = 0;                            // C(v, m), the formations of the scan
-};
 
 struct HitsResult {
   std::vector<std::uint64_t> dist;  // entry h: formations whose best hit count is h; min(k, m) + 1 entries

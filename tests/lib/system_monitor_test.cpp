@@ -154,7 +154,7 @@ TEST(JsonFloat, IsTheShortestTextOfItsWidth) {
 }
 
 TEST(SystemMonitor, StartsWithTheOwnProcessAndThisMachinesReader) {
-  SystemMonitor monitor = new_system_monitor();
+  SystemMonitor monitor;
   ASSERT_TRUE(monitor.pid);
   ASSERT_TRUE(monitor.system);
   EXPECT_FALSE(monitor.system->processors().empty());
