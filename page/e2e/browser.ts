@@ -38,7 +38,7 @@ export interface Call {
 }
 
 /** Runs in the page before its script: the shell's internals object over a small simulated host. */
-function fakeShell(cfg: FakeConfig) {
+export function fakeShell(cfg: FakeConfig) {
   const w = window as unknown as Record<string, unknown>;
   if (cfg.saved !== undefined) localStorage.setItem('zelmor.v2', JSON.stringify(cfg.saved));
   if (cfg.plain) return;
@@ -66,6 +66,7 @@ function fakeShell(cfg: FakeConfig) {
     phase: 'Início',
     mode: '',
     wheel: 0,
+    marked: 0,
     startedAt: 0,
   };
   const snapshot = () => {
@@ -102,7 +103,7 @@ function fakeShell(cfg: FakeConfig) {
       elapsed_ms: elapsed,
       remaining_ms: null,
       wheel_len: host.wheel,
-      marked_len: 0,
+      marked_len: host.marked,
       exported: false,
       enabled: enabled(host.running, host.wheel > 0),
       suggested: host.running ? 'Stop' : host.wheel ? 'None' : 'RunFull',
@@ -120,7 +121,7 @@ function fakeShell(cfg: FakeConfig) {
       case 'app_version':
         return '0.1.1';
       case 'tooltip_for':
-        return `Dica de ${String(args.id)}`;
+        return args.id === 'restore' ? `Marcado: ${host.marked} jogos` : `Dica de ${String(args.id)}`;
       case 'restaurar_sessao':
         host.params = args.p as typeof host.params;
         host.options = args.o as typeof host.options;
@@ -139,6 +140,7 @@ function fakeShell(cfg: FakeConfig) {
         return null;
       case 'mark':
         if (!host.wheel) throw 'Gere um fechamento primeiro (F9 ou F8).';
+        host.marked = host.wheel;
         return host.wheel;
       case 'janela_pronta':
         if (cfg.refuseReveal) throw new Error('not a window');

@@ -2,7 +2,7 @@ import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { calls, launch, openPage, waitForCall, type FakeConfig } from './browser';
+import { calls, fakeShell, launch, openPage, waitForCall, type FakeConfig } from './browser';
 
 let browser: Browser;
 const url = inject('pageUrl');
@@ -136,6 +136,41 @@ describe('session and runs', () => {
   });
 });
 
+describe('status bar', () => {
+  it('shows each notice for 8 s from its own start', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    await page.clock.install();
+    await page.addInitScript(fakeShell, { refuse: { start: 'Ação indisponível agora.' } });
+    await page.goto(url);
+    const msg = page.locator('.statusbar .msg');
+    await page.waitForSelector('.sb-item.hl');
+    await page.keyboard.press('F9');
+    await page.waitForSelector('.statusbar .msg.erro');
+    await page.clock.runFor(5000);
+    await page.keyboard.press('F8');
+    await page.clock.runFor(5000);
+    expect(await msg.innerText()).toBe('Ação indisponível agora.');
+    await page.clock.runFor(3100);
+    await expect.poll(() => msg.innerText()).toBe('Ins parâmetros, F9 regra Ostrand, F8 + annealing');
+    await context.close();
+  });
+
+  it('asks the hovered tooltip again when the marked count changes', async () => {
+    const page = await open({ runMs: 100 });
+    await page.waitForSelector('.sb-item.hl');
+    await page.keyboard.press('F9');
+    await expect.poll(() => page.locator('[data-testid=limite]').innerText()).toBe('21 jogos');
+    await page.locator('.sb-item[data-action=restore]').hover();
+    await expect.poll(() => page.locator('.statusbar .msg').innerText()).toBe('Marcado: 0 jogos');
+    await page.keyboard.press('Alt+m');
+    await expect.poll(() => page.locator('.statusbar .msg').innerText()).toBe('Marcado: 21 jogos');
+    await page.mouse.move(700, 400);
+    await expect.poll(() => page.locator('.statusbar .msg').innerText()).toBe('Fechamento marcado (21 jogos)');
+    await page.context().close();
+  });
+});
+
 describe('browser behaviour', () => {
   it('turns off autocomplete on fields added later, keeps a declared one, and blocks browser keys', async () => {
     const page = await open({ plain: true });
@@ -188,6 +223,22 @@ describe('browser behaviour', () => {
     await page.keyboard.press('Alt+x');
     await page.waitForTimeout(100);
     expect((await calls(page)).filter((c) => c.cmd === 'plugin:window|destroy').length).toBe(before);
+    await page.context().close();
+  });
+
+  it('drags the window from the title bar and toggles it once on a double click', async () => {
+    const page = await open();
+    await waitForCall(page, 'janela_pronta');
+    await page.locator('.titlebar-title').dblclick();
+    await page.locator('.winbtn[title=Minimizar]').dblclick();
+    await page.waitForTimeout(100);
+    const log = (await calls(page)).map((c) => c.cmd).filter((c) => c.startsWith('plugin:window|') && !c.includes('size') && !c.includes('background') && !c.includes('is_maximized'));
+    expect(log).toEqual([
+      'plugin:window|start_dragging',
+      'plugin:window|internal_toggle_maximize',
+      'plugin:window|minimize',
+      'plugin:window|minimize',
+    ]);
     await page.context().close();
   });
 
