@@ -152,7 +152,7 @@ export function fakeShell(cfg: FakeConfig) {
           height: cfg.innerSize === 'never' ? 1 : Math.round(window.innerHeight * window.devicePixelRatio),
         };
       case 'plugin:window|is_maximized':
-        return false;
+        return w.__maximized === true;
       case 'plugin:event|listen':
         listeners.push({ event: String(args.event), handler: Number(args.handler) });
         return listeners.length;

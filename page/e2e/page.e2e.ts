@@ -242,6 +242,29 @@ describe('browser behaviour', () => {
     await page.context().close();
   });
 
+  it('follows the system theme under "sistema" and drops the edge line while maximized', async () => {
+    const page = await open({ saved: { tema: 'sistema' } });
+    await waitForCall(page, 'janela_pronta');
+    expect(await theme(page)).toBe('light');
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await expect.poll(() => theme(page)).toBe('dark');
+    await expect
+      .poll(async () => (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.value === '#17191b'))
+      .toBe(true);
+
+    const edge = () => page.evaluate(() => getComputedStyle(document.body, '::after').boxShadow);
+    expect(await edge()).toContain('inset');
+    await page.evaluate(() => {
+      const w = window as unknown as { __maximized: boolean; __emit(e: string, p: unknown): void };
+      w.__maximized = true;
+      w.__emit('zelmor://resize', { width: 1920, height: 1080 });
+    });
+    await expect.poll(() => html(page)).toContain('maximized');
+    expect(await edge()).toBe('none');
+    expect(await page.locator('.winbtn[title=Restaurar]').count()).toBe(1);
+    await page.context().close();
+  });
+
   it('switches the theme from the title bar and hands the window the new colour', async () => {
     const page = await open({ saved: { tema: 'claro' } });
     await waitForCall(page, 'janela_pronta');
