@@ -43,6 +43,7 @@ Answer write_selected_rows(AppState& state, const std::string& path, ExportForma
 
 namespace {
 
+// A text result as its JSON string.
 Answer text_answer(const std::string& text) { return Answer::value(json_text(ordered_json(text))); }
 
 Answer export_command(AppState& state, const platform::CommandRequest& request) {
