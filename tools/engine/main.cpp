@@ -15,6 +15,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"preview", zelmor::tool::preview_verb, "V K T M"},
+    {"run", zelmor::tool::run_verb, "V K T M --seed S [--effort N] [--iterations N] [--temperature X] [--cooling X] [--time-limit SECS] [--no-anneal] [--initial FILE]"},
 };
 
 int usage() {

@@ -19,6 +19,8 @@ inline constexpr int kBadArguments = 2;
 
 // zelmor-engine preview V K T M: the preview record as JSON on one line.
 int preview_verb(Args args);
+// zelmor-engine run V K T M --seed S [options]: a whole run, its final progress and wheel.
+int run_verb(Args args);
 
 // A decimal number of 0..2^32-1 (digits only, no sign), or nothing.
 std::optional<std::uint32_t> parse_u32(std::string_view text);
