@@ -9,5 +9,7 @@ namespace zelmor {
 
 std::span<const CommandEntry> run_commands();     // snapshot, samples, start, stop, ...
 std::span<const CommandEntry> param_commands();   // preview_params, set_params, ...
+std::span<const CommandEntry> hits_commands();    // hits, hits_progress, hits_cancel
+std::span<const CommandEntry> system_commands();  // maquina, leitura_sistema
 
 }  // namespace zelmor

@@ -11,6 +11,8 @@ std::span<const CommandEntry> command_table() {
     for (std::span<const CommandEntry> group : {
              run_commands(),
              param_commands(),
+             hits_commands(),
+             system_commands(),
          }) {
       all.insert(all.end(), group.begin(), group.end());
     }
