@@ -14,6 +14,8 @@ std::span<const CommandEntry> command_table() {
              wheel_commands(),
              query_commands(),
              export_commands(),
+             hits_commands(),
+             system_commands(),
          }) {
       all.insert(all.end(), group.begin(), group.end());
     }

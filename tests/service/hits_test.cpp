@@ -151,6 +151,20 @@ TEST(Hits, SixtyFourNumbersEndAtTheLastFormation) {
   EXPECT_EQ(result->dist, (std::vector<std::uint64_t>{0, 2, 62}));
 }
 
+TEST(Hits, LongRunsAndBlockEdgesMatchBruteForce) {
+  // Formations sharing all but their lowest number up to 63 long, and runs
+  // that cross the 4,096-formation blocks.
+  std::mt19937_64 rng(5);
+  for (const ParamsDto p : {ParamsDto{64, 3, 1, 1}, ParamsDto{64, 2, 1, 2}, ParamsDto{40, 5, 2, 3},
+                            ParamsDto{64, 4, 2, 3}, ParamsDto{22, 7, 3, 8}}) {
+    const Wheel wheel = random_wheel(rng, p.v, p.k, 25);
+    const auto result = scan(wheel, p);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->dist, brute_dist(wheel, p)) << p.v << ' ' << p.m;
+    EXPECT_EQ(result->formations, hits_total(p.v, p.m));
+  }
+}
+
 TEST(Hits, AnEmptyWheelScoresEveryFormationZero) {
   const auto result = scan({}, ParamsDto{10, 3, 2, 4});
   ASSERT_TRUE(result);
