@@ -49,6 +49,13 @@ test('the plug-ins the page uses answer inside the capability', async () => {
   assert.equal(await app.invoke('plugin:window|is_maximized'), false);
 });
 
+test('the window cannot be made smaller than 1120 x 720', async () => {
+  await app.driver.manage().window().setRect({ width: 800, height: 600 });
+  await sleep(300);
+  assert.deepEqual(await app.invoke('plugin:window|inner_size'), { width: 1120, height: 720 });
+  await app.driver.manage().window().setRect({ width: 1280, height: 800 });
+});
+
 test('a close request goes to the page while it listens, and the window stays', async () => {
   await app.invoke('plugin:event|listen', { event: 'close-requested' });
   assert.equal(await app.invoke('plugin:window|close'), null);

@@ -1,6 +1,7 @@
 // The hidden start and the two ways the window is revealed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
 import { startApp, sleep } from './harness.mjs';
 
 const binary = process.env.ZELMOR_FIXTURE;
@@ -30,6 +31,17 @@ test('without janela_pronta the window appears on its own about 8 s after set-up
     await app.driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 6000, 'not shown');
     const elapsed = Date.now() - started;
     assert.ok(elapsed >= 7500 && elapsed < 12000, `shown after ${elapsed} ms`);
+  } finally {
+    await app.close();
+  }
+});
+
+const program = process.env.ZELMOR_PROGRAM;
+test('the program with its own page reveals the window by itself', { skip: !program || !existsSync(program) }, async () => {
+  const app = await startApp({ binary: program });
+  try {
+    await app.driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 5000, 'not shown');
+    assert.equal(await app.driver.getTitle(), 'Zelmor');
   } finally {
     await app.close();
   }
