@@ -11,7 +11,8 @@ using NumberMask = std::uint64_t;
 // Games in Wheel order (see sort_games).
 using Wheel = std::vector<NumberMask>;
 
-using u128 = unsigned __int128;
+// __extension__ keeps -Wpedantic quiet about the GCC/Clang 128-bit type.
+__extension__ using u128 = unsigned __int128;
 
 // The numbers 1..v; v = 64 gives all 64 bits.
 constexpr NumberMask full_mask(unsigned v) {

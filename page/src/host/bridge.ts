@@ -1,0 +1,83 @@
+// The one place that knows how the desktop shell is reached. The shell puts
+// its internals object on the window before the page's script runs; commands
+// go through its `invoke` (a name and a JSON object, answered by a JSON value
+// or rejected with an error text) and events come back through callbacks the
+// page registers with the event plug-in. Everything else in the page uses the
+// Transport below, so a test (or another shell) only has to supply one.
+
+export type Args = Record<string, unknown>;
+export type EventHandler = (payload: unknown) => void;
+
+export interface Transport {
+  invoke(cmd: string, args: Args): Promise<unknown>;
+  /** Starts listening; resolves to the function that stops it. */
+  listen(event: string, handler: EventHandler): Promise<() => void>;
+}
+
+/** What the shell installs on the window. */
+export interface ShellInternals {
+  invoke(cmd: string, args: Args): Promise<unknown>;
+  /** Set by the page: the shell calls it to deliver an event to a listener. */
+  runCallback?: (handler: number, message: { event: string; id?: number; payload: unknown }) => void;
+}
+
+declare global {
+  interface Window {
+    __ZELMOR_INTERNALS__?: ShellInternals;
+  }
+}
+
+/** The text of a failure, whatever form the web view gave it. */
+export function errorText(e: unknown): string {
+  if (typeof e === 'string') return e;
+  if (e instanceof Error) return e.message;
+  if (e && typeof e === 'object' && 'message' in e && typeof e.message === 'string') return e.message;
+  return String(e);
+}
+
+function shellTransport(internals: ShellInternals): Transport {
+  const handlers = new Map<number, EventHandler>();
+  let nextId = 1;
+  internals.runCallback = (handler, message) => handlers.get(handler)?.(message.payload);
+  const invoke = async (cmd: string, args: Args) => {
+    try {
+      return await internals.invoke(cmd, args);
+    } catch (e) {
+      throw errorText(e);
+    }
+  };
+  return {
+    invoke,
+    async listen(event, handler) {
+      const id = nextId++;
+      handlers.set(id, handler);
+      try {
+        const eventId = await invoke('plugin:event|listen', { event, target: { kind: 'Any' }, handler: id });
+        return () => {
+          handlers.delete(id);
+          void invoke('plugin:event|unlisten', { event, eventId }).catch(() => undefined);
+        };
+      } catch (e) {
+        handlers.delete(id);
+        throw e;
+      }
+    },
+  };
+}
+
+let override: Transport | null | undefined;
+let cached: { internals: ShellInternals; transport: Transport } | undefined;
+
+/** The shell's transport, or null in a plain browser. */
+export function transport(): Transport | null {
+  if (override !== undefined) return override;
+  const internals = typeof window === 'undefined' ? undefined : window.__ZELMOR_INTERNALS__;
+  if (!internals) return null;
+  if (cached?.internals !== internals) cached = { internals, transport: shellTransport(internals) };
+  return cached.transport;
+}
+
+/** Replaces the transport (tests); undefined goes back to detecting the shell. */
+export function setTransport(t: Transport | null | undefined): void {
+  override = t;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Each group of commands lists its entries in its own file; command_table.cpp
+// joins the lists. A new group adds its declaration here and one line there.
+#include <span>
+
+#include "lib/command.hpp"
+
+namespace zelmor {
+
+std::span<const CommandEntry> run_commands();     // snapshot, samples, start, stop, ...
+std::span<const CommandEntry> param_commands();   // preview_params, set_params, ...
+
+}  // namespace zelmor

@@ -1,0 +1,233 @@
+#include "engine/engine_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "engine/combinatorics.hpp"
+#include "engine/subset_walk.hpp"
+
+namespace zelmor {
+namespace {
+
+NumberMask mask_of(std::initializer_list<unsigned> numbers) {
+  NumberMask m = 0;
+  for (unsigned d : numbers) m |= NumberMask{1} << (d - 1);
+  return m;
+}
+
+// Recounts every formation from the present games and compares with the
+// state's bookkeeping; returns the first disagreement, or "".
+std::string inconsistency(const EngineState& s) {
+  const ParamsDto& p = s.params;
+  std::ostringstream why;
+  if (s.games.size() != s.present.size() || s.games.size() != s.unique_count.size()) return "slot lists differ in length";
+  std::uint64_t present = 0;
+  for (auto flag : s.present) present += flag;
+  if (present != s.game_count) return "game_count";
+  std::vector<std::uint32_t> unique(s.games.size(), 0);
+  std::uint64_t zeros = 0;
+  std::uint32_t f = 0;
+  for (u128 x = (u128{1} << p.m) - 1; (x >> p.v) == 0; x = next_combination(x), ++f) {
+    const auto formation = static_cast<NumberMask>(x);
+    std::uint32_t count = 0;
+    std::uint32_t xored = 0;
+    std::uint32_t last = 0;
+    for (std::uint32_t slot = 0; slot < s.games.size(); ++slot) {
+      if (s.present[slot] == 0 || bit_count(s.games[slot] & formation) < p.t) continue;
+      ++count;
+      xored ^= slot;
+      last = slot;
+    }
+    if (s.cover_count[f] != count) return (why << "cover_count of formation " << f, why.str());
+    if (s.cover_xor[f] != xored) return (why << "cover_xor of formation " << f, why.str());
+    if (count == 1) ++unique[last];
+    const bool listed = s.uncovered_pos[f] != kNoPosition;
+    if (listed != (count == 0)) return (why << "uncovered_pos of formation " << f, why.str());
+    if (listed && s.uncovered[s.uncovered_pos[f]] != f) return (why << "uncovered list at formation " << f, why.str());
+    zeros += count == 0;
+  }
+  if (s.uncovered.size() != zeros) return "uncovered length";
+  for (std::uint32_t slot = 0; slot < s.games.size(); ++slot) {
+    if (s.present[slot] != 0 && s.unique_count[slot] != unique[slot]) return (why << "unique_count of slot " << slot, why.str());
+  }
+  return "";
+}
+
+NumberMask random_game(std::mt19937_64& gen, const ParamsDto& p) {
+  NumberMask g = 0;
+  while (bit_count(g) < p.k) g |= NumberMask{1} << (gen() % p.v);
+  return g;
+}
+
+NumberMask random_member(std::mt19937_64& gen, NumberMask mask) {
+  std::vector<NumberMask> bits;
+  for (NumberMask r = mask; r != 0; r &= r - 1) bits.push_back(r & (~r + 1));
+  return bits[gen() % bits.size()];
+}
+
+class RandomOperations : public ::testing::TestWithParam<ParamsDto> {};
+
+TEST_P(RandomOperations, KeepEveryCountExactAgainstARecount) {
+  const ParamsDto p = GetParam();
+  std::mt19937_64 gen(p.v * 1000 + p.k * 100 + p.t * 10 + p.m);
+  EngineState s = new_engine_state(p, 7);
+  s.collect_redundant = true;
+  for (int op = 0; op < 400; ++op) {
+    const auto choice = gen() % 10;
+    if (s.game_count < 2 || choice < 3) {
+      add_game(s, random_game(gen, p));
+    } else if (choice < 5) {
+      std::uint32_t slot = 0;
+      do {
+        slot = static_cast<std::uint32_t>(gen() % s.games.size());
+      } while (s.present[slot] == 0);
+      remove_game(s, slot);
+    } else {
+      std::uint32_t slot = 0;
+      do {
+        slot = static_cast<std::uint32_t>(gen() % s.games.size());
+      } while (s.present[slot] == 0);
+      const NumberMask out = random_member(gen, s.games[slot]);
+      const NumberMask in = random_member(gen, s.full_mask & ~s.games[slot]);
+      swap_number(s, slot, out, in);
+      ASSERT_EQ(bit_count(s.games[slot]), p.k);
+      ASSERT_NE(s.games[slot] & in, 0u);
+    }
+    if (op % 10 == 0) {
+      ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+    }
+  }
+  EXPECT_EQ(inconsistency(s), "");
+  for (std::uint32_t slot : s.redundant) EXPECT_LT(slot, s.games.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(ParameterSets, RandomOperations,
+                         ::testing::Values(ParamsDto{7, 3, 2, 3}, ParamsDto{9, 4, 3, 4}, ParamsDto{8, 3, 1, 3},
+                                           ParamsDto{8, 4, 4, 4}, ParamsDto{9, 5, 2, 4}, ParamsDto{8, 5, 1, 4},
+                                           ParamsDto{12, 4, 2, 3}, ParamsDto{10, 6, 5, 6}));
+
+TEST(EngineState, StartsWithEveryFormationUncoveredInAscendingOrder) {
+  const EngineState s = new_engine_state({6, 3, 2, 3}, 1);
+  ASSERT_EQ(s.uncovered.size(), 20u);
+  for (std::uint32_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(s.uncovered[i], i);
+    EXPECT_EQ(s.uncovered_pos[i], i);
+  }
+  EXPECT_EQ(s.best_total, kNoBest);
+  EXPECT_EQ(s.rng.state, 1 ^ SplitMix64::kIncrement);
+  EXPECT_EQ(s.full_mask, 0x3Fu);
+}
+
+TEST(EngineState, RankerAgreesWithColexRank) {
+  const BinomialTable c;
+  for (const auto& [v, m] : {std::pair{9u, 4u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}}) {
+    const FormationRanker rank(c, v, m);
+    std::uint64_t i = 0;
+    for (u128 x = (u128{1} << m) - 1; (x >> v) == 0 && i < 200'000; x = next_combination(x), ++i) {
+      ASSERT_EQ(rank(static_cast<NumberMask>(x)), i) << v << " " << m;
+    }
+  }
+}
+
+TEST(EngineState, SubsetWalkMatchesSubsetListing) {
+  for (const NumberMask mask : {NumberMask{0}, mask_of({3}), mask_of({1, 4, 5, 9, 12, 20}), ~NumberMask{0}}) {
+    for (unsigned r : {0u, 1u, 2u, 3u, 6u, 7u, 64u}) {
+      if (r > 3 && mask == ~NumberMask{0} && r != 64) continue;
+      std::vector<NumberMask> walked;
+      for_each_subset(mask, r, [&](NumberMask s) {
+        walked.push_back(s);
+        return true;
+      });
+      EXPECT_EQ(walked, subsets_of(mask, r)) << mask << " " << r;
+    }
+  }
+}
+
+TEST(EngineState, AddThenRemoveRestoresCountsAndAppendsInCoveredOrder) {
+  const ParamsDto p{8, 4, 2, 3};
+  EngineState s = new_engine_state(p, 3);
+  add_game(s, mask_of({1, 2, 3, 4}));
+  const auto count_before = s.cover_count;
+  const auto xor_before = s.cover_xor;
+  const std::vector<std::uint32_t> uncovered_before = s.uncovered;
+  const NumberMask game = mask_of({2, 5, 6, 8});
+  const std::uint32_t slot = add_game(s, game);
+  remove_game(s, slot);
+  EXPECT_EQ(s.cover_count, count_before);
+  EXPECT_EQ(s.cover_xor, xor_before);
+  EXPECT_EQ(s.unique_count[0], 4u * 1u + 6u * 4u);  // formations meeting {1,2,3,4} in >= 2
+  EXPECT_EQ(inconsistency(s), "");
+  // The formations the game alone had covered come back at the end, in the
+  // order covered_formations lists them.
+  std::vector<std::uint32_t> expected_tail;
+  for (NumberMask f : covered_formations(p, game)) {
+    if (count_before[rank_colex(s.binomial, f)] == 0) expected_tail.push_back(static_cast<std::uint32_t>(rank_colex(s.binomial, f)));
+  }
+  ASSERT_GE(s.uncovered.size(), expected_tail.size());
+  EXPECT_EQ(std::vector<std::uint32_t>(s.uncovered.end() - static_cast<std::ptrdiff_t>(expected_tail.size()), s.uncovered.end()),
+            expected_tail);
+}
+
+TEST(EngineState, FreedSlotIsReusedAndSlotListsKeepTheirLength) {
+  EngineState s = new_engine_state({7, 3, 2, 3}, 3);
+  add_game(s, mask_of({1, 2, 3}));
+  add_game(s, mask_of({4, 5, 6}));
+  add_game(s, mask_of({1, 6, 7}));
+  remove_game(s, 1);
+  EXPECT_EQ(s.games.size(), 3u);
+  EXPECT_EQ(s.game_count, 2u);
+  EXPECT_EQ(s.deleted, 1u);
+  EXPECT_EQ(add_game(s, mask_of({2, 4, 7})), 1u);
+  EXPECT_EQ(s.games.size(), 3u);
+  EXPECT_EQ(s.max_total, 3u);
+  EXPECT_EQ(inconsistency(s), "");
+}
+
+TEST(EngineState, SecondCopyOfAGameMakesBothRedundant) {
+  EngineState s = new_engine_state({7, 3, 2, 3}, 3);
+  s.collect_redundant = true;
+  const NumberMask g = mask_of({1, 2, 3});
+  add_game(s, g);
+  EXPECT_TRUE(s.redundant.empty());
+  add_game(s, g);
+  EXPECT_EQ(s.unique_count[0], 0u);
+  EXPECT_EQ(s.unique_count[1], 0u);
+  // The first copy is pushed when its count falls to 0, the new one at the end.
+  EXPECT_EQ(s.redundant, (std::vector<std::uint32_t>{0, 1}));
+}
+
+TEST(EngineState, SwapWithNoSecondSubsetChangesOnlyTheGame) {
+  // m - t = 3 exceeds v - k - 1 = 2: no formation passes through the exchange.
+  EngineState s = new_engine_state({8, 5, 1, 4}, 3);
+  add_game(s, mask_of({1, 2, 3, 4, 5}));
+  const auto counts = s.cover_count;
+  swap_number(s, 0, mask_of({5}), mask_of({8}));
+  EXPECT_EQ(s.cover_count, counts);
+  EXPECT_EQ(s.games[0], mask_of({1, 2, 3, 4, 8}));
+  EXPECT_EQ(s.moved, 1u);
+  EXPECT_EQ(inconsistency(s), "");
+}
+
+TEST(EngineState, RecordBestOnlyTakesSmallerCompleteDesigns) {
+  EngineState s = new_engine_state({5, 4, 1, 2}, 3);
+  add_game(s, mask_of({2, 3, 4, 5}));
+  add_game(s, mask_of({1, 2, 3, 4}));
+  record_best(s);
+  ASSERT_EQ(s.best_total, 2u);
+  EXPECT_EQ(s.best, (Wheel{mask_of({1, 2, 3, 4}), mask_of({2, 3, 4, 5})}));
+  add_game(s, mask_of({1, 2, 3, 5}));
+  record_best(s);  // not smaller
+  EXPECT_EQ(s.best_total, 2u);
+
+  EngineState open = new_engine_state({6, 3, 2, 3}, 3);
+  add_game(open, mask_of({1, 2, 3}));
+  record_best(open);  // formations left uncovered
+  EXPECT_EQ(open.best_total, kNoBest);
+  EXPECT_TRUE(open.best.empty());
+}
+
+}  // namespace
+}  // namespace zelmor

@@ -1,0 +1,213 @@
+#include "engine/run_engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/combinatorics.hpp"
+#include "engine/engine_phases.hpp"
+#include "engine/support/covering_check.hpp"
+
+namespace zelmor {
+namespace {
+
+using testing::count_uncovered;
+using testing::in_wheel_order;
+
+RunRequest request_for(ParamsDto params, std::uint64_t seed, bool anneal, std::uint64_t iterations = 20'000) {
+  RunRequest r;
+  r.params = params;
+  r.seed = seed;
+  r.anneal = anneal;
+  r.iterations = iterations;
+  r.shared = std::make_shared<SharedProgress>();
+  return r;
+}
+
+Progress run(RunRequest r) {
+  auto shared = r.shared;
+  run_engine(std::move(r));
+  return shared->copy();
+}
+
+// A finished run whose result is a covering, described consistently.
+void expect_valid_result(const ParamsDto& params, const Progress& p) {
+  EXPECT_EQ(p.complete, 1);
+  EXPECT_EQ(p.uncovered, 0u);
+  EXPECT_EQ(p.total, p.best.size());
+  EXPECT_EQ(p.best_total, p.best.size());
+  EXPECT_EQ(p.target, 0u);
+  EXPECT_TRUE(in_wheel_order(p.best));
+  EXPECT_EQ(count_uncovered(params, p.best), 0u);
+  for (NumberMask g : p.best) EXPECT_EQ(static_cast<unsigned>(std::popcount(g)), params.k);
+}
+
+class WholeRuns : public ::testing::TestWithParam<ParamsDto> {};
+
+TEST_P(WholeRuns, RuleAndFullModesEndWithAValidatedCovering) {
+  const ParamsDto params = GetParam();
+  const Progress rule = run(request_for(params, 59087, false));
+  EXPECT_EQ(rule.phase, Phase::Done);
+  EXPECT_EQ(rule.temperature, 0.0);
+  expect_valid_result(params, rule);
+  EXPECT_GE(rule.max_total, rule.total);
+
+  const Progress full = run(request_for(params, 59087, true));
+  EXPECT_EQ(full.phase, Phase::Done);
+  expect_valid_result(params, full);
+  EXPECT_LE(full.total, rule.total);
+  EXPECT_GE(full.moves, rule.moves);
+}
+
+// Includes k = t, t = m, t = 1, m - t beyond v - k - 1, and v = 64.
+INSTANTIATE_TEST_SUITE_P(ParameterSets, WholeRuns,
+                         ::testing::Values(ParamsDto{15, 6, 4, 5}, ParamsDto{10, 5, 3, 3}, ParamsDto{9, 3, 3, 4},
+                                           ParamsDto{12, 4, 1, 3}, ParamsDto{8, 5, 1, 4}, ParamsDto{11, 6, 5, 6},
+                                           ParamsDto{7, 3, 2, 2}, ParamsDto{64, 3, 2, 2}));
+
+TEST(EngineRun, SameSeedGivesTheSameWheelAndAnotherSeedUsuallyNot) {
+  const ParamsDto params{13, 6, 4, 5};
+  const Progress a = run(request_for(params, 11, true));
+  const Progress b = run(request_for(params, 11, true));
+  EXPECT_EQ(a.best, b.best);
+  EXPECT_EQ(a.moves, b.moves);
+  EXPECT_EQ(a.moved, b.moved);
+  EXPECT_EQ(a.deleted, b.deleted);
+  const Progress c = run(request_for(params, 12, true));
+  EXPECT_NE(a.moves, c.moves);
+}
+
+TEST(EngineRun, StopDuringConstructionPublishesThePartialDesign) {
+  const ParamsDto params{20, 6, 3, 5};  // 15,504 formations: the walk passes 4096
+  RunRequest r = request_for(params, 5, true);
+  r.shared->cancel = true;
+  const Progress p = run(std::move(r));
+  EXPECT_EQ(p.phase, Phase::Interrupted);
+  EXPECT_EQ(p.complete, 0);
+  EXPECT_EQ(p.way, 4096u);
+  EXPECT_FALSE(p.best.empty());
+  EXPECT_EQ(p.total, p.best.size());
+  EXPECT_EQ(p.best_total, p.best.size());
+  EXPECT_TRUE(in_wheel_order(p.best));
+  EXPECT_EQ(p.uncovered, count_uncovered(params, p.best));
+  EXPECT_GT(p.uncovered, 0u);
+}
+
+TEST(EngineRun, StopDuringReductionPublishesTheBestCompleteDesign) {
+  const ParamsDto params{15, 6, 4, 5};  // 3003 formations: the construction ends unstopped
+  RunRequest r = request_for(params, 5, true);
+  r.shared->cancel = true;
+  const Progress p = run(std::move(r));
+  EXPECT_EQ(p.phase, Phase::Interrupted);
+  EXPECT_EQ(p.way, 0u);  // the reduction published
+  EXPECT_EQ(p.temperature, 0.0);
+  expect_valid_result(params, p);
+}
+
+TEST(EngineRun, TimeLimitInTheReductionSkipsTheAnnealing) {
+  const ParamsDto params{15, 6, 4, 5};
+  RunRequest r = request_for(params, 5, true, 20'000'000);
+  r.time_limit = Duration{0};
+  const Progress p = run(std::move(r));
+  EXPECT_EQ(p.phase, Phase::Done);
+  EXPECT_EQ(p.temperature, 0.0);
+  expect_valid_result(params, p);
+}
+
+TEST(EngineRun, StopDuringAnnealingKeepsTheBestCompleteDesign) {
+  const ParamsDto params{15, 6, 4, 5};
+  RunRequest r = request_for(params, 5, true, 1'000'000'000);
+  auto shared = r.shared;
+  std::thread engine([r = std::move(r)]() mutable { run_engine(std::move(r)); });
+  while (shared->copy().phase != Phase::Annealing) std::this_thread::yield();
+  shared->cancel = true;
+  engine.join();
+  const Progress p = shared->copy();
+  EXPECT_EQ(p.phase, Phase::Interrupted);
+  EXPECT_GT(p.temperature, 0.0);
+  expect_valid_result(params, p);
+}
+
+TEST(EngineRun, TimeLimitDuringAnnealingEndsDone) {
+  const ParamsDto params{10, 5, 3, 3};
+  RunRequest r = request_for(params, 5, true, 20'000'000);
+  r.time_limit = Duration{std::chrono::milliseconds(50)};
+  const Progress p = run(std::move(r));
+  EXPECT_EQ(p.phase, Phase::Done);
+  expect_valid_result(params, p);
+}
+
+TEST(EngineRun, ContinueWithoutAnnealingReturnsTheGivenWheelSortedAndValidated) {
+  const ParamsDto params{15, 6, 4, 5};
+  Wheel wheel = run(request_for(params, 3, false)).best;
+  Wheel shuffled(wheel.rbegin(), wheel.rend());
+  RunRequest r = request_for(params, 9, false);
+  r.initial_games = shuffled;
+  const Progress p = run(std::move(r));
+  EXPECT_EQ(p.phase, Phase::Done);
+  EXPECT_EQ(p.best, wheel);
+  EXPECT_EQ(p.moves, 0u);
+  expect_valid_result(params, p);
+}
+
+TEST(EngineRun, ContinueFromAnIncompleteWheelStoppedEarlyReportsIt) {
+  const ParamsDto params{15, 6, 4, 5};
+  const Wheel partial{0b111111, 0b111111000000};
+  RunRequest r = request_for(params, 9, true, 1'000'000);
+  r.initial_games = partial;
+  r.shared->cancel = true;
+  const Progress p = run(std::move(r));
+  EXPECT_EQ(p.phase, Phase::Interrupted);
+  EXPECT_EQ(p.complete, 0);
+  EXPECT_EQ(p.best.size(), 2u);
+  EXPECT_EQ(p.uncovered, count_uncovered(params, p.best));
+  EXPECT_EQ(p.moves, 2048u);
+}
+
+TEST(EngineRun, ContinueFromACompleteWheelAnnealsItInPlace) {
+  const ParamsDto params{10, 5, 3, 3};
+  const Wheel wheel = run(request_for(params, 3, false)).best;
+  RunRequest r = request_for(params, 9, true);
+  r.initial_games = wheel;
+  const Progress p = run(std::move(r));
+  EXPECT_EQ(p.phase, Phase::Done);
+  expect_valid_result(params, p);
+  EXPECT_LE(p.total, wheel.size());
+  EXPECT_GE(p.deleted, 1u);
+}
+
+TEST(EngineRun, GamesThatDoNotFitTheParametersGiveAnEmptyInvalidResult) {
+  const ParamsDto params{10, 5, 3, 3};
+  for (const Wheel& bad : {Wheel{0b1111}, Wheel{0b11111, NumberMask{1} << 12 | 0b1111}}) {
+    RunRequest r = request_for(params, 9, true);
+    r.initial_games = bad;
+    const Progress p = run(std::move(r));
+    EXPECT_EQ(p.phase, Phase::Done);
+    EXPECT_EQ(p.complete, 0);
+    EXPECT_TRUE(p.best.empty());
+    EXPECT_EQ(p.uncovered, 120u);
+  }
+}
+
+TEST(EngineRun, RunningOutOfMemoryGivesAnEmptyInvalidResult) {
+  RunRequest r = request_for({15, 6, 4, 5}, 9, true);
+  auto shared = r.shared;
+  run_engine_limited(std::move(r), 3003 * 14 - 1);
+  const Progress p = shared->copy();
+  EXPECT_EQ(p.phase, Phase::Done);
+  EXPECT_EQ(p.complete, 0);
+  EXPECT_TRUE(p.best.empty());
+  EXPECT_EQ(p.total, 0u);
+  EXPECT_EQ(p.uncovered, 3003u);
+}
+
+TEST(EngineRun, ValidationRejectsEmptyAndIncompleteWheels) {
+  const ParamsDto params{7, 3, 2, 3};
+  EXPECT_FALSE(is_covering(params, {}));
+  EXPECT_FALSE(is_covering(params, {0b111}));
+  EXPECT_TRUE(is_covering(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}) ==
+              (count_uncovered(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}) == 0));
+}
+
+}  // namespace
+}  // namespace zelmor

@@ -1,0 +1,166 @@
+// zelmor-engine run V K T M --seed S [options]: one whole engine run on its
+// own thread, then the final progress as one JSON line and the wheel, one
+// game per line.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/combinatorics.hpp"
+#include "engine/preview.hpp"
+#include "engine/progress.hpp"
+#include "engine/run_engine.hpp"
+#include "verbs.hpp"
+
+namespace zelmor::tool {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zelmor-engine run V K T M --seed S [--effort 40] [--iterations 20000000] [--temperature 1.0] "
+    "[--cooling 0.9999995] [--time-limit SECS] [--no-anneal] [--initial FILE]";
+
+int bad(const std::string& why) {
+  std::cerr << "zelmor-engine run: " << why << "\n" << kUsage << "\n";
+  return kBadArguments;
+}
+
+std::optional<std::uint64_t> parse_u64(std::string_view text) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A finite, non-negative decimal number.
+std::optional<double> parse_real(std::string_view text) {
+  if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// One game per line, numbers separated by blanks; blank lines are skipped.
+std::optional<Wheel> read_games(const std::string& path, const ParamsDto& p, std::string& why) {
+  std::ifstream in(path);
+  if (!in) {
+    why = "cannot read \"" + path + "\"";
+    return std::nullopt;
+  }
+  Wheel games;
+  std::string line;
+  for (std::size_t number = 1; std::getline(in, line); ++number) {
+    std::istringstream words(line);
+    std::string word;
+    NumberMask game = 0;
+    unsigned count = 0;
+    while (words >> word) {
+      const auto d = parse_u32(word);
+      if (!d || *d < 1 || *d > p.v || (game >> (*d - 1) & 1) != 0) {
+        why = path + " line " + std::to_string(number) + ": \"" + word + "\" is not a new number of 1.." +
+              std::to_string(p.v);
+        return std::nullopt;
+      }
+      game |= NumberMask{1} << (*d - 1);
+      ++count;
+    }
+    if (count == 0) continue;
+    if (count != p.k) {
+      why = path + " line " + std::to_string(number) + ": a game needs " + std::to_string(p.k) + " numbers, got " +
+            std::to_string(count);
+      return std::nullopt;
+    }
+    games.push_back(game);
+  }
+  if (games.empty()) {
+    why = "\"" + path + "\" holds no games";
+    return std::nullopt;
+  }
+  return games;
+}
+
+void print_result(const Progress& p) {
+  std::cout << "{\"phase\":" << static_cast<unsigned>(p.phase) << ",\"complete\":" << static_cast<unsigned>(p.complete)
+            << ",\"total\":" << p.total << ",\"best_total\":" << p.best_total << ",\"max_total\":" << p.max_total
+            << ",\"moves\":" << p.moves << ",\"moved\":" << p.moved << ",\"deleted\":" << p.deleted
+            << ",\"uncovered\":" << p.uncovered << "}\n";
+  std::string row;
+  for (const NumberMask game : p.best) {
+    row.clear();
+    for (unsigned d = 1; d <= 64; ++d) {
+      if ((game >> (d - 1) & 1) == 0) continue;
+      if (!row.empty()) row += ' ';
+      row += static_cast<char>('0' + d / 10);
+      row += static_cast<char>('0' + d % 10);
+    }
+    std::cout << row << "\n";
+  }
+}
+
+}  // namespace
+
+int run_verb(Args args) {
+  if (args.size() < 4) return bad("expected V K T M and --seed S");
+  const auto params = parse_params("run", args.subspan(0, 4));
+  if (!params) return kBadArguments;
+  if (const auto error = check_params(*params)) return bad(*error);
+
+  RunRequest request;
+  request.params = *params;
+  bool seeded = false;
+  std::optional<std::string> initial;
+  for (std::size_t i = 4; i < args.size(); ++i) {
+    const std::string_view option = args[i];
+    if (option == "--no-anneal") {
+      request.anneal = false;
+      continue;
+    }
+    if (i + 1 >= args.size()) return bad("option " + std::string(option) + " needs a value");
+    const std::string_view value = args[++i];
+    const auto whole = parse_u64(value);
+    const auto real = parse_real(value);
+    if (option == "--seed" && whole) {
+      request.seed = *whole;
+      seeded = true;
+    } else if (option == "--effort" && whole) {
+      request.effort = *whole;
+    } else if (option == "--iterations" && whole) {
+      request.iterations = *whole;
+    } else if (option == "--temperature" && real) {
+      request.start_temperature = *real;
+    } else if (option == "--cooling" && real) {
+      request.cooling = *real;
+    } else if (option == "--time-limit" && real && *real < 1e9) {
+      request.time_limit = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*real));
+    } else if (option == "--initial") {
+      initial = std::string(value);
+    } else if (option == "--seed" || option == "--effort" || option == "--iterations" || option == "--temperature" ||
+               option == "--cooling" || option == "--time-limit") {
+      return bad("bad value \"" + std::string(value) + "\" for " + std::string(option));
+    } else {
+      return bad("unknown option " + std::string(option));
+    }
+  }
+  if (!seeded) return bad("--seed S is required");
+  if (initial) {
+    std::string why;
+    request.initial_games = read_games(*initial, *params, why);
+    if (!request.initial_games) return bad(why);
+  }
+
+  auto shared = std::make_shared<SharedProgress>();
+  request.shared = shared;
+  std::thread engine([request = std::move(request)]() mutable { run_engine(std::move(request)); });
+  engine.join();
+  print_result(shared->copy());
+  return 0;
+}
+
+}  // namespace zelmor::tool
