@@ -235,6 +235,9 @@ TEST(Samples, AreWrittenWithNullForAnAbsentBest) {
 }
 
 TEST(EngineThread, RunsOnA2MiBStack) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer reports its own stack size for new threads";
+#endif
   std::size_t stack = 0;
   EngineThread t = EngineThread::spawn([&stack] {
     pthread_attr_t attr;
