@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <stdexcept>
@@ -234,21 +235,30 @@ TEST(Samples, AreWrittenWithNullForAnAbsentBest) {
             R"([{"t_ms":1,"total":2,"best":null,"uncovered":3},{"t_ms":4,"total":5,"best":6,"uncovered":0}])");
 }
 
-TEST(EngineThread, RunsOnA2MiBStack) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "ThreadSanitizer reports its own stack size for new threads";
-#endif
+std::size_t engine_thread_stack() {
   std::size_t stack = 0;
   EngineThread t = EngineThread::spawn([&stack] {
     pthread_attr_t attr;
-    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
-    pthread_attr_getstacksize(&attr, &stack);
-    pthread_attr_destroy(&attr);
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      pthread_attr_getstacksize(&attr, &stack);
+      pthread_attr_destroy(&attr);
+    }
   });
   while (!t.finished()) std::this_thread::sleep_for(1ms);
   t.join();
-  EXPECT_EQ(stack, EngineThread::kStackBytes);
+  return stack;
+}
+
+// In a fresh process, where the C library has no cached stack of another
+// thread to hand out instead.
+TEST(EngineThreadDeathTest, RunsOnA2MiBStack) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer reports its own stack size for new threads";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EQ(EngineThread::kStackBytes, 2u * 1024 * 1024);
+  EXPECT_EXIT(std::_Exit(engine_thread_stack() == EngineThread::kStackBytes ? 7 : 1),
+              ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace
