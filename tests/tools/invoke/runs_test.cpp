@@ -105,7 +105,8 @@ TEST(Runs, ContinueAnnealsFromTheCurrentWheelAndNeverGrowsIt) {
 
 TEST(Stops, DuringTheConstructionEndWithTheIncompleteDesign) {
   Invoker run;
-  run.ok("set_params", params(22, 8, 3, 7));
+  // Two million formations: a construction long enough for polls to see.
+  run.ok("set_params", params(30, 7, 3, 7));
   run.ok("start", {{"mode", "Full"}});
   ASSERT_TRUE(run.wait_phase("Construindo"));
   run.ok("stop");
