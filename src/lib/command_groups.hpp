@@ -9,5 +9,6 @@ namespace zelmor {
 
 std::span<const CommandEntry> run_commands();     // snapshot, samples, start, stop, ...
 std::span<const CommandEntry> param_commands();   // preview_params, set_params, ...
+std::span<const CommandEntry> host_commands();    // janela_pronta, shutdown_and_exit
 
 }  // namespace zelmor

@@ -11,6 +11,7 @@ std::span<const CommandEntry> command_table() {
     for (std::span<const CommandEntry> group : {
              run_commands(),
              param_commands(),
+             host_commands(),
          }) {
       all.insert(all.end(), group.begin(), group.end());
     }
