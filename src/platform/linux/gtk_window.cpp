@@ -79,7 +79,17 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, WebKit
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWindowImpl::on_decide_policy), this);
   g_signal_connect(view_, "close", G_CALLBACK(&GtkWindowImpl::on_web_close), this);
 
-  if (config.visible) gtk_widget_show(window_);
+  if (config.visible) {
+    gtk_widget_show(window_);
+  } else {
+    // A hidden window gets no size, and the page would lay itself out at
+    // 0 x 0; it gets its configured size now, so that it is ready when shown.
+    GtkRequisition natural;
+    gtk_widget_get_preferred_size(window_, nullptr, &natural);
+    GtkAllocation a{0, 0, static_cast<int>(config.width), static_cast<int>(config.height)};
+    gtk_widget_realize(window_);
+    gtk_widget_size_allocate(window_, &a);
+  }
 }
 
 void GtkWindowImpl::load_start_page(const std::string& path) {
