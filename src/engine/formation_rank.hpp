@@ -30,6 +30,27 @@ class FormationRanker {
     return rank;
   }
 
+  // The look-up tables, for loops that fix the number of bytes at compile time.
+  struct View {
+    const std::uint32_t* table;   // as table_
+    const std::uint8_t* bits;     // as byte_bits_
+    std::size_t stride;           // as chunk_stride_
+
+    template <unsigned Chunks>
+    std::uint32_t rank(NumberMask formation) const {
+      std::uint32_t r = table[formation & 0xFF];
+      unsigned below = bits[formation & 0xFF];
+      for (unsigned chunk = 1; chunk < Chunks; ++chunk) {
+        const auto byte = static_cast<unsigned>((formation >> (8 * chunk)) & 0xFF);
+        r += table[chunk * stride + below * 256 + byte];
+        below += bits[byte];
+      }
+      return r;
+    }
+  };
+  View view() const { return View{table_.data(), byte_bits_, chunk_stride_}; }
+  unsigned chunks() const { return chunks_; }
+
   // Equals unrank_colex(rank, m) for rank < C(v, m). The largest c with
   // C(c, i) <= rank is found scanning down from the previous bound (v at
   // first), which visits about v entries in all instead of about m * v / 2.

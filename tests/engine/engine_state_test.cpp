@@ -303,3 +303,26 @@ TEST(FastDraws, UnrankAgreesWithColexUnrank) {
 
 }  // namespace
 }  // namespace zelmor
+
+#include "engine/subset_lister.hpp"
+
+namespace zelmor {
+namespace {
+
+TEST(SubsetLister, ListsLikeSubsetsOfWithAndWithoutItsTable) {
+  const NumberMask masks[] = {0b1011011001, 0b1111100000000000000000000000000000000000000000000000000001111111ULL};
+  for (const NumberMask mask : masks) {
+    const auto n = static_cast<unsigned>(std::popcount(mask));
+    for (unsigned r = 0; r <= 5; ++r) {
+      for (const std::size_t max_entries : {std::size_t{0}, std::size_t{1} << 16}) {
+        const SubsetLister lister(n, r, max_entries);
+        std::vector<NumberMask> listed(lister.count());
+        lister.list(mask, listed.data());
+        EXPECT_EQ(listed, subsets_of(mask, r)) << mask << " " << r << " " << max_entries;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zelmor
