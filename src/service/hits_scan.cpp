@@ -2,6 +2,7 @@
 #include "service/hits_scan.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace zelmor::hits {
 
@@ -14,7 +15,7 @@ namespace {
 #endif
 
 ZELMOR_ALWAYS_INLINE unsigned hits_of(NumberMask game, NumberMask formation) {
-  return static_cast<unsigned>(__builtin_popcountll(game & formation));
+  return static_cast<unsigned>(std::popcount(game & formation));
 }
 
 // Four formations share each load of a game, and their four maxima are
