@@ -11,6 +11,9 @@ std::span<const CommandEntry> command_table() {
     for (std::span<const CommandEntry> group : {
              run_commands(),
              param_commands(),
+             wheel_commands(),
+             query_commands(),
+             export_commands(),
              hits_commands(),
              system_commands(),
          }) {

@@ -231,3 +231,43 @@ TEST(EngineState, RecordBestOnlyTakesSmallerCompleteDesigns) {
 
 }  // namespace
 }  // namespace zelmor
+
+namespace zelmor {
+namespace {
+
+TEST(EngineState, RecordedBestIsAlwaysTheSortedDesignOfThatMoment) {
+  const ParamsDto p{8, 3, 2, 3};
+  std::mt19937_64 gen(99);
+  EngineState s = new_engine_state(p, 1);
+  for (NumberMask g : subsets_of(s.full_mask, 3)) add_game(s, g);
+  std::uint64_t records = 0;
+  for (int op = 0; op < 3000; ++op) {
+    const auto choice = gen() % 10;
+    std::uint32_t slot = 0;
+    do {
+      slot = static_cast<std::uint32_t>(gen() % s.games.size());
+    } while (s.present[slot] == 0);
+    if (choice < 4 && s.game_count > 1) {
+      remove_game(s, slot);
+    } else if (choice < 6) {
+      add_game(s, random_game(gen, p));
+    } else {
+      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+    }
+    const std::uint64_t before = s.best_total;
+    record_best(s);
+    if (s.best_total != before) {
+      ++records;
+      Wheel expected;
+      for (std::size_t i = 0; i < s.games.size(); ++i) {
+        if (s.present[i] != 0) expected.push_back(s.games[i]);
+      }
+      sort_games(expected);
+      ASSERT_EQ(s.best, expected) << "after operation " << op;
+    }
+  }
+  EXPECT_GT(records, 5u);
+}
+
+}  // namespace
+}  // namespace zelmor

@@ -7,3 +7,6 @@ if(system_info_tests AND TARGET zelmor_system_info)
     zelmor_warnings zelmor_sanitizers)
   gtest_discover_tests(system_info_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
 endif()
+
+# The shell's unit tests, the program around a fixture page and the window tests.
+include("${CMAKE_CURRENT_LIST_DIR}/shell.cmake")
