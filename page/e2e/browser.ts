@@ -43,7 +43,7 @@ export function fakeShell(cfg: FakeConfig) {
   if (cfg.saved !== undefined) localStorage.setItem('zelmor.v2', JSON.stringify(cfg.saved));
   if (cfg.plain) return;
   const calls: Call[] = [];
-  const listeners: { event: string; handler: number }[] = [];
+  const listeners: { event: string; id: number }[] = [];
   const enabled = (running: boolean, wheel: boolean) => ({
     run_rule: !running,
     run_full: !running,
@@ -143,7 +143,7 @@ export function fakeShell(cfg: FakeConfig) {
         host.marked = host.wheel;
         return host.wheel;
       case 'janela_pronta':
-        if (cfg.refuseReveal) throw new Error('not a window');
+        if (cfg.refuseReveal) throw 'not a window';
         return null;
       case 'plugin:window|inner_size':
         if (cfg.innerSize === 'fail') throw 'no size';
@@ -154,30 +154,32 @@ export function fakeShell(cfg: FakeConfig) {
       case 'plugin:window|is_maximized':
         return w.__maximized === true;
       case 'plugin:event|listen':
-        listeners.push({ event: String(args.event), handler: Number(args.handler) });
+        listeners.push({ event: String(args.event), id: listeners.length + 1 });
         return listeners.length;
       default:
         return null;
     }
   };
-  const internals: { invoke: unknown; runCallback?: (h: number, m: unknown) => void } = {
-    invoke: (cmd: string, args: Record<string, unknown>) => {
+  // the shell's script-message handler, and its events as DOM events
+  const handler = {
+    postMessage: ({ cmd, args }: { cmd: string; args: Record<string, unknown> }) => {
       calls.push({ cmd, args, t: performance.now() });
       return new Promise((resolve, reject) =>
         setTimeout(() => {
           try {
             resolve(answer(cmd, args));
           } catch (e) {
-            reject(e);
+            reject(e instanceof Error ? e : new Error(String(e)));
           }
         }, 1),
       );
     },
   };
-  w.__ZELMOR_INTERNALS__ = internals;
+  w.webkit = { messageHandlers: { zelmor: handler } };
   w.__calls = calls;
   w.__emit = (event: string, payload: unknown) => {
-    for (const l of listeners) if (l.event === event) internals.runCallback?.(l.handler, { event, payload });
+    if (listeners.some((l) => l.event === event))
+      window.dispatchEvent(new CustomEvent('zelmor-event', { detail: { event, payload } }));
   };
 }
 

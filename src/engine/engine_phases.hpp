@@ -17,6 +17,10 @@ bool construct_wheel(EngineState& state, SharedProgress& shared);
 // budget ends (true); false when the cancel flag or the time limit stopped it.
 bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request);
 
+// Replaces the state by a random design of one game fewer than its best, in
+// a fresh state that keeps the run's clock, best and counters.
+void start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit);
+
 // Whether every m-subset of 1..v meets some game of the wheel in at least t
 // numbers; an empty wheel is not a covering. May throw std::bad_alloc.
 bool is_covering(const ParamsDto& params, const Wheel& wheel);

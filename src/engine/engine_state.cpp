@@ -29,6 +29,60 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
   }
 }
 
+bool before(NumberMask a, NumberMask b) {
+  const NumberMask differ = a ^ b;
+  return (a & differ & (~differ + 1)) != 0;
+}
+
+// Notes a change of the design for the patching of best; a log longer than a
+// fraction of the design costs more than a fresh sort and is dropped.
+void note_change(EngineState& state, std::vector<NumberMask>& log, NumberMask game) {
+  log.push_back(game);
+  if (state.came.size() + state.gone.size() > 32 + state.game_count / 8) {
+    state.best_is_design = false;
+    state.came.clear();
+    state.gone.clear();
+  }
+}
+
+// best with the logged changes applied, in Wheel order; false when the log
+// does not fit best (then the caller sorts the design afresh).
+bool patch_best(EngineState& state, Wheel& out) {
+  auto& came = state.came;
+  auto& gone = state.gone;
+  std::sort(came.begin(), came.end(), before);
+  std::sort(gone.begin(), gone.end(), before);
+  // A game that came and went again cancels out.
+  std::size_t c = 0, g = 0, kept_came = 0, kept_gone = 0;
+  while (c < came.size() || g < gone.size()) {
+    if (c < came.size() && g < gone.size() && came[c] == gone[g]) {
+      ++c;
+      ++g;
+    } else if (g == gone.size() || (c < came.size() && before(came[c], gone[g]))) {
+      came[kept_came++] = came[c++];
+    } else {
+      gone[kept_gone++] = gone[g++];
+    }
+  }
+  came.resize(kept_came);
+  gone.resize(kept_gone);
+  out.clear();
+  out.reserve(state.best.size() + came.size());
+  c = 0;
+  g = 0;
+  for (const NumberMask game : state.best) {
+    if (g < gone.size() && gone[g] == game) {
+      ++g;
+      continue;
+    }
+    if (g < gone.size() && before(gone[g], game)) return false;
+    while (c < came.size() && before(came[c], game)) out.push_back(came[c++]);
+    out.push_back(game);
+  }
+  while (c < came.size()) out.push_back(came[c++]);
+  return g == gone.size() && out.size() == state.game_count;
+}
+
 }  // namespace
 
 std::uint64_t engine_state_bytes(const ParamsDto& params) {
@@ -73,6 +127,7 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
   for_each_covered_index(state, game, [&](std::uint32_t f) { cover_formation(state, f, slot); });
   ++state.game_count;
   state.max_total = std::max(state.max_total, state.game_count);
+  if (state.best_is_design) note_change(state, state.came, game);
   if (state.unique_count[slot] == 0 && state.collect_redundant) state.redundant.push_back(slot);
   return slot;
 }
@@ -83,6 +138,7 @@ void remove_game(EngineState& state, std::uint32_t slot) {
   state.free_slots.push_back(slot);
   --state.game_count;
   ++state.deleted;
+  if (state.best_is_design) note_change(state, state.gone, state.games[slot]);
 }
 
 void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
@@ -90,8 +146,13 @@ void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMa
   // Gains before losses: a formation is never counted uncovered in between.
   for (std::size_t i = 0; i < pairs; ++i) cover_formation(state, gains[i], slot);
   for (std::size_t i = 0; i < pairs; ++i) uncover_formation(state, losses[i], slot);
-  state.games[slot] = (state.games[slot] & ~out) | in;
+  const NumberMask old_game = state.games[slot];
+  state.games[slot] = (old_game & ~out) | in;
   ++state.moved;
+  if (state.best_is_design) {
+    note_change(state, state.gone, old_game);
+    if (state.best_is_design) note_change(state, state.came, state.games[slot]);
+  }
 }
 
 void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in) {
@@ -116,14 +177,23 @@ Wheel sorted_games(const EngineState& state) {
   for (std::size_t s = 0; s < state.games.size(); ++s) {
     if (state.present[s] != 0) wheel.push_back(state.games[s]);
   }
-  sort_games(wheel);
+  // Wheel order, as sort_games puts it, with the comparison inlined.
+  std::sort(wheel.begin(), wheel.end(), before);
   return wheel;
 }
 
 void record_best(EngineState& state) {
   if (!state.uncovered.empty() || state.game_count >= state.best_total) return;
   state.best_total = state.game_count;
-  state.best = sorted_games(state);
+  Wheel patched;
+  if (state.best_is_design && patch_best(state, patched)) {
+    state.best = std::move(patched);
+  } else {
+    state.best = sorted_games(state);
+  }
+  state.best_is_design = true;
+  state.came.clear();
+  state.gone.clear();
 }
 
 }  // namespace zelmor

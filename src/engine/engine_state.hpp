@@ -46,6 +46,12 @@ struct EngineState {
   std::uint64_t best_total = kNoBest;     // size of best; kNoBest while none
   std::uint64_t step_count = 0;           // paces publication
   bool collect_redundant = false;         // push slots whose unique_count reaches 0
+  // Recording a best design of tens of thousands of games after every removal
+  // would sort the whole design each time; instead best is patched with the
+  // games that came and went since it was recorded (while that log is short).
+  bool best_is_design = false;            // best was recorded from the design and the log is complete
+  std::vector<NumberMask> came;           // games the design gained since best was recorded
+  std::vector<NumberMask> gone;           // games it lost since then
   std::vector<std::uint32_t> gain_ranks;  // scratch of swap_number: formations gained
   std::vector<std::uint32_t> loss_ranks;  // scratch of swap_number: formations lost
 

@@ -15,9 +15,10 @@ namespace {
 
 constexpr std::uint64_t kFreshSeedMask = 0xa5a55a5a;
 
-// A random design of one game fewer than the best, in a state of its own that
-// inherits the run's clock, best and counters. The old lists are released
-// first so that the run never holds two sets of per-formation lists.
+}  // namespace
+
+// The old lists are released first so that the run never holds two sets of
+// per-formation lists.
 void start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit) {
   const EngineClock::time_point started_at = state.started_at;
   Wheel best = std::move(state.best);
@@ -43,6 +44,8 @@ void start_fresh_design(EngineState& state, const RunRequest& request, std::uint
   }
   state.max_total = max_total;
 }
+
+namespace {
 
 AnnealSettings anneal_settings(const RunRequest& request) {
   return AnnealSettings{request.iterations, request.start_temperature, request.cooling, request.time_limit};

@@ -11,6 +11,11 @@ std::span<const CommandEntry> command_table() {
     for (std::span<const CommandEntry> group : {
              run_commands(),
              param_commands(),
+             wheel_commands(),
+             query_commands(),
+             export_commands(),
+             hits_commands(),
+             system_commands(),
              host_commands(),
          }) {
       all.insert(all.end(), group.begin(), group.end());

@@ -4,14 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace zelmor {
 
 namespace {
 
+// The system's message for the code (thread-safe, unlike strerror).
 std::string os_error(int code) {
-  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
 }
 
 }  // namespace

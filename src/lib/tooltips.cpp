@@ -16,60 +16,60 @@ struct Reason {
 };
 
 struct Action {
-  std::string_view id;  // page action id, which is also its enabled flag's name
-  const char* help;     // null for the texts built from the state
-  bool always;          // never disabled
+  std::string_view id;            // page action id
+  const char* help;               // null for the texts built from the state
+  bool EnabledActions::*enabled;  // its flag; null when never disabled
   Reason reason;
 };
 
 constexpr std::array<Action, 15> kActions{{
-    {"keys", "Lista de atalhos.", true, {nullptr, nullptr}},
-    {"about", "Sobre o Zelmor.", true, {nullptr, nullptr}},
-    {"table", "Mostra os jogos do fechamento.", true, {nullptr, nullptr}},
-    {"stop", "Interrompe e fica com o melhor fechamento válido encontrado.", false,
+    {"keys", "Lista de atalhos.", nullptr, {nullptr, nullptr}},
+    {"about", "Sobre o Zelmor.", nullptr, {nullptr, nullptr}},
+    {"table", "Mostra os jogos do fechamento.", nullptr, {nullptr, nullptr}},
+    {"stop", "Interrompe e fica com o melhor fechamento válido encontrado.", &EnabledActions::stop,
      {"Nenhum cálculo rodando.", nullptr}},
-    {"hits", "Mostra o melhor acerto garantido para cada formação.", false,
+    {"hits", "Mostra o melhor acerto garantido para cada formação.", &EnabledActions::hits,
      {kGenerateFirst, nullptr}},
-    {"mark", "Guarda uma cópia do fechamento atual.", false, {kGenerateFirst, nullptr}},
-    {"clear", "Apaga o fechamento atual e o fechamento marcado.", false,
+    {"mark", "Guarda uma cópia do fechamento atual.", &EnabledActions::mark, {kGenerateFirst, nullptr}},
+    {"clear", "Apaga o fechamento atual e o fechamento marcado.", &EnabledActions::clear,
      {kGenerateFirst, kStopFirst}},
-    {"export", "Grava os jogos em TXT ou CSV.", false, {kGenerateFirst, nullptr}},
-    {"params", "Define Dezenas, Por jogo, Garantia e Condição.", false, {kStopFirst, nullptr}},
-    {"restore", nullptr, false, {"Nada foi marcado ainda (Alt+M).", kStopFirst}},
-    {"options", "Parada automática, limite de tempo, aviso ao limpar e semente.", false,
+    {"export", "Grava os jogos em TXT ou CSV.", &EnabledActions::export_, {kGenerateFirst, nullptr}},
+    {"params", "Define Dezenas, Por jogo, Garantia e Condição.", &EnabledActions::params,
      {kStopFirst, nullptr}},
-    {"run_rule", "Gera o fechamento com a regra original. Rápido, termina sozinho.", false,
+    {"restore", nullptr, &EnabledActions::restore, {"Nada foi marcado ainda (Alt+M).", kStopFirst}},
+    {"options", "Parada automática, limite de tempo, aviso ao limpar e semente.", &EnabledActions::options,
      {kStopFirst, nullptr}},
-    {"run_full",
-     "Regra do Ostrand e depois annealing para tirar mais jogos, até o limite de tempo.", false,
+    {"run_rule", "Gera o fechamento com a regra original. Rápido, termina sozinho.", &EnabledActions::run_rule,
      {kStopFirst, nullptr}},
-    {"swap_params", nullptr, false, {nullptr, kStopFirst}},
-    {"continue_run", "Roda mais annealing a partir do fechamento atual.", false,
+    {"run_full", "Regra do Ostrand e depois annealing para tirar mais jogos, até o limite de tempo.",
+     &EnabledActions::run_full, {kStopFirst, nullptr}},
+    {"swap_params", nullptr, &EnabledActions::swap_params, {nullptr, kStopFirst}},
+    {"continue_run", "Roda mais annealing a partir do fechamento atual.", &EnabledActions::continue_run,
      {kGenerateFirst, kStopFirst}},
 }};
 
-std::string help_text(const Action& action, const TooltipFacts& facts) {
+std::string help_text(const Action& action, const Snapshot& snapshot) {
   if (action.help != nullptr) return action.help;
   if (action.id == "restore") {
     // Always the plural, as the page's status bar has always shown it.
-    return "Volta para o fechamento guardado em Marcar (" + std::to_string(facts.marked_len) +
+    return "Volta para o fechamento guardado em Marcar (" + std::to_string(snapshot.marked_len) +
            " jogos).";
   }
-  if (!facts.prev_params) return "Nenhum parâmetro anterior.";
-  const ParamsDto& p = *facts.prev_params;
+  if (!snapshot.prev_params) return "Nenhum parâmetro anterior.";
+  const ParamsDto& p = *snapshot.prev_params;
   return "Volta para " + std::to_string(p.v) + "/" + std::to_string(p.k) + "/" +
          std::to_string(p.t) + "/" + std::to_string(p.m);
 }
 
 }  // namespace
 
-std::string tooltip_text(std::string_view id, const TooltipFacts& facts) {
+std::string tooltip_text(std::string_view id, const Snapshot& snapshot) {
   for (const Action& action : kActions) {
     if (action.id != id) continue;
-    std::string text = help_text(action, facts);
-    if (action.always || facts.enabled(action.id)) return text;
+    std::string text = help_text(action, snapshot);
+    if (action.enabled == nullptr || snapshot.enabled.*action.enabled) return text;
     const char* reason =
-        facts.running && action.reason.running != nullptr ? action.reason.running : action.reason.idle;
+        snapshot.running && action.reason.running != nullptr ? action.reason.running : action.reason.idle;
     if (reason != nullptr) {
       text += ' ';
       text += reason;
@@ -77,6 +77,10 @@ std::string tooltip_text(std::string_view id, const TooltipFacts& facts) {
     return text;
   }
   return {};
+}
+
+std::string tooltip_for(const RunService& service, std::string_view id) {
+  return tooltip_text(id, build_snapshot(service));
 }
 
 }  // namespace zelmor

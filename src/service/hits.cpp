@@ -3,6 +3,7 @@
 #include "service/hits.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "service/hits_scan.hpp"
@@ -14,13 +15,72 @@ namespace {
 // Progress is published and the cancel flag read every this many formations.
 constexpr std::uint64_t kBlock = 4096;
 
-// The next larger mask with as many set bits (the lowest-bit carry step),
-// never called on the last m-subset of 64 numbers, whose carry would leave the word.
-NumberMask next_formation(NumberMask x) {
-  const NumberMask low = x & (~x + 1);
-  const NumberMask carried = x + low;
-  return carried | (((x ^ carried) >> 2) >> __builtin_ctzll(x));
-}
+// The formations of 1..v in colex order, handed out in blocks. Colex order
+// is a sequence of runs: the formations that share all but their lowest
+// number, which walks up to just below the second lowest. A run is written
+// in fixed chunks of eight with no loop-carried work, and only the step from
+// one run to the next is the serial lowest-bit carry; generating formation by
+// formation with that carry cost more than scoring a small wheel.
+class FormationWalk {
+ public:
+  // Room a block needs beyond its n entries: a run started just before the
+  // end writes up to 64 formations, rounded up to a chunk.
+  static constexpr std::size_t kSlack = 64 + 8;
+
+  FormationWalk(std::uint32_t v, std::uint32_t m, std::uint64_t total)
+      : v_(v), total_(total), run_start_(full_mask(m)) {}
+
+  // The next n formations into out, which holds n + kSlack entries.
+  void fill(NumberMask* out, std::size_t n) {
+    std::size_t i = std::min(carried_, n);
+    std::copy(carry_, carry_ + i, out);
+    std::copy(carry_ + i, carry_ + carried_, carry_);
+    carried_ -= i;
+    while (i < n && emitted_ < total_) {
+      if (run_start_ == 0) {  // m = 0: the one empty formation
+        out[i++] = 0;
+        ++emitted_;
+        break;
+      }
+      const unsigned low = static_cast<unsigned>(std::countr_zero(run_start_));
+      const NumberMask rest = run_start_ & (run_start_ - 1);
+      const unsigned high = rest != 0 ? static_cast<unsigned>(std::countr_zero(rest)) : v_;
+      const std::size_t length = high - low;
+      for (std::size_t chunk = 0; chunk < length; chunk += 8) {
+        for (unsigned j = 0; j < 8; ++j) {
+          // Entries past the run's end are overwritten by the next run or
+          // ignored; the mask keeps their shift defined.
+          const unsigned q = (low + static_cast<unsigned>(chunk) + j) & 63;
+          out[i + chunk + j] = rest | (NumberMask{1} << q);
+        }
+      }
+      i += length;
+      emitted_ += length;
+      // The last formation has no successor (for v = 64 the carry would
+      // leave the word).
+      if (emitted_ < total_) run_start_ = next_after(rest | (NumberMask{1} << (high - 1)));
+    }
+    if (i > n) {
+      std::copy(out + n, out + i, carry_ + carried_);
+      carried_ += i - n;
+    }
+  }
+
+ private:
+  // The next larger mask with as many set bits.
+  static NumberMask next_after(NumberMask x) {
+    const NumberMask low = x & (~x + 1);
+    const NumberMask carried = x + low;
+    return carried | (((x ^ carried) >> 2) >> std::countr_zero(x));
+  }
+
+  std::uint32_t v_;              // numbers 1..v
+  std::uint64_t total_;          // C(v, m): the walk ends after this many
+  NumberMask run_start_;         // first formation of the next run to write
+  std::uint64_t emitted_ = 0;    // formations written into runs, handed out or carried
+  NumberMask carry_[64] = {};    // the end of a run that went past the last block
+  std::size_t carried_ = 0;      // entries in carry_
+};
 
 }  // namespace
 
@@ -49,28 +109,34 @@ std::optional<HitsResult> compute_hits(const Wheel& wheel, const ParamsDto& para
                                        std::atomic<std::uint64_t>& done) {
   const std::uint32_t v = std::min<std::uint32_t>(params.v, 64);
   const std::uint32_t top = std::min(params.k, params.m);
-  std::vector<std::uint64_t> dist(std::size_t{top} + 1, 0);
+  std::vector<std::uint64_t> counts[4];
+  for (auto& table : counts) table.assign(std::size_t{top} + 1, 0);
   // Known exactly up front, so the enumeration never steps past the last formation.
   const std::uint64_t total = hits_total(v, params.m);
 
   const hits::ScanKernel kernel = hits::best_kernel();
-  std::vector<NumberMask> formations(kBlock);
+  std::vector<NumberMask> formations(kBlock + FormationWalk::kSlack);
   std::vector<std::uint8_t> best(kBlock);
-  NumberMask next = full_mask(params.m);  // {1..m}; the empty set when m = 0
+  FormationWalk walk(v, params.m, total);
   std::uint64_t count = 0;
   bool cancelled = false;
 
   while (count < total) {
     const std::size_t n = static_cast<std::size_t>(std::min(kBlock, total - count));
-    for (std::size_t i = 0; i < n; ++i) {
-      formations[i] = next;
-      // The last formation has no successor to compute (and m = 0 has one formation only).
-      if (count + i + 1 < total) next = next_formation(next);
-    }
+    walk.fill(formations.data(), n);
     hits::score_block(kernel, wheel, std::span(formations.data(), n), best.data());
     // A game holding more than k numbers cannot score above k; clamping keeps
-    // such a wheel inside the table rather than writing past it.
-    for (std::size_t i = 0; i < n; ++i) ++dist[std::min<std::uint32_t>(best[i], top)];
+    // such a wheel inside the table rather than writing past it. Most
+    // formations share one best value, so four interleaved tables keep
+    // consecutive increments off the same counter (one table cost a
+    // store-to-load round trip per formation).
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      for (std::size_t lane = 0; lane < 4; ++lane) {
+        ++counts[lane][std::min<std::uint32_t>(best[i + lane], top)];
+      }
+    }
+    for (; i < n; ++i) ++counts[0][std::min<std::uint32_t>(best[i], top)];
     count += n;
     if (count % kBlock == 0) {
       done.store(count, std::memory_order_relaxed);
@@ -82,6 +148,11 @@ std::optional<HitsResult> compute_hits(const Wheel& wheel, const ParamsDto& para
   }
   done.store(count, std::memory_order_relaxed);
   if (cancelled) return std::nullopt;
+
+  std::vector<std::uint64_t> dist(std::size_t{top} + 1, 0);
+  for (std::size_t h = 0; h < dist.size(); ++h) {
+    for (const auto& table : counts) dist[h] += table[h];
+  }
 
   HitsResult result;
   result.guarantee_ok =

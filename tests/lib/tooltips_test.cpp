@@ -2,31 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include "service/snapshot.hpp"
 
 namespace zelmor {
 namespace {
 
-// The enabled rules for the states these tests need: running or idle, with
-// or without a current and a marked wheel.
-TooltipFacts facts(bool running, bool wheel, std::uint64_t marked_len,
-                   std::optional<ParamsDto> prev = std::nullopt, ParamsDto params = {15, 6, 4, 5}) {
-  std::set<std::string_view> on;
-  if (!running) on.insert({"run_rule", "run_full", "params", "options"});
-  if (running) on.insert("stop");
-  if (!running && wheel) on.insert("continue_run");
-  if (wheel) on.insert({"hits", "export", "mark"});
-  if (!running && marked_len > 0) on.insert("restore");
-  if (!running && (wheel || marked_len > 0)) on.insert("clear");
-  if (!running && prev && !(*prev == params)) on.insert("swap_params");
-  return {running, marked_len, prev, [on](std::string_view flag) { return on.count(flag) > 0; }};
+// A snapshot with the enabled flags of the given state, set as the snapshot's
+// rules give them.
+Snapshot facts(bool running, bool wheel, std::uint64_t marked_len,
+               std::optional<ParamsDto> prev = std::nullopt, ParamsDto params = {15, 6, 4, 5}) {
+  Snapshot s;
+  s.params = params;
+  s.prev_params = prev;
+  s.running = running;
+  s.wheel_len = wheel ? 5 : 0;
+  s.marked_len = marked_len;
+  EnabledActions& e = s.enabled;
+  e.run_rule = e.run_full = e.params = e.options = !running;
+  e.stop = running;
+  e.continue_run = !running && wheel;
+  e.hits = e.export_ = e.mark = wheel;
+  e.restore = !running && marked_len > 0;
+  e.clear = !running && (wheel || marked_len > 0);
+  e.swap_params = !running && prev && !(*prev == params);
+  return s;
 }
 
 constexpr const char* kGenerate = " Gere um fechamento primeiro (F9 ou F8).";
 constexpr const char* kStop = " Pare o cálculo primeiro (F5).";
 
 TEST(Tooltips, IdleWithoutAWheelExplainsWhatToDoFirst) {
-  const TooltipFacts idle = facts(false, false, 0);
+  const Snapshot idle = facts(false, false, 0);
   struct Case {
     const char* id;
     std::string text;
@@ -55,7 +61,7 @@ TEST(Tooltips, IdleWithoutAWheelExplainsWhatToDoFirst) {
 }
 
 TEST(Tooltips, RunningWithAWheelAndAMarkedWheelAsksToStopFirst) {
-  const TooltipFacts running = facts(true, true, 3, ParamsDto{16, 6, 4, 5});
+  const Snapshot running = facts(true, true, 3, ParamsDto{16, 6, 4, 5});
   struct Case {
     const char* id;
     std::string text;

@@ -151,6 +151,20 @@ TEST(Hits, SixtyFourNumbersEndAtTheLastFormation) {
   EXPECT_EQ(result->dist, (std::vector<std::uint64_t>{0, 2, 62}));
 }
 
+TEST(Hits, LongRunsAndBlockEdgesMatchBruteForce) {
+  // Formations sharing all but their lowest number up to 63 long, and runs
+  // that cross the 4,096-formation blocks.
+  std::mt19937_64 rng(5);
+  for (const ParamsDto p : {ParamsDto{64, 3, 1, 1}, ParamsDto{64, 2, 1, 2}, ParamsDto{40, 5, 2, 3},
+                            ParamsDto{64, 4, 2, 3}, ParamsDto{22, 7, 3, 8}}) {
+    const Wheel wheel = random_wheel(rng, p.v, p.k, 25);
+    const auto result = scan(wheel, p);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->dist, brute_dist(wheel, p)) << p.v << ' ' << p.m;
+    EXPECT_EQ(result->formations, hits_total(p.v, p.m));
+  }
+}
+
 TEST(Hits, AnEmptyWheelScoresEveryFormationZero) {
   const auto result = scan({}, ParamsDto{10, 3, 2, 4});
   ASSERT_TRUE(result);
@@ -215,7 +229,8 @@ TEST(HitsScan, EveryKernelThisMachineRunsAgreesWithBruteForce) {
   std::mt19937_64 rng(11);
   const std::size_t counts[] = {0, 1, 3, 4, 5, 63, 64, 65, 129, 4096};
   const std::size_t game_counts[] = {0, 1, 7, 33};
-  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx512}) {
+  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx2,
+                      hits::ScanKernel::Avx512}) {
     if (!hits::kernel_supported(kernel)) continue;
     for (std::size_t n : counts) {
       for (std::size_t gn : game_counts) {
@@ -238,7 +253,8 @@ TEST(HitsScan, EveryKernelThisMachineRunsAgreesWithBruteForce) {
 TEST(HitsScan, FullWordsCountAllSixtyFourNumbers) {
   const std::vector<NumberMask> formations(70, ~NumberMask{0});
   const std::vector<NumberMask> games{~NumberMask{0}, 1};
-  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx512}) {
+  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx2,
+                      hits::ScanKernel::Avx512}) {
     if (!hits::kernel_supported(kernel)) continue;
     std::vector<std::uint8_t> best(70);
     hits::score_block(kernel, games, formations, best.data());
