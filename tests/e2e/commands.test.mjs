@@ -26,6 +26,8 @@ test('argument errors and unknown names come back to the page as error texts', a
     ['Start', { mode: 'Full' }, 'Command Start not found'],
     ['plugin:window|set_background_color', { value: '#abc' },
       'invalid args `value` for command `plugin:window|set_background_color`: expected a colour #RRGGBB or #RRGGBBAA'],
+    // Only mail, telephone and web addresses are opened.
+    ['plugin:opener|open_url', { url: 'file:///etc/passwd' }, 'the address file:///etc/passwd is not allowed'],
   ];
   for (const [cmd, args, error] of cases) {
     assert.deepEqual(await app.invokeResult(cmd, args), { ok: false, error }, cmd);
