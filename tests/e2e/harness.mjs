@@ -66,6 +66,7 @@ export async function startApp({ binary, home } = {}) {
   if (!binary) throw new Error('no program given');
   const folder = home ?? mkdtempSync(join(tmpdir(), 'zelmor-e2e-'));
   const exitFile = join(folder, 'exit-code');
+  rmSync(exitFile, { force: true });  // left by an earlier start in the same home
   const port = await freePort();
   const env = { ...testEnv(folder), ZELMOR_APP: binary, ZELMOR_EXIT_FILE: exitFile };
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'inherit', 'inherit'] });
