@@ -11,6 +11,9 @@ test('the window stays hidden until the page calls janela_pronta, then is shown 
   try {
     await sleep(500);
     assert.equal(await app.invoke('plugin:window|is_visible'), false);
+    // Hidden, the page is already laid out at the window's size.
+    const [w, h] = await app.driver.executeScript('return [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]');
+    assert.deepEqual({ width: w, height: h }, await app.invoke('plugin:window|inner_size'));
     assert.equal(await app.invoke('janela_pronta'), null);
     assert.equal(await app.invoke('plugin:window|is_visible'), true);
     await app.driver.wait(async () => (await app.invoke('plugin:window|is_focused')) === true, 3000);
