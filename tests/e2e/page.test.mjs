@@ -33,7 +33,10 @@ test('a rule run started with F9 is followed on the page and its session survive
     let app = await startApp({ binary: program, home });
     try {
       const { driver } = app;
-      await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 10000, 'not revealed');
+      // revealed by the page, well before the host's own 8 s fallback
+      await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 4000, 'not revealed');
+      const root = await driver.executeScript('return [document.documentElement.className, document.documentElement.dataset.theme]');
+      assert.deepEqual(root, ['in-shell noframe', 'light']);
       await waitFor(driver, '.sb-item.hl[data-action=run_full]');
       assert.equal(await text(driver, '[data-testid=limite]'), 'Parada automática 30 s');
       await app.invoke('set_params', { p: slow });
