@@ -80,6 +80,7 @@ void WholeScan(benchmark::State& state) {
 BENCHMARK(PlainLoop)->Arg(20)->Arg(200)->Arg(2000);
 BENCHMARK_CAPTURE(Kernel, portable, zelmor::hits::ScanKernel::Portable)->Arg(20)->Arg(200)->Arg(2000);
 BENCHMARK_CAPTURE(Kernel, popcnt, zelmor::hits::ScanKernel::Popcnt)->Arg(20)->Arg(200)->Arg(2000);
+BENCHMARK_CAPTURE(Kernel, avx2, zelmor::hits::ScanKernel::Avx2)->Arg(20)->Arg(200)->Arg(2000);
 BENCHMARK_CAPTURE(Kernel, avx512, zelmor::hits::ScanKernel::Avx512)->Arg(20)->Arg(200)->Arg(2000);
 BENCHMARK(WholeScan)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 

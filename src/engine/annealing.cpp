@@ -4,7 +4,9 @@
 #include <limits>
 #include <vector>
 
+#include "engine/fast_draws.hpp"
 #include "engine/publication.hpp"
+#include "engine/subset_lister.hpp"
 #include "engine/subset_walk.hpp"
 
 namespace zelmor {
@@ -13,29 +15,50 @@ namespace {
 
 // Greedy choice: among the present games sharing the most numbers with the
 // formation, each equally likely; a draw is made for every tie (also at 0).
-std::uint32_t greedy_slot(EngineState& state, NumberMask formation) {
-  std::uint32_t choice = 0;
-  unsigned best_common = 0;
-  std::uint64_t ties = 0;
-  const std::size_t slots = state.games.size();
-  for (std::size_t s = 0; s < slots; ++s) {
-    if (state.present[s] == 0) continue;
-    const unsigned common = bit_count(state.games[s] & formation);
-    if (common > best_common) {
-      best_common = common;
-      ties = 1;
-      choice = static_cast<std::uint32_t>(s);
-    } else if (common == best_common) {
-      ++ties;
-      if (state.rng.next_index(ties) == 0) choice = static_cast<std::uint32_t>(s);
-    }
-  }
+// The bit count is the scan's whole cost, hence a POPCNT build where the
+// processor has it (same counts, same draws).
+#define ZELMOR_GREEDY_SCAN(COUNT)                                            \
+  std::uint32_t choice = 0;                                                  \
+  unsigned best_common = 0;                                                  \
+  std::uint64_t ties = 0;                                                    \
+  const NumberMask* games = state.games.data();                             \
+  const std::uint8_t* present = state.present.data();                       \
+  const std::size_t slots = state.games.size();                             \
+  for (std::size_t s = 0; s < slots; ++s) {                                  \
+    if (present[s] == 0) continue;                                           \
+    const unsigned common = COUNT(games[s] & formation);                     \
+    if (common > best_common) {                                              \
+      best_common = common;                                                  \
+      ties = 1;                                                              \
+      choice = static_cast<std::uint32_t>(s);                                \
+    } else if (common == best_common) {                                      \
+      ++ties;                                                                \
+      if (draw_index(state.rng, ties) == 0) choice = static_cast<std::uint32_t>(s); \
+    }                                                                        \
+  }                                                                          \
   return choice;
+
+std::uint32_t greedy_slot_portable(EngineState& state, NumberMask formation) { ZELMOR_GREEDY_SCAN(bit_count) }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZELMOR_HARDWARE_COUNT(x) static_cast<unsigned>(__builtin_popcountll(x))
+[[gnu::target("popcnt")]] std::uint32_t greedy_slot_popcnt(EngineState& state, NumberMask formation) {
+  ZELMOR_GREEDY_SCAN(ZELMOR_HARDWARE_COUNT)
 }
+#undef ZELMOR_HARDWARE_COUNT
+
+std::uint32_t greedy_slot(EngineState& state, NumberMask formation) {
+  static const bool hardware = __builtin_cpu_supports("popcnt");
+  return hardware ? greedy_slot_popcnt(state, formation) : greedy_slot_portable(state, formation);
+}
+#else
+std::uint32_t greedy_slot(EngineState& state, NumberMask formation) { return greedy_slot_portable(state, formation); }
+#endif
+#undef ZELMOR_GREEDY_SCAN
 
 std::uint32_t uniform_slot(EngineState& state) {
   for (;;) {
-    const auto s = static_cast<std::uint32_t>(state.rng.next_index(state.games.size()));
+    const auto s = static_cast<std::uint32_t>(draw_index(state.rng, state.games.size()));
     if (state.present[s] != 0) return s;
   }
 }
@@ -53,12 +76,104 @@ std::uint32_t least_unique_slot(const EngineState& state) {
   return choice;
 }
 
-void collect_subsets(std::vector<NumberMask>& list, NumberMask mask, unsigned r) {
-  list.clear();
-  for_each_subset(mask, r, [&](NumberMask s) {
-    list.push_back(s);
-    return true;
-  });
+// A delta from which the acceptance test, with the next unit draw u, surely
+// fails: exp(-d / T) <= u * e^(-1/T) for every d at or above it. The margin
+// keeps the shortcut clear of rounding, so decisions match the full sum.
+std::int64_t sure_rejection(const SplitMix64& rng, double temperature) {
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  if (!(temperature > 0)) return temperature == 0 ? 1 : kNever;
+  const double u = peek_unit(rng);
+  if (u <= 0) return kNever;
+  const double threshold = -temperature * std::log(u);
+  if (!(threshold < 1e15)) return kNever;
+  return static_cast<std::int64_t>(threshold * (1 + 1e-9)) + 2;
+}
+
+// The change in uncovered formations the exchange would make (gains in
+// gain_ranks, losses in loss_ranks, pair by pair). Gains are counted in full;
+// losses stop as soon as the acceptance test is sure to fail, which sets
+// sure_reject (the count is then partial and the state is not to be touched).
+template <unsigned Chunks>
+std::int64_t weigh_pairs(EngineState& state, NumberMask out, NumberMask in, const NumberMask* as, std::size_t a_count,
+                         const NumberMask* bs, std::size_t b_count, double temperature, bool& sure_reject) {
+  const FormationRanker::View rank = state.rank.view();
+  std::uint32_t* gains = state.gain_ranks.data();
+  std::uint32_t* losses = state.loss_ranks.data();
+  const std::uint16_t* count = state.cover_count.data();
+  const std::size_t pairs = a_count * b_count;
+  std::int64_t delta = 0;
+  // With a single B (m = t, or one number outside) the pairs are the A list
+  // itself; a nested loop of one inner step costs a fifth of such a move.
+  if (b_count == 1) {
+    const NumberMask b = bs[0];
+    for (std::size_t x = 0; x < a_count; ++x) {
+      const std::uint32_t f = rank.rank<Chunks>(in | as[x] | b);
+      gains[x] = f;
+      delta -= count[f] == 0;
+    }
+  } else {
+    std::size_t i = 0;
+    for (std::size_t x = 0; x < a_count; ++x) {
+      const NumberMask with_in = in | as[x];
+      for (std::size_t y = 0; y < b_count; ++y, ++i) {
+        const std::uint32_t f = rank.rank<Chunks>(with_in | bs[y]);
+        gains[i] = f;
+        delta -= count[f] == 0;
+      }
+    }
+  }
+  // The shortcut's logarithm costs more than it saves on short lists.
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  std::int64_t reject_from = kNever;
+  bool checked = pairs < 32;
+  auto lose = [&](std::uint32_t f) {
+    if (count[f] != 1 || ++delta < 1) return false;
+    if (!checked) {
+      reject_from = sure_rejection(state.rng, temperature);
+      checked = true;
+    }
+    return delta >= reject_from;
+  };
+  if (b_count == 1) {
+    const NumberMask b = bs[0];
+    for (std::size_t x = 0; x < a_count; ++x) {
+      const std::uint32_t f = rank.rank<Chunks>(out | as[x] | b);
+      losses[x] = f;
+      if (lose(f)) {
+        sure_reject = true;
+        return delta;
+      }
+    }
+  } else {
+    std::size_t i = 0;
+    for (std::size_t x = 0; x < a_count; ++x) {
+      const NumberMask with_out = out | as[x];
+      for (std::size_t y = 0; y < b_count; ++y, ++i) {
+        const std::uint32_t f = rank.rank<Chunks>(with_out | bs[y]);
+        losses[i] = f;
+        if (lose(f)) {
+          sure_reject = true;
+          return delta;
+        }
+      }
+    }
+  }
+  return delta;
+}
+
+std::int64_t weigh_exchange(EngineState& state, NumberMask out, NumberMask in, const NumberMask* as,
+                            std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
+                            bool& sure_reject) {
+  switch (state.rank.chunks()) {
+    case 1: return weigh_pairs<1>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+    case 2: return weigh_pairs<2>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+    case 3: return weigh_pairs<3>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+    case 4: return weigh_pairs<4>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+    case 5: return weigh_pairs<5>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+    case 6: return weigh_pairs<6>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+    case 7: return weigh_pairs<7>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+    default: return weigh_pairs<8>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+  }
 }
 
 }  // namespace
@@ -66,8 +181,14 @@ void collect_subsets(std::vector<NumberMask>& list, NumberMask mask, unsigned r)
 bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
   const ParamsDto p = state.params;
   const std::uint32_t pass_limit = settings.time_limit ? std::numeric_limits<std::uint32_t>::max() : 3;
-  std::vector<NumberMask> a_list;
-  std::vector<NumberMask> b_list;
+  // A: the t-1 others of the game's k-1 kept numbers; B: the m-t numbers
+  // among the v-k-1 that are neither in the game nor coming in.
+  const SubsetLister a_lister(p.k - 1, p.t - 1);
+  const SubsetLister b_lister(p.v - p.k - 1, p.m - p.t);
+  std::vector<NumberMask> a_list(a_lister.count());
+  std::vector<NumberMask> b_list(b_lister.count());
+  const std::size_t a_count = a_lister.count();
+  const std::size_t b_count = b_lister.count();
 
   record_best(state);
   std::uint64_t target = state.game_count;
@@ -87,45 +208,43 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
     ++passes;
     double temperature = settings.start_temperature;
     for (std::uint64_t j = 0; j < settings.iterations && !state.uncovered.empty();) {
-      const std::uint32_t pick = state.uncovered[state.rng.next_index(state.uncovered.size())];
-      const NumberMask formation = unrank_colex(state.binomial, pick, p.m);
+      const std::uint32_t pick = state.uncovered[draw_index(state.rng, state.uncovered.size())];
+      const NumberMask formation = state.rank.unrank(pick);
       bool greedy = false;
-      if (p.t < p.m) greedy = state.rng.next_u64() >= (std::uint64_t{1} << 61);
+      if (p.t < p.m) greedy = draw_u64(state.rng) >= (std::uint64_t{1} << 61);
       const std::uint32_t slot = greedy ? greedy_slot(state, formation) : uniform_slot(state);
       ++j;
       ++state.moves;
       const NumberMask game = state.games[slot];
-      const NumberMask out = state.rng.pick_member(game & ~formation);
-      const NumberMask in = state.rng.pick_member(formation & ~game);
+      const NumberMask out = draw_member(state.rng, game & ~formation);
+      const NumberMask in = draw_member(state.rng, formation & ~game);
 
-      collect_subsets(a_list, game & ~out, p.t - 1);
-      collect_subsets(b_list, state.full_mask & ~game & ~in, p.m - p.t);
-      const std::size_t pairs = a_list.size() * b_list.size();
-      bool accept = true;
-      if (pairs != 0) {
-        state.gain_ranks.resize(pairs);
-        state.loss_ranks.resize(pairs);
+      const std::size_t pairs = a_count * b_count;
+      if (pairs == 0) {
+        apply_swap(state, slot, out, in, nullptr, nullptr, 0);
+      } else {
+        if (state.gain_ranks.size() < pairs) {
+          state.gain_ranks.resize(pairs);
+          state.loss_ranks.resize(pairs);
+        }
+        a_lister.list(game & ~out, a_list.data());
+        b_lister.list(state.full_mask & ~game & ~in, b_list.data());
+        bool sure_reject = false;
+        const std::int64_t delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
+                                                  temperature, sure_reject);
         std::uint32_t* gains = state.gain_ranks.data();
         std::uint32_t* losses = state.loss_ranks.data();
-        const std::uint16_t* count = state.cover_count.data();
-        std::int64_t delta = 0;
-        std::size_t i = 0;
-        for (const NumberMask a : a_list) {
-          const NumberMask with_out = out | a;
-          const NumberMask with_in = in | a;
-          for (const NumberMask b : b_list) {
-            const std::uint32_t lost = state.rank(with_out | b);
-            const std::uint32_t gained = state.rank(with_in | b);
-            losses[i] = lost;
-            gains[i] = gained;
-            ++i;
-            delta += (count[lost] == 1) - (count[gained] == 0);
-          }
+        bool accept = true;
+        if (sure_reject) {
+          draw_unit(state.rng);
+          accept = false;
+        } else if (delta > 0) {
+          // exp underflows to 0 far below -746, and 0 never beats the draw.
+          const double exponent = -static_cast<double>(delta) / temperature;
+          const double u = draw_unit(state.rng);
+          accept = exponent >= -746.0 && std::exp(exponent) > u;
         }
-        if (delta > 0) accept = std::exp(-static_cast<double>(delta) / temperature) > state.rng.next_unit();
         if (accept) apply_swap(state, slot, out, in, gains, losses, pairs);
-      } else {
-        apply_swap(state, slot, out, in, nullptr, nullptr, 0);
       }
       temperature *= settings.cooling;
 

@@ -5,7 +5,11 @@
 namespace zelmor {
 
 FormationRanker::FormationRanker(const BinomialTable& binomial, unsigned v, unsigned m)
-    : chunks_((v + 7) / 8), chunk_stride_(std::size_t{m + 1} * 256) {
+    : v_(v), m_(m), chunks_((v + 7) / 8), chunk_stride_(std::size_t{m + 1} * 256) {
+  choose_.assign(std::size_t{m + 1} * 64, 0);
+  for (unsigned i = 0; i <= m; ++i) {
+    for (unsigned c = 0; c < 64; ++c) choose_[std::size_t{i} * 64 + c] = binomial(c, i);
+  }
   for (unsigned byte = 0; byte < 256; ++byte) byte_bits_[byte] = static_cast<std::uint8_t>(bit_count(byte));
   table_.assign(chunks_ * chunk_stride_, 0);
   for (unsigned chunk = 0; chunk < chunks_; ++chunk) {

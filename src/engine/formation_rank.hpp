@@ -1,7 +1,7 @@
 #pragma once
-// Colex rank of the formations (m-subsets of 1..v) by byte look-ups: the
-// engine's hot loops rank hundreds of millions of formations, and one look-up
-// per byte of the mask is several times cheaper than one per set bit.
+// Colex rank and unrank of the formations (m-subsets of 1..v), tuned for the
+// engine's hot loops: they rank hundreds of millions of formations, and one
+// look-up per byte of the mask is several times cheaper than one per set bit.
 #include <cstdint>
 #include <vector>
 
@@ -30,11 +30,52 @@ class FormationRanker {
     return rank;
   }
 
+  // The look-up tables, for loops that fix the number of bytes at compile time.
+  struct View {
+    const std::uint32_t* table;   // as table_
+    const std::uint8_t* bits;     // as byte_bits_
+    std::size_t stride;           // as chunk_stride_
+
+    template <unsigned Chunks>
+    std::uint32_t rank(NumberMask formation) const {
+      std::uint32_t r = table[formation & 0xFF];
+      unsigned below = bits[formation & 0xFF];
+      for (unsigned chunk = 1; chunk < Chunks; ++chunk) {
+        const auto byte = static_cast<unsigned>((formation >> (8 * chunk)) & 0xFF);
+        r += table[chunk * stride + below * 256 + byte];
+        below += bits[byte];
+      }
+      return r;
+    }
+  };
+  View view() const { return View{table_.data(), byte_bits_, chunk_stride_}; }
+  unsigned chunks() const { return chunks_; }
+
+  // Equals unrank_colex(rank, m) for rank < C(v, m). The largest c with
+  // C(c, i) <= rank is found scanning down from the previous bound (v at
+  // first), which visits about v entries in all instead of about m * v / 2.
+  NumberMask unrank(std::uint64_t rank) const {
+    NumberMask out = 0;
+    unsigned bound = v_;
+    for (unsigned i = m_; i >= 1; --i) {
+      const std::uint64_t* column = choose_.data() + std::size_t{i} * 64;
+      unsigned c = bound - 1;
+      while (column[c] > rank) --c;
+      out |= NumberMask{1} << c;
+      rank -= column[c];
+      bound = c;
+    }
+    return out;
+  }
+
  private:
   // table_[(chunk * (m + 1) + bits below the chunk) * 256 + byte]: the byte's
   // share of the rank. Entries no m-subset can reach are truncated garbage.
   std::vector<std::uint32_t> table_;
+  std::vector<std::uint64_t> choose_;  // C(c, i) at i * 64 + c, for c < 64 and i <= m
   std::uint8_t byte_bits_[256]{};  // set bits of each byte value
+  unsigned v_ = 0;                 // numbers played
+  unsigned m_ = 0;                 // formation size
   unsigned chunks_ = 0;            // bytes that hold numbers 1..v
   std::size_t chunk_stride_ = 0;   // entries per chunk: (m + 1) * 256
 };

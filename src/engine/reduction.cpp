@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/engine_phases.hpp"
+#include "engine/fast_draws.hpp"
 #include "engine/publication.hpp"
 #include "engine/subset_walk.hpp"
 
@@ -21,7 +22,7 @@ bool try_exchange(EngineState& state, std::uint32_t slot, std::vector<NumberMask
   });
   const std::uint16_t* count = state.cover_count.data();
   for (NumberMask rest = game; rest != 0;) {
-    const NumberMask leave = state.rng.pick_member(rest);
+    const NumberMask leave = draw_member(state.rng, rest);
     ++state.moves;
     // Every formation this game alone covers through `leave` at exactly t
     // numbers must keep a cover: the incoming number has to lie in all of them.
@@ -38,7 +39,7 @@ bool try_exchange(EngineState& state, std::uint32_t slot, std::vector<NumberMask
       return true;
     });
     if (candidates != 0) {
-      swap_number(state, slot, leave, state.rng.pick_member(candidates));
+      swap_number(state, slot, leave, draw_member(state.rng, candidates));
       return true;
     }
     rest &= ~leave;
@@ -71,7 +72,7 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
 
     std::uint32_t slot;
     do {
-      slot = static_cast<std::uint32_t>(state.rng.next_index(state.games.size()));
+      slot = static_cast<std::uint32_t>(draw_index(state.rng, state.games.size()));
     } while (state.present[slot] == 0);
     if (try_exchange(state, slot, b_list)) {
       fails = 0;

@@ -16,6 +16,7 @@ std::span<const CommandEntry> command_table() {
              export_commands(),
              hits_commands(),
              system_commands(),
+             host_commands(),
          }) {
       all.insert(all.end(), group.begin(), group.end());
     }

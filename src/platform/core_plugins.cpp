@@ -41,10 +41,10 @@ ordered_json optional_json(const std::optional<T>& v) {
 }
 
 Rgba color_arg(const PluginCall& call, const std::string& plugin) {
-  const auto text = plugin_arg<std::string>(call, plugin, "color");
+  const auto text = plugin_arg<std::string>(call, plugin, "value");
   const auto c = parse_hex_color(text);
   if (!c) {
-    throw PluginArgError("invalid args `color` for command `plugin:" + plugin + "|" + call.command +
+    throw PluginArgError("invalid args `value` for command `plugin:" + plugin + "|" + call.command +
                          "`: expected a colour #RRGGBB or #RRGGBBAA");
   }
   return *c;
@@ -118,10 +118,11 @@ std::unique_ptr<Plugin> event_plugin(ShellCore& core) {
   std::map<std::string, PluginHandler> t;
   t["listen"] = [&core, p](PluginCall& call) {
     const auto event = plugin_arg<std::string>(call, p, "event");
-    call.reply->resolve(json_text(core.listeners().listen(call.window->label(), event)));
+    const auto handler = plugin_arg<std::uint64_t>(call, p, "handler");
+    call.reply->resolve(json_text(core.listeners().listen(call.window->label(), event, handler)));
   };
   t["unlisten"] = [&core, p](PluginCall& call) {
-    core.listeners().unlisten(call.window->label(), plugin_arg<std::uint64_t>(call, p, "id"));
+    core.listeners().unlisten(call.window->label(), plugin_arg<std::uint64_t>(call, p, "eventId"));
     call.reply->resolve("null");
   };
   const PluginHandler emit = [&core, p](PluginCall& call) {

@@ -13,19 +13,19 @@ target_link_libraries(zelmor_shell_core PUBLIC zelmor_platform_api PkgConfig::ZE
   PRIVATE zelmor_warnings zelmor_sanitizers)
 target_link_libraries(zelmor_shell_core INTERFACE zelmor_sanitizers)
 
-# The drag-region script, kept as a .js file and embedded as a string.
-file(READ "${_shell_dir}/linux/drag_regions.js" _drag_js)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_shell_dir}/linux/drag_regions.js")
-file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/drag_regions_js.cpp" CONTENT
+# The page's bridge script, kept as a .js file and embedded as a string.
+file(READ "${_shell_dir}/linux/bridge.js" _bridge_js)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_shell_dir}/linux/bridge.js")
+file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/bridge_js.cpp" CONTENT
 "namespace zelmor::platform::gtk {
-extern const char* const kDragRegionsScript;
-const char* const kDragRegionsScript = R\"zelmor_js(@_drag_js@)zelmor_js\";
+extern const char* const kBridgeScript;
+const char* const kBridgeScript = R\"zelmor_js(@_bridge_js@)zelmor_js\";
 }
 " @ONLY)
 
 file(GLOB _shell_linux CONFIGURE_DEPENDS "${_shell_dir}/linux/*.cpp")
 list(FILTER _shell_linux EXCLUDE REGEX "system_info")
-add_library(zelmor_shell STATIC ${_shell_linux} "${_shell_dir}/shell_core.cpp" "${_shell_dir}/core_plugins.cpp" "${CMAKE_CURRENT_BINARY_DIR}/drag_regions_js.cpp")
+add_library(zelmor_shell STATIC ${_shell_linux} "${_shell_dir}/shell_core.cpp" "${_shell_dir}/core_plugins.cpp" "${CMAKE_CURRENT_BINARY_DIR}/bridge_js.cpp")
 target_link_libraries(zelmor_shell PUBLIC zelmor_shell_core PkgConfig::ZELMOR_WEBKIT
   PRIVATE zelmor_warnings zelmor_sanitizers)
 target_link_libraries(zelmor_shell INTERFACE zelmor_sanitizers)

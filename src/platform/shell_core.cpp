@@ -6,10 +6,36 @@
 
 namespace zelmor::platform {
 
-std::uint64_t EventListeners::listen(const std::string& label, const std::string& event) {
+std::uint64_t EventListeners::listen(const std::string& label, const std::string& event, std::uint64_t handler) {
   const std::uint64_t id = next_id_++;
-  entries_.emplace(id, Entry{label, event});
+  entries_.emplace(id, Entry{label, event, handler});
   return id;
+}
+
+std::vector<EventListeners::Listener> EventListeners::listeners(const std::string& label,
+                                                                std::string_view event) const {
+  std::vector<Listener> out;
+  for (const auto& [id, e] : entries_) {
+    if (e.label == label && e.event == event) out.push_back({id, e.handler});
+  }
+  return out;
+}
+
+std::string event_delivery_script(const EventListeners::Listener& to, const std::string& event,
+                                  const nlohmann::json& payload) {
+  // Only JSON reaches the script: names and payloads are written by the JSON
+  // writer, so no text of theirs can end the call.
+  const nlohmann::json message = {{"event", event}, {"id", to.id}, {"payload", payload}};
+  return "window.__ZELMOR_INTERNALS__?.runCallback?.(" + std::to_string(to.handler) + "," + message.dump() + ")";
+}
+
+std::vector<std::string> ShellCore::event_scripts(const std::string& label, const std::string& event,
+                                                  const std::string& payload_json) const {
+  nlohmann::json payload = nlohmann::json::parse(payload_json, nullptr, false);
+  if (payload.is_discarded()) payload = nullptr;
+  std::vector<std::string> scripts;
+  for (const auto& l : listeners_.listeners(label, event)) scripts.push_back(event_delivery_script(l, event, payload));
+  return scripts;
 }
 
 void EventListeners::unlisten(const std::string& label, std::uint64_t id) {

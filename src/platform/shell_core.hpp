@@ -17,26 +17,39 @@
 
 namespace zelmor::platform {
 
-// Which events a window's page listens to; the shell delivers close requests
-// to the page only while it listens to them.
+// Which events a window's page listens to, each with the page's callback
+// number; the shell delivers close requests to the page only while it
+// listens to them.
 class EventListeners {
  public:
-  std::uint64_t listen(const std::string& label, const std::string& event);
+  struct Listener {
+    std::uint64_t id;       // the listener, as listen answered it
+    std::uint64_t handler;  // the page's callback number
+  };
+
+  std::uint64_t listen(const std::string& label, const std::string& event, std::uint64_t handler);
   void unlisten(const std::string& label, std::uint64_t id);
   bool listening(const std::string& label, std::string_view event) const;
+  std::vector<Listener> listeners(const std::string& label, std::string_view event) const;
 
  private:
   struct Entry {
-    std::string label;  // window
-    std::string event;  // event name
+    std::string label;      // window
+    std::string event;      // event name
+    std::uint64_t handler;  // the page's callback number
   };
   std::uint64_t next_id_ = 1;
   std::map<std::uint64_t, Entry> entries_;
 };
 
 // Window events the shell sends to the page.
-inline constexpr const char* kCloseRequestedEvent = "close-requested";
-inline constexpr const char* kResizedEvent = "resized";
+inline constexpr const char* kCloseRequestedEvent = "zelmor://close-requested";
+inline constexpr const char* kResizedEvent = "zelmor://resize";
+
+// The script that hands one event to one of the page's callbacks
+// (window.__ZELMOR_INTERNALS__.runCallback).
+std::string event_delivery_script(const EventListeners::Listener& to, const std::string& event,
+                                  const nlohmann::json& payload);
 
 class ShellCore {
  public:
@@ -48,6 +61,10 @@ class ShellCore {
                       nlohmann::json args, std::shared_ptr<CommandReply> reply);
 
   Plugin* plugin(std::string_view name);
+  // The scripts that deliver an event to the listeners of a window's page;
+  // a payload that is not JSON travels as null.
+  std::vector<std::string> event_scripts(const std::string& label, const std::string& event,
+                                         const std::string& payload_json) const;
   const AppConfig& config() const { return config_; }
   const ManagedStates& states() const { return parts_.states; }
   const SetupHook& setup_hook() const { return parts_.setup; }

@@ -3,6 +3,7 @@
 #include "service/hits.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "service/hits_scan.hpp"
@@ -41,9 +42,9 @@ class FormationWalk {
         ++emitted_;
         break;
       }
-      const unsigned low = static_cast<unsigned>(__builtin_ctzll(run_start_));
+      const unsigned low = static_cast<unsigned>(std::countr_zero(run_start_));
       const NumberMask rest = run_start_ & (run_start_ - 1);
-      const unsigned high = rest != 0 ? static_cast<unsigned>(__builtin_ctzll(rest)) : v_;
+      const unsigned high = rest != 0 ? static_cast<unsigned>(std::countr_zero(rest)) : v_;
       const std::size_t length = high - low;
       for (std::size_t chunk = 0; chunk < length; chunk += 8) {
         for (unsigned j = 0; j < 8; ++j) {
@@ -70,7 +71,7 @@ class FormationWalk {
   static NumberMask next_after(NumberMask x) {
     const NumberMask low = x & (~x + 1);
     const NumberMask carried = x + low;
-    return carried | (((x ^ carried) >> 2) >> __builtin_ctzll(x));
+    return carried | (((x ^ carried) >> 2) >> std::countr_zero(x));
   }
 
   std::uint32_t v_;              // numbers 1..v

@@ -2,6 +2,7 @@
 #include "service/hits_scan.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace zelmor::hits {
 
@@ -14,7 +15,7 @@ namespace {
 #endif
 
 ZELMOR_ALWAYS_INLINE unsigned hits_of(NumberMask game, NumberMask formation) {
-  return static_cast<unsigned>(__builtin_popcountll(game & formation));
+  return static_cast<unsigned>(std::popcount(game & formation));
 }
 
 // Four formations share each load of a game, and their four maxima are
@@ -73,6 +74,7 @@ const char* kernel_name(ScanKernel kernel) {
   switch (kernel) {
     case ScanKernel::Portable: return "portable";
     case ScanKernel::Popcnt: return "popcnt";
+    case ScanKernel::Avx2: return "avx2";
     case ScanKernel::Avx512: return "avx512";
   }
   return "?";
@@ -83,11 +85,13 @@ bool kernel_supported(ScanKernel kernel) {
     case ScanKernel::Portable: return true;
 #if defined(__x86_64__) && defined(__GNUC__)
     case ScanKernel::Popcnt: return __builtin_cpu_supports("popcnt");
+    case ScanKernel::Avx2: return __builtin_cpu_supports("avx2");
     // libgcc's check includes the operating system's saving of the vector state.
     case ScanKernel::Avx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
 #else
     case ScanKernel::Popcnt:
+    case ScanKernel::Avx2:
     case ScanKernel::Avx512: return false;
 #endif
   }
@@ -96,7 +100,7 @@ bool kernel_supported(ScanKernel kernel) {
 
 ScanKernel best_kernel() {
   static const ScanKernel chosen = [] {
-    for (ScanKernel k : {ScanKernel::Avx512, ScanKernel::Popcnt}) {
+    for (ScanKernel k : {ScanKernel::Avx512, ScanKernel::Avx2, ScanKernel::Popcnt}) {
       if (kernel_supported(k)) return k;
     }
     return ScanKernel::Portable;
@@ -109,6 +113,9 @@ void score_block(ScanKernel kernel, std::span<const NumberMask> games,
   switch (kernel) {
     case ScanKernel::Avx512:
       score_avx512(games.data(), games.size(), formations.data(), formations.size(), best);
+      return;
+    case ScanKernel::Avx2:
+      score_avx2(games.data(), games.size(), formations.data(), formations.size(), best);
       return;
     case ScanKernel::Popcnt:
       score_popcnt(games.data(), games.size(), formations.data(), formations.size(), best);

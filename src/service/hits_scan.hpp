@@ -13,6 +13,7 @@ namespace zelmor::hits {
 enum class ScanKernel : std::uint8_t {
   Portable,  // plain C++ for any target
   Popcnt,    // x86-64 with the POPCNT instruction, four formations per game load
+  Avx2,      // AVX2, nibble look-ups, 16 formations per game broadcast
   Avx512,    // AVX-512 with VPOPCNTDQ, 64 formations per game broadcast
 };
 
@@ -32,6 +33,8 @@ void score_portable(const NumberMask* games, std::size_t game_count,
                     const NumberMask* formations, std::size_t count, std::uint8_t* best);
 void score_popcnt(const NumberMask* games, std::size_t game_count,
                   const NumberMask* formations, std::size_t count, std::uint8_t* best);
+void score_avx2(const NumberMask* games, std::size_t game_count,
+                const NumberMask* formations, std::size_t count, std::uint8_t* best);
 void score_avx512(const NumberMask* games, std::size_t game_count,
                   const NumberMask* formations, std::size_t count, std::uint8_t* best);
 

@@ -24,8 +24,10 @@ test('argument errors and unknown names come back to the page as error texts', a
   const cases = [
     ['start', {}, 'invalid args `mode` for command `start`: command start missing required key mode'],
     ['Start', { mode: 'Full' }, 'Command Start not found'],
-    ['plugin:window|set_background_color', { color: '#abc' },
-      'invalid args `color` for command `plugin:window|set_background_color`: expected a colour #RRGGBB or #RRGGBBAA'],
+    ['plugin:window|set_background_color', { value: '#abc' },
+      'invalid args `value` for command `plugin:window|set_background_color`: expected a colour #RRGGBB or #RRGGBBAA'],
+    // Only mail, telephone and web addresses are opened.
+    ['plugin:opener|open_url', { url: 'file:///etc/passwd' }, 'the address file:///etc/passwd is not allowed'],
   ];
   for (const [cmd, args, error] of cases) {
     assert.deepEqual(await app.invokeResult(cmd, args), { ok: false, error }, cmd);
@@ -44,8 +46,8 @@ test('the plug-ins the page uses answer inside the capability', async () => {
   assert.equal(await app.invoke('plugin:clipboard-manager|read_text'), 'jogo 01 02 03');
   const docs = await app.invoke('plugin:path|resolve_directory', { directory: 'Document' });
   assert.equal(await app.invoke('plugin:path|join', { paths: [docs, 'V15060405A.TXT'] }), `${docs}/V15060405A.TXT`);
-  assert.equal(await app.invoke('plugin:window|set_background_color', { label: 'main', color: '#1E1F22' }), null);
-  assert.equal(await app.invoke('plugin:webview|set_webview_background_color', { label: 'main', color: '#1e1f22' }), null);
+  assert.equal(await app.invoke('plugin:window|set_background_color', { label: 'main', value: '#1E1F22' }), null);
+  assert.equal(await app.invoke('plugin:webview|set_webview_background_color', { label: 'main', value: '#1e1f22' }), null);
   assert.equal(await app.invoke('plugin:window|is_maximized'), false);
 });
 
@@ -57,11 +59,11 @@ test('the window cannot be made smaller than 1120 x 720', async () => {
 });
 
 test('a close request goes to the page while it listens, and the window stays', async () => {
-  await app.invoke('plugin:event|listen', { event: 'close-requested' });
+  await app.invoke('plugin:event|listen', { event: 'zelmor://close-requested', target: { kind: 'Any' }, handler: 3 });
   assert.equal(await app.invoke('plugin:window|close'), null);
   await sleep(200);
-  const events = await app.driver.executeScript('return window.fixtureEvents.map((e) => e.event)');
-  assert.ok(events.includes('close-requested'), JSON.stringify(events));
+  const events = await app.driver.executeScript('return window.fixtureEvents');
+  assert.ok(events.some(([handler, m]) => handler === 3 && m.event === 'zelmor://close-requested'), JSON.stringify(events));
   assert.notEqual(await app.invoke('plugin:window|is_visible'), null);
 });
 

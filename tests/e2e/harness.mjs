@@ -66,6 +66,7 @@ export async function startApp({ binary, home } = {}) {
   if (!binary) throw new Error('no program given');
   const folder = home ?? mkdtempSync(join(tmpdir(), 'zelmor-e2e-'));
   const exitFile = join(folder, 'exit-code');
+  rmSync(exitFile, { force: true });  // left by an earlier start in the same home
   const port = await freePort();
   const env = { ...testEnv(folder), ZELMOR_APP: binary, ZELMOR_EXIT_FILE: exitFile };
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'inherit', 'inherit'] });
@@ -94,7 +95,7 @@ export async function startApp({ binary, home } = {}) {
     async invokeResult(cmd, args = {}) {
       return driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
-         window.webkit.messageHandlers.zelmor.postMessage({ cmd: arguments[0], args: arguments[1] })
+         window.__ZELMOR_INTERNALS__.invoke(arguments[0], arguments[1])
            .then((value) => done({ ok: true, value: value === undefined ? null : value }),
                  (e) => done({ ok: false, error: String(e && e.message !== undefined ? e.message : e) }));`,
         cmd,
@@ -111,7 +112,7 @@ export async function startApp({ binary, home } = {}) {
     async send(cmd, args = {}) {
       try {
         await driver.executeScript(
-          `window.webkit.messageHandlers.zelmor.postMessage({ cmd: arguments[0], args: arguments[1] }).catch(() => {});`,
+          `window.__ZELMOR_INTERNALS__.invoke(arguments[0], arguments[1]).catch(() => {});`,
           cmd,
           args,
         );
@@ -138,12 +139,19 @@ export async function startApp({ binary, home } = {}) {
       if (!ended) {
         try {
           await driver.quit();
+          await this.exitCode(5000);
         } catch {
           // the program may be gone already
         }
       }
       driverProcess.kill();
-      if (!home) rmSync(folder, { recursive: true, force: true });
+      if (!home) {
+        try {
+          rmSync(folder, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+        } catch {
+          // a web process still finishing its writes; the folder is temporary
+        }
+      }
     },
   };
   return app;

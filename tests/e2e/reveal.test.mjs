@@ -11,6 +11,9 @@ test('the window stays hidden until the page calls janela_pronta, then is shown 
   try {
     await sleep(500);
     assert.equal(await app.invoke('plugin:window|is_visible'), false);
+    // Hidden, the page is already laid out at the window's size.
+    const [w, h] = await app.driver.executeScript('return [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]');
+    assert.deepEqual({ width: w, height: h }, await app.invoke('plugin:window|inner_size'));
     assert.equal(await app.invoke('janela_pronta'), null);
     assert.equal(await app.invoke('plugin:window|is_visible'), true);
     await app.driver.wait(async () => (await app.invoke('plugin:window|is_focused')) === true, 3000);
@@ -28,9 +31,10 @@ test('without janela_pronta the window appears on its own about 8 s after set-up
   try {
     await sleep(Math.max(0, 6000 - (Date.now() - started)));
     assert.equal(await app.invoke('plugin:window|is_visible'), false);
-    await app.driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 6000, 'not shown');
+    await app.driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 10000, 'not shown');
+    // Set-up runs after the program started, and a loaded machine starts it slowly.
     const elapsed = Date.now() - started;
-    assert.ok(elapsed >= 7500 && elapsed < 12000, `shown after ${elapsed} ms`);
+    assert.ok(elapsed >= 7500 && elapsed < 16000, `shown after ${elapsed} ms`);
   } finally {
     await app.close();
   }

@@ -53,7 +53,7 @@ TEST(Annealing, ReplayingTheSameStateGivesTheSameDesignAndGenerator) {
   SharedProgress shared;
   auto make = [] {
     EngineState s = new_engine_state({9, 4, 3, 3}, 4);
-    for (NumberMask g : {0b1111u, 0b11110000u, 0b100110011u}) add_game(s, g);
+    for (NumberMask g : {0b1111u, 0b11110000u, 0b100110010u}) add_game(s, g);
     return s;
   };
   EngineState a = make();

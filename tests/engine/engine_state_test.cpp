@@ -271,3 +271,58 @@ TEST(EngineState, RecordedBestIsAlwaysTheSortedDesignOfThatMoment) {
 
 }  // namespace
 }  // namespace zelmor
+
+#include "engine/fast_draws.hpp"
+
+namespace zelmor {
+namespace {
+
+TEST(FastDraws, MatchTheGeneratorsOwnDraws) {
+  SplitMix64 library{12345};
+  SplitMix64 inlined{12345};
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_EQ(draw_u64(inlined), library.next_u64());
+    ASSERT_EQ(draw_index(inlined, 1 + static_cast<std::uint64_t>(i)), library.next_index(1 + static_cast<std::uint64_t>(i)));
+    ASSERT_EQ(peek_unit(inlined), SplitMix64{library}.next_unit());
+    ASSERT_EQ(draw_unit(inlined), library.next_unit());
+    const NumberMask mask = library.state | 1;
+    ASSERT_EQ(draw_member(inlined, mask), library.pick_member(mask));
+  }
+}
+
+TEST(FastDraws, UnrankAgreesWithColexUnrank) {
+  const BinomialTable c;
+  for (const auto& [v, m] : {std::pair{9u, 4u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}, {12u, 11u}}) {
+    const FormationRanker rank(c, v, m);
+    const std::uint64_t n = c(v, m);
+    const std::uint64_t step = n / 5000 + 1;
+    for (std::uint64_t r = 0; r < n; r += step) ASSERT_EQ(rank.unrank(r), unrank_colex(c, r, m)) << v << " " << m;
+    ASSERT_EQ(rank.unrank(n - 1), unrank_colex(c, n - 1, m));
+  }
+}
+
+}  // namespace
+}  // namespace zelmor
+
+#include "engine/subset_lister.hpp"
+
+namespace zelmor {
+namespace {
+
+TEST(SubsetLister, ListsLikeSubsetsOfWithAndWithoutItsTable) {
+  const NumberMask masks[] = {0b1011011001, 0b1111100000000000000000000000000000000000000000000000000001111111ULL};
+  for (const NumberMask mask : masks) {
+    const auto n = static_cast<unsigned>(std::popcount(mask));
+    for (unsigned r = 0; r <= 5; ++r) {
+      for (const std::size_t max_entries : {std::size_t{0}, std::size_t{1} << 16}) {
+        const SubsetLister lister(n, r, max_entries);
+        std::vector<NumberMask> listed(lister.count());
+        lister.list(mask, listed.data());
+        EXPECT_EQ(listed, subsets_of(mask, r)) << mask << " " << r << " " << max_entries;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zelmor

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -84,7 +85,7 @@ TEST(HitsCommand, ScoresTheCurrentWheelAndLeavesNoRegistration) {
   for (NumberMask g = full_mask(6); g < (NumberMask{1} << 15);) {
     wheel.push_back(g);
     const NumberMask low = g & (~g + 1), carried = g + low;
-    g = carried | (((g ^ carried) >> 2) >> __builtin_ctzll(g));
+    g = carried | (((g ^ carried) >> 2) >> std::countr_zero(g));
   }
   set_wheel(state, ParamsDto{15, 6, 4, 5}, wheel);
   const Outcome answer = invoke(state, "hits");

@@ -83,7 +83,7 @@ TEST_F(ShellCoreTest, OnlyTheEmbeddedPageOfACoveredWindowMayInvokeAnything) {
 }
 
 TEST_F(ShellCoreTest, WindowCommandsActOnTheNamedWindowAndCheckTheirArguments) {
-  EXPECT_EQ(ask("plugin:window|set_background_color", {{"label", "main"}, {"color", "#1e1F22"}}), "ok null");
+  EXPECT_EQ(ask("plugin:window|set_background_color", {{"label", "main"}, {"value", "#1e1F22"}}), "ok null");
   ASSERT_TRUE(app.window->background.has_value());
   EXPECT_EQ(app.window->background->r, 0x1e);
   EXPECT_EQ(app.window->background->b, 0x22);
@@ -92,23 +92,40 @@ TEST_F(ShellCoreTest, WindowCommandsActOnTheNamedWindowAndCheckTheirArguments) {
   EXPECT_EQ(ask("plugin:window|show", {{"label", "gone"}}), "err window not found");
 
   for (const char* bad : {"#abc", "1e1f22", "#1e1f2g", "rgb(1,2,3)", "#1e1f22f"}) {
-    EXPECT_EQ(ask("plugin:window|set_background_color", {{"color", bad}}),
-              "err invalid args `color` for command `plugin:window|set_background_color`: expected a colour "
+    EXPECT_EQ(ask("plugin:window|set_background_color", {{"value", bad}}),
+              "err invalid args `value` for command `plugin:window|set_background_color`: expected a colour "
               "#RRGGBB or #RRGGBBAA")
         << bad;
   }
   EXPECT_EQ(ask("plugin:window|set_background_color"),
-            "err invalid args `color` for command `plugin:window|set_background_color`: command "
-            "plugin:window|set_background_color missing required key color");
+            "err invalid args `value` for command `plugin:window|set_background_color`: command "
+            "plugin:window|set_background_color missing required key value");
 }
 
-TEST_F(ShellCoreTest, ListeningToCloseRequestsIsTrackedPerWindowUntilUnlistened) {
-  const std::string id = ask("plugin:event|listen", {{"event", "close-requested"}});
+TEST_F(ShellCoreTest, EventsReachEachListeningCallbackOfTheWindowUntilItStopsListening) {
+  const nlohmann::json target = {{"kind", "Any"}};
+  const std::string first = ask("plugin:event|listen", {{"event", "update-progress"}, {"target", target}, {"handler", 7}});
+  ask("plugin:event|listen", {{"event", "update-progress"}, {"handler", 9}});
+  ask("plugin:event|listen", {{"event", "zelmor://close-requested"}, {"handler", 11}});
+  const std::uint64_t id = std::stoull(first.substr(3));
+
+  EXPECT_EQ(core().event_scripts("main", "update-progress", R"({"done":10,"total":null})"),
+            (std::vector<std::string>{
+                "window.__ZELMOR_INTERNALS__?.runCallback?.(7,{\"event\":\"update-progress\",\"id\":" +
+                    std::to_string(id) + ",\"payload\":{\"done\":10,\"total\":null}})",
+                "window.__ZELMOR_INTERNALS__?.runCallback?.(9,{\"event\":\"update-progress\",\"id\":" +
+                    std::to_string(id + 1) + ",\"payload\":{\"done\":10,\"total\":null}})"}));
+  // What is not JSON never reaches the page's script.
+  EXPECT_NE(core().event_scripts("main", "update-progress", "1);alert(1")[0].find(",\"payload\":null})"),
+            std::string::npos);
+  EXPECT_TRUE(core().event_scripts("other", "update-progress", "null").empty());
   EXPECT_TRUE(core().listeners().listening("main", platform::kCloseRequestedEvent));
-  EXPECT_FALSE(core().listeners().listening("other", platform::kCloseRequestedEvent));
-  EXPECT_EQ(ask("plugin:event|unlisten", {{"event", "close-requested"}, {"id", std::stoull(id.substr(3))}}),
-            "ok null");
-  EXPECT_FALSE(core().listeners().listening("main", platform::kCloseRequestedEvent));
+
+  EXPECT_EQ(ask("plugin:event|unlisten", {{"event", "update-progress"}, {"eventId", id}}), "ok null");
+  EXPECT_EQ(core().event_scripts("main", "update-progress", "null").size(), 1u);
+  EXPECT_EQ(ask("plugin:event|listen", {{"event", "x"}}),
+            "err invalid args `handler` for command `plugin:event|listen`: command plugin:event|listen missing "
+            "required key handler");
 }
 
 TEST_F(ShellCoreTest, PathJoinUsesTheSystemSeparatorAndTypedArguments) {

@@ -229,7 +229,8 @@ TEST(HitsScan, EveryKernelThisMachineRunsAgreesWithBruteForce) {
   std::mt19937_64 rng(11);
   const std::size_t counts[] = {0, 1, 3, 4, 5, 63, 64, 65, 129, 4096};
   const std::size_t game_counts[] = {0, 1, 7, 33};
-  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx512}) {
+  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx2,
+                      hits::ScanKernel::Avx512}) {
     if (!hits::kernel_supported(kernel)) continue;
     for (std::size_t n : counts) {
       for (std::size_t gn : game_counts) {
@@ -252,7 +253,8 @@ TEST(HitsScan, EveryKernelThisMachineRunsAgreesWithBruteForce) {
 TEST(HitsScan, FullWordsCountAllSixtyFourNumbers) {
   const std::vector<NumberMask> formations(70, ~NumberMask{0});
   const std::vector<NumberMask> games{~NumberMask{0}, 1};
-  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx512}) {
+  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx2,
+                      hits::ScanKernel::Avx512}) {
     if (!hits::kernel_supported(kernel)) continue;
     std::vector<std::uint8_t> best(70);
     hits::score_block(kernel, games, formations, best.data());

@@ -140,18 +140,15 @@ void GtkShell::window_destroyed(const std::string& label) {
 }
 
 void GtkShell::emit(const std::string& event, const std::string& payload_json) {
-  // Re-written, so that only JSON reaches the script.
-  const nlohmann::json payload = nlohmann::json::parse(payload_json, nullptr, false);
-  const std::string script = "window.dispatchEvent(new CustomEvent(\"zelmor-event\",{detail:{event:" +
-                             nlohmann::json(event).dump() + ",payload:" +
-                             (payload.is_discarded() ? std::string("null") : payload.dump()) + "}}))";
-  post_to_main([this, script] {
+  post_to_main([this, event, payload_json] {
     std::vector<std::shared_ptr<GtkWindowImpl>> all;
     {
       std::lock_guard lock(windows_mutex_);
       for (auto& [label, w] : windows_) all.push_back(w);
     }
-    for (auto& w : all) w->evaluate(script);
+    for (auto& w : all) {
+      for (const std::string& script : core_.event_scripts(w->label(), event, payload_json)) w->evaluate(script);
+    }
   });
 }
 

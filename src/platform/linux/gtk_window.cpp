@@ -6,8 +6,8 @@
 
 namespace zelmor::platform::gtk {
 
-// The drag-region script, embedded from drag_regions.js at build time.
-extern const char* const kDragRegionsScript;
+// The page's bridge object, embedded from bridge.js at build time.
+extern const char* const kBridgeScript;
 
 namespace {
 
@@ -49,10 +49,10 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, WebKit
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageHandler, nullptr);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
                    G_CALLBACK(&GtkWindowImpl::on_message), this);
-  WebKitUserScript* drag = webkit_user_script_new(kDragRegionsScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, drag);
-  webkit_user_script_unref(drag);
+  WebKitUserScript* bridge = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_script_unref(bridge);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
@@ -79,7 +79,17 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, WebKit
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWindowImpl::on_decide_policy), this);
   g_signal_connect(view_, "close", G_CALLBACK(&GtkWindowImpl::on_web_close), this);
 
-  if (config.visible) gtk_widget_show(window_);
+  if (config.visible) {
+    gtk_widget_show(window_);
+  } else {
+    // A hidden window gets no size, and the page would lay itself out at
+    // 0 x 0; it gets its configured size now, so that it is ready when shown.
+    GtkRequisition natural;
+    gtk_widget_get_preferred_size(window_, nullptr, &natural);
+    GtkAllocation a{0, 0, static_cast<int>(config.width), static_cast<int>(config.height)};
+    gtk_widget_realize(window_);
+    gtk_widget_size_allocate(window_, &a);
+  }
 }
 
 void GtkWindowImpl::load_start_page(const std::string& path) {

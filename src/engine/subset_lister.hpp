@@ -1,0 +1,32 @@
+#pragma once
+// Lists the r-subsets of masks of n numbers in colex order from a table of
+// index combinations built once per run: the annealing lists two such sets
+// per move, and expanding a stored combination costs a few loads where
+// walking to it costs a successor search.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/number_mask.hpp"
+
+namespace zelmor {
+
+class SubsetLister {
+ public:
+  // Tables longer than max_entries are not built; listing then walks.
+  SubsetLister(unsigned n, unsigned r, std::size_t max_entries = std::size_t{1} << 16);
+
+  // How many subsets list() writes for a mask of n numbers.
+  std::size_t count() const { return count_; }
+  // Writes the r-subsets of mask (n numbers) to out, count() of them.
+  void list(NumberMask mask, NumberMask* out) const;
+
+ private:
+  unsigned n_ = 0;                    // numbers in each listed mask
+  unsigned r_ = 0;                    // subset size
+  std::size_t count_ = 0;             // C(n, r)
+  bool tabled_ = false;               // whether index_ holds every combination
+  std::vector<std::uint8_t> index_;   // r member indices per combination, in colex order
+};
+
+}  // namespace zelmor
