@@ -1,3 +1,4 @@
+include("${CMAKE_CURRENT_LIST_DIR}/invoke/tests.cmake")
 # The zelmor-engine runner, called as a user would call it.
 if(TARGET zelmor-engine)
   set(_engine "$<TARGET_FILE:zelmor-engine>")

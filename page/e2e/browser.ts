@@ -1,0 +1,204 @@
+// Headless Debian Chromium for the page tests, and a fake desktop shell that
+// answers the host commands the way the real one does.
+import { chromium, type Browser, type Page } from 'playwright-core';
+
+export async function launch(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+    ],
+  });
+}
+
+export interface FakeConfig {
+  /** How inner_size answers: the page's own height, a failure, or a height that never matches. */
+  innerSize?: 'match' | 'fail' | 'never';
+  /** janela_pronta fails. */
+  refuseReveal?: boolean;
+  /** How long a started run lasts, in ms. */
+  runMs?: number;
+  /** The local storage record "zelmor.v2" to start with. */
+  saved?: unknown;
+  /** Commands the host refuses, with their error texts. */
+  refuse?: Record<string, string>;
+  /** No shell at all: a plain browser (only the saved record is set). */
+  plain?: boolean;
+}
+
+export interface Call {
+  cmd: string;
+  args: Record<string, unknown>;
+  t: number;
+}
+
+/** Runs in the page before its script: the shell's internals object over a small simulated host. */
+export function fakeShell(cfg: FakeConfig) {
+  const w = window as unknown as Record<string, unknown>;
+  if (cfg.saved !== undefined) localStorage.setItem('zelmor.v2', JSON.stringify(cfg.saved));
+  if (cfg.plain) return;
+  const calls: Call[] = [];
+  const listeners: { event: string; id: number }[] = [];
+  const enabled = (running: boolean, wheel: boolean) => ({
+    run_rule: !running,
+    run_full: !running,
+    stop: running,
+    continue_run: !running && wheel,
+    table: true,
+    hits: wheel,
+    export: wheel,
+    mark: wheel,
+    restore: false,
+    clear: !running && wheel,
+    params: !running,
+    swap_params: false,
+    options: !running,
+  });
+  const host = {
+    params: { v: 15, k: 6, t: 4, m: 5 },
+    options: { auto_stop: true, time_limit_secs: 30, warn_clear: true, seed: 59087 },
+    running: false,
+    phase: 'Início',
+    mode: '',
+    wheel: 0,
+    marked: 0,
+    startedAt: 0,
+  };
+  const snapshot = () => {
+    const elapsed = host.running ? Date.now() - host.startedAt : 0;
+    return {
+      params: host.params,
+      prev_params: null,
+      preview: {
+        valid: true,
+        error: null,
+        formations: 3003,
+        full_wheel: 5005,
+        lower_bound: 22,
+        lower_bound_is_schonheim: false,
+        memory_bytes: 42042,
+        sentence: 'se 5 das sorteadas estiverem entre as 15, garanto quadra',
+      },
+      options: host.options,
+      running: host.running,
+      phase: host.phase,
+      mode: host.mode,
+      total: host.wheel,
+      best: host.wheel || null,
+      moved: 0,
+      moves: 0,
+      deleted: 0,
+      way: null,
+      uncovered: 0,
+      target: null,
+      temperature: null,
+      max_total: 0,
+      complete: host.wheel > 0,
+      invalid: false,
+      elapsed_ms: elapsed,
+      remaining_ms: null,
+      wheel_len: host.wheel,
+      marked_len: host.marked,
+      exported: false,
+      enabled: enabled(host.running, host.wheel > 0),
+      suggested: host.running ? 'Stop' : host.wheel ? 'None' : 'RunFull',
+      status: host.running ? 'Trabalhando... F5 para parar' : 'Ins parâmetros, F9 regra Ostrand, F8 + annealing',
+    };
+  };
+  const answer = (cmd: string, args: Record<string, unknown>): unknown => {
+    const refused = cfg.refuse?.[cmd];
+    if (refused) throw refused;
+    switch (cmd) {
+      case 'snapshot':
+        return snapshot();
+      case 'samples':
+        return [];
+      case 'app_version':
+        return '0.1.1';
+      case 'tooltip_for':
+        return args.id === 'restore' ? `Marcado: ${host.marked} jogos` : `Dica de ${String(args.id)}`;
+      case 'restaurar_sessao':
+        host.params = args.p as typeof host.params;
+        host.options = args.o as typeof host.options;
+        return null;
+      case 'start':
+        if (host.running) throw 'Ação indisponível agora.';
+        host.running = true;
+        host.phase = 'Construindo';
+        host.mode = args.mode === 'Rule' ? 'Regra do Ostrand' : 'Regra + annealing';
+        host.startedAt = Date.now();
+        setTimeout(() => {
+          host.running = false;
+          host.phase = 'Concluído';
+          host.wheel = 21;
+        }, cfg.runMs ?? 600);
+        return null;
+      case 'mark':
+        if (!host.wheel) throw 'Gere um fechamento primeiro (F9 ou F8).';
+        host.marked = host.wheel;
+        return host.wheel;
+      case 'janela_pronta':
+        if (cfg.refuseReveal) throw 'not a window';
+        return null;
+      case 'plugin:window|inner_size':
+        if (cfg.innerSize === 'fail') throw 'no size';
+        return {
+          width: 1280,
+          height: cfg.innerSize === 'never' ? 1 : Math.round(window.innerHeight * window.devicePixelRatio),
+        };
+      case 'plugin:window|is_maximized':
+        return w.__maximized === true;
+      case 'plugin:event|listen':
+        listeners.push({ event: String(args.event), id: listeners.length + 1 });
+        return listeners.length;
+      default:
+        return null;
+    }
+  };
+  // the shell's script-message handler, and its events as DOM events
+  const handler = {
+    postMessage: ({ cmd, args }: { cmd: string; args: Record<string, unknown> }) => {
+      calls.push({ cmd, args, t: performance.now() });
+      return new Promise((resolve, reject) =>
+        setTimeout(() => {
+          try {
+            resolve(answer(cmd, args));
+          } catch (e) {
+            reject(e instanceof Error ? e : new Error(String(e)));
+          }
+        }, 1),
+      );
+    },
+  };
+  w.webkit = { messageHandlers: { zelmor: handler } };
+  w.__calls = calls;
+  w.__emit = (event: string, payload: unknown) => {
+    if (listeners.some((l) => l.event === event))
+      window.dispatchEvent(new CustomEvent('zelmor-event', { detail: { event, payload } }));
+  };
+}
+
+export async function openPage(browser: Browser, url: string, cfg: FakeConfig): Promise<Page> {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await page.addInitScript(fakeShell, cfg);
+  await page.goto(url);
+  return page;
+}
+
+export function calls(page: Page): Promise<Call[]> {
+  return page.evaluate(() => (window as unknown as { __calls: Call[] }).__calls);
+}
+
+export async function waitForCall(page: Page, cmd: string): Promise<Call> {
+  await page.waitForFunction(
+    (c) => (window as unknown as { __calls: Call[] }).__calls.some((x) => x.cmd === c),
+    cmd,
+  );
+  return (await calls(page)).find((c) => c.cmd === cmd)!;
+}

@@ -1,0 +1,22 @@
+import { useEffect, useRef } from 'react';
+import { useStore } from '../../store';
+import { decideGlobalKey } from './actions';
+
+/** Turns key presses that reach the window into actions, for the page's life. */
+export function useGlobalKeys(): void {
+  const ctx = useStore();
+  const latest = useRef(ctx);
+  useEffect(() => {
+    latest.current = ctx;
+  });
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      const c = latest.current;
+      const { prevent, run } = decideGlobalKey(e, c.s.snap, c.s.dialogos.length > 0);
+      if (prevent) e.preventDefault();
+      run?.run(c);
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+}

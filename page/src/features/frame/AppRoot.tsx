@@ -1,0 +1,46 @@
+import { useCallback, useEffect, useState } from 'react';
+import { closeWindow, useCloseRequest } from '../../host';
+import { useStore } from '../../store';
+import { useTheme } from '../../ui';
+import { EXIT_EVENT } from '../actions/actions';
+import { useGlobalKeys } from '../actions/useGlobalKeys';
+import { Sidebar } from './Sidebar';
+import { StatusBar } from './StatusBar';
+import { TitleBar } from './TitleBar';
+
+export function AppRoot() {
+  const { s, d } = useStore();
+  const [hover, setHover] = useState<string | null>(null);
+  const escuro = useTheme(s.tema);
+  useGlobalKeys();
+
+  const running = s.snap?.running ?? false;
+  // A run must be stopped (and confirmed) before the window goes away.
+  const closeProcedure = useCallback(() => {
+    if (running) d({ type: 'abrir', dialogo: 'sair' });
+    else closeWindow();
+  }, [running, d]);
+
+  useCloseRequest(closeProcedure);
+  useEffect(() => {
+    window.addEventListener(EXIT_EVENT, closeProcedure);
+    return () => window.removeEventListener(EXIT_EVENT, closeProcedure);
+  }, [closeProcedure]);
+
+  return (
+    <div className="app">
+      <TitleBar
+        onClose={closeProcedure}
+        escuro={escuro}
+        onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
+        atualizacaoPronta={null}
+        onAtualizacao={() => d({ type: 'empilhar', dialogo: 'atualizar' })}
+      />
+      <div className="app-body">
+        <Sidebar onHover={setHover} />
+        <main className="main" />
+      </div>
+      <StatusBar hover={hover} />
+    </div>
+  );
+}

@@ -1,0 +1,71 @@
+import { useEffect, useState, type MouseEvent } from 'react';
+import { appVersion, inShell, minimizeWindow, toggleMaximize, useMaximized } from '../../host';
+import { Icon } from '../../ui';
+
+export interface TitleBarProps {
+  onClose(): void;
+  /** The dark theme is in force. */
+  escuro: boolean;
+  onTema(): void;
+  /** The downloaded update's version, or null. */
+  atualizacaoPronta: string | null;
+  onAtualizacao(): void;
+}
+
+function useAppVersion(): string | null {
+  const [version, setVersion] = useState<string | null>(null);
+  useEffect(() => {
+    if (!inShell()) return;
+    appVersion()
+      .then(setVersion)
+      .catch(() => undefined);
+  }, []);
+  return version;
+}
+
+export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualizacao }: TitleBarProps) {
+  const version = useAppVersion();
+  const [maximized, setMaximized] = useState(false);
+  useMaximized(setMaximized);
+
+  // The shell moves the window from the drag region (the free area, the mark,
+  // the title and the version) and leaves double clicks to the page; the
+  // button group keeps both to itself.
+  const onDoubleClick = (e: MouseEvent) => {
+    if (!(e.target as Element).closest('.winbtns')) toggleMaximize();
+  };
+
+  return (
+    <header className="titlebar" data-drag-region onDoubleClick={onDoubleClick}>
+      <div className="app-mark">Z</div>
+      <div className="titlebar-title">
+        <span>Zelmor</span>
+        {version && <span className="titlebar-ver">v{version}</span>}
+      </div>
+      <div className="winbtns" data-no-drag>
+        {atualizacaoPronta && (
+          <button className="upd-pilula" title={`Zelmor ${atualizacaoPronta} baixado`} onClick={onAtualizacao}>
+            <span className="ponto" />
+            Atualização pronta
+          </button>
+        )}
+        <button
+          className="winbtn tema"
+          title={escuro ? 'Mudar para tema claro' : 'Mudar para tema escuro'}
+          onClick={onTema}
+        >
+          <Icon name={escuro ? 'sun' : 'moon'} size={15} />
+        </button>
+        <button className="winbtn" title="Minimizar" onClick={minimizeWindow}>
+          <span className="bar" />
+        </button>
+        <button className="winbtn" title={maximized ? 'Restaurar' : 'Maximizar'} onClick={toggleMaximize}>
+          <span className={maximized ? 'boxes' : 'box'} />
+        </button>
+        <button className="winbtn close" title="Fechar (Alt+X)" onClick={onClose}>
+          <Icon name="x" size={10} stroke={1.5} className="cross" />
+        </button>
+      </div>
+    </header>
+  );
+}

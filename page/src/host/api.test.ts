@@ -1,0 +1,97 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { api } from './api';
+import { errorText, setTransport, type Args } from './bridge';
+import { inShell } from './invoke';
+
+function record() {
+  const calls: { cmd: string; args: Args }[] = [];
+  setTransport({
+    invoke: async (cmd, args) => {
+      calls.push({ cmd, args });
+      return null;
+    },
+    listen: async () => () => undefined,
+  });
+  return calls;
+}
+
+afterEach(() => setTransport(undefined));
+
+describe('api', () => {
+  const p = { v: 15, k: 6, t: 4, m: 5 };
+  const o = { auto_stop: true, time_limit_secs: 30, warn_clear: true, seed: 59087 };
+  const q = { dezena: 7, only_highlighted: false, draw: [1, 2] };
+
+  it.each<[string, () => Promise<unknown>, string, Args]>([
+    ['restaurarSessao', () => api.restaurarSessao(p, o), 'restaurar_sessao', { p, o }],
+    ['maquina', () => api.maquina(), 'maquina', {}],
+    ['leituraSistema', () => api.leituraSistema(), 'leitura_sistema', {}],
+    ['snapshot', () => api.snapshot(), 'snapshot', {}],
+    ['samples', () => api.samples(), 'samples', {}],
+    ['tooltip', () => api.tooltip('mark'), 'tooltip_for', { id: 'mark' }],
+    ['previewParams', () => api.previewParams(p), 'preview_params', { p }],
+    ['setParams', () => api.setParams(p), 'set_params', { p }],
+    ['swapParams', () => api.swapParams(), 'swap_params', {}],
+    ['setOptions', () => api.setOptions(o), 'set_options', { o }],
+    ['newSeed', () => api.newSeed(), 'new_seed', {}],
+    ['start', () => api.start('Rule'), 'start', { mode: 'Rule' }],
+    ['stop', () => api.stop(), 'stop', {}],
+    ['shutdownAndExit', () => api.shutdownAndExit(), 'shutdown_and_exit', {}],
+    ['clearNeedsConfirm', () => api.clearNeedsConfirm(), 'clear_needs_confirm', {}],
+    ['clear', () => api.clear(), 'clear', {}],
+    ['mark', () => api.mark(), 'mark', {}],
+    ['restore', () => api.restore(), 'restore', {}],
+    ['rows', () => api.rows(200, 100, q), 'rows', { offset: 200, limit: 100, query: q }],
+    ['countWith', () => api.countWith(7), 'count_with', { dezena: 7 }],
+    ['nextWith', () => api.nextWith(7, 3, false), 'next_with', { dezena: 7, from: 3, forward: false }],
+    ['findOrdinal', () => api.findOrdinal(99), 'find_ordinal', { ordinal: 99 }],
+    ['frequency', () => api.frequency(), 'frequency', {}],
+    ['checkDraw', () => api.checkDraw([1, 5]), 'check_draw', { draw: [1, 5] }],
+    ['layoutFor', () => api.layoutFor(25, 900), 'layout_for', { v: 25, px: 900 }],
+    ['rowsText', () => api.rowsText([1, 3]), 'rows_text', { indices: [1, 3] }],
+    ['hits', () => api.hits(), 'hits', {}],
+    ['hitsProgress', () => api.hitsProgress(), 'hits_progress', {}],
+    ['hitsCancel', () => api.hitsCancel(), 'hits_cancel', {}],
+    ['defaultExportName', () => api.defaultExportName('Csv'), 'default_export_name', { format: 'Csv' }],
+    ['exportPreview', () => api.exportPreview('Txt', 5), 'export_preview', { format: 'Txt', lines: 5 }],
+    ['exportText', () => api.exportText('Txt'), 'export_text', { format: 'Txt' }],
+    ['export', () => api.export('/a/b.txt', 'Txt'), 'export', { path: '/a/b.txt', format: 'Txt' }],
+    [
+      'exportRows',
+      () => api.exportRows('/a/b.csv', 'Csv', [2]),
+      'export_rows',
+      { path: '/a/b.csv', format: 'Csv', indices: [2] },
+    ],
+  ])('%s invokes its command with the host argument keys', async (_name, call, cmd, args) => {
+    const calls = record();
+    await call();
+    expect(calls).toEqual([{ cmd, args }]);
+  });
+
+  it('has a wrapper for every command it lists and no other', () => {
+    expect(Object.keys(api)).toHaveLength(34);
+  });
+
+  it('passes the host error text on unchanged', async () => {
+    setTransport({
+      invoke: () => Promise.reject('Ação indisponível agora.'),
+      listen: async () => () => undefined,
+    });
+    await expect(api.start('Full')).rejects.toBe('Ação indisponível agora.');
+  });
+
+  it('fails every command outside the shell', async () => {
+    setTransport(null);
+    expect(inShell()).toBe(false);
+    await expect(api.snapshot()).rejects.toBeTypeOf('string');
+  });
+});
+
+describe('errorText', () => {
+  it('reads the text of every rejection form a web view gives', () => {
+    expect(errorText('x')).toBe('x');
+    expect(errorText(new Error('Nada para limpar agora.'))).toBe('Nada para limpar agora.');
+    expect(errorText({ message: 'm' })).toBe('m');
+    expect(errorText(42)).toBe('42');
+  });
+});

@@ -1,0 +1,27 @@
+// Host commands and events for the rest of the page.
+import { transport, type Args, type EventHandler } from './bridge';
+
+/** True when the page runs inside the desktop shell. */
+export function inShell(): boolean {
+  return transport() !== null;
+}
+
+export function isWindows(): boolean {
+  return typeof navigator !== 'undefined' && /win/i.test(navigator.platform);
+}
+
+const NOT_IN_SHELL = 'Fora do aplicativo.';
+
+/** Invokes a host command; rejects with the host's error text. */
+export function invoke<T>(cmd: string, args: Args = {}): Promise<T> {
+  const t = transport();
+  if (!t) return Promise.reject(NOT_IN_SHELL);
+  return t.invoke(cmd, args) as Promise<T>;
+}
+
+/** Listens to a shell event; resolves to the function that stops listening. */
+export function listen(event: string, handler: EventHandler): Promise<() => void> {
+  const t = transport();
+  if (!t) return Promise.resolve(() => undefined);
+  return t.listen(event, handler);
+}

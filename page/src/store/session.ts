@@ -1,0 +1,60 @@
+// The session kept in the web view's local storage under "zelmor.v2".
+import type { Options, ParamsDto } from '../host/types';
+import type { StoreState } from './state';
+
+export const SESSION_KEY = 'zelmor.v2';
+
+export interface SavedSession {
+  params?: ParamsDto;
+  options?: Options;
+  tema?: StoreState['tema'];
+  recentes?: StoreState['recentes'];
+  pastaExport?: StoreState['pastaExport'];
+  painel?: StoreState['painel'];
+  historico?: StoreState['historico'];
+}
+
+type StorageLike = Pick<Storage, 'getItem' | 'setItem'>;
+
+function defaultStorage(): StorageLike | null {
+  try {
+    return typeof localStorage === 'undefined' ? null : localStorage;
+  } catch {
+    return null;
+  }
+}
+
+/** The saved session; missing, unreadable or not an object reads as {}. */
+export function readSavedSession(storage: StorageLike | null = defaultStorage()): SavedSession {
+  try {
+    const text = storage?.getItem(SESSION_KEY);
+    if (!text) return {};
+    const value: unknown = JSON.parse(text);
+    return value && typeof value === 'object' && !Array.isArray(value) ? (value as SavedSession) : {};
+  } catch {
+    return {};
+  }
+}
+
+/** The record to save, in its key order; null before the first snapshot. */
+export function sessionToSave(s: StoreState): SavedSession | null {
+  if (!s.snap) return null;
+  return {
+    params: s.snap.params,
+    options: s.snap.options,
+    tema: s.tema,
+    recentes: s.recentes,
+    pastaExport: s.pastaExport,
+    painel: s.painel,
+    historico: s.historico,
+  };
+}
+
+/** Writes the session text; a storage that refuses it is ignored. */
+export function writeSavedSession(text: string, storage: StorageLike | null = defaultStorage()): void {
+  try {
+    storage?.setItem(SESSION_KEY, text);
+  } catch {
+    // a full or disabled storage must not stop the page
+  }
+}

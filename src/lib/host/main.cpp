@@ -1,0 +1,3 @@
+#include "lib/host/run.hpp"
+
+int main() { zelmor::host::run(); }

@@ -1,0 +1,68 @@
+#include "lib/host/run.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "lib/app_state.hpp"
+#include "lib/host/app_context.hpp"
+#include "lib/host/page_assets.hpp"
+#include "lib/host/setup.hpp"
+#include "lib/router.hpp"
+#include "platform/fatal.hpp"
+#include "platform/shell.hpp"
+#include "platform/thread.hpp"
+
+namespace zelmor::host {
+
+namespace {
+
+constexpr std::size_t kConfigStackBytes = 8 * 1024 * 1024;
+
+bool invoke_handler(platform::CommandRequest& request) {
+  AppState* st = request.app != nullptr ? request.app->state<AppState>() : nullptr;
+  if (st == nullptr) {
+    request.reply->reject("state not managed for field `st` on command `" + request.name + "`");
+    return true;
+  }
+  return dispatch_command(*st, request);
+}
+
+AppContext build_context() {
+  std::optional<AppContext> context;
+  std::string error;
+  const bool started = platform::run_on_thread_with_stack(
+      kConfigStackBytes, "gen-context",
+      [&context] {
+        try {
+          context = generate_context(page_assets());
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "a configuração gerada falhou durante a criação: %s\n", e.what());
+          platform::exit_process(platform::kFatalExitCode);
+        }
+      },
+      error);
+  if (!started) platform::fatal_stop("unable to create thread with 8MiB stack: " + error);
+  return std::move(*context);
+}
+
+}  // namespace
+
+void run() {
+  platform::Builder builder;
+  builder.plugin(platform::clipboard_plugin())
+      .plugin(platform::dialog_plugin())
+      .plugin(platform::opener_plugin())
+      .plugin(platform::updater_plugin());
+  builder.manage(std::make_shared<AppState>());
+  builder.invoke_handler(invoke_handler).setup(setup);
+
+  AppContext context = build_context();
+  platform::BuildResult built = builder.build(std::move(context.config));
+  if (!built.app) platform::fatal_stop("erro ao iniciar o Zelmor: " + built.error);
+  built.app->run();
+  platform::fatal_stop("the event loop returned");
+}
+
+}  // namespace zelmor::host

@@ -1,0 +1,24 @@
+#pragma once
+// A JSON reader that remembers duplicate keys. The JSON library keeps the
+// last of two equal keys, but a record read from the page must refuse a field
+// given twice; so an object that had one carries it under a marker key that
+// no page sends, for the record readers to report.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace zelmor {
+
+// The marker key; its value lists the keys found twice in that object, in
+// the order of their second appearance.
+inline constexpr std::string_view kDuplicateKeyMarker = "\x01duplicate";
+
+// Like nlohmann::json::parse (throws its parse_error), marking every object
+// that held a key twice.
+nlohmann::json parse_json_marking_duplicates(std::string_view text);
+
+// Whether the reader above found the key twice in the object.
+bool had_duplicate(const nlohmann::json& object, std::string_view key);
+
+}  // namespace zelmor

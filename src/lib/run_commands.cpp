@@ -1,0 +1,115 @@
+#include "lib/run_commands.hpp"
+
+#include <array>
+#include <chrono>
+#include <limits>
+#include <utility>
+
+#include "engine/run_engine.hpp"
+#include "lib/app_state.hpp"
+#include "lib/command_groups.hpp"
+#include "lib/record_args.hpp"
+#include "service/snapshot.hpp"
+
+namespace zelmor {
+namespace {
+
+// A limit beyond what the duration type holds is no limit in practice.
+Duration limit_of(std::uint64_t secs) {
+  constexpr auto kMaxSecs = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(Duration::max()).count());
+  return secs >= kMaxSecs ? Duration::max() : Duration(std::chrono::seconds(static_cast<std::int64_t>(secs)));
+}
+
+Answer snapshot_command(AppState& st, const platform::CommandRequest&) {
+  Snapshot snap = [&] {
+    auto service = st.service.lock();
+    refresh_service(*service);
+    return build_snapshot(*service);
+  }();
+  return Answer::value(write_snapshot(snap));
+}
+
+Answer samples_command(AppState& st, const platform::CommandRequest&) {
+  std::vector<Sample> copy = st.service.lock()->samples;
+  return Answer::value(write_samples(copy));
+}
+
+Answer start_command(AppState& st, const platform::CommandRequest& req) {
+  const RunMode mode = read_arg<RunMode>(req, "mode");
+  auto service = st.service.lock();
+  if (auto refusal = start_run(*service, mode)) {
+    return Answer::error(*refusal);
+  }
+  return Answer::null();
+}
+
+Answer stop_command(AppState& st, const platform::CommandRequest&) {
+  auto service = st.service.lock();
+  service->shared->cancel.store(true);
+  return Answer::null();
+}
+
+Answer clear_needs_confirm_command(AppState& st, const platform::CommandRequest&) {
+  const bool confirm = clear_needs_confirm(*st.service.lock());
+  return Answer::value(confirm ? "true" : "false");
+}
+
+Answer app_version_command(AppState&, const platform::CommandRequest&) {
+  return Answer::value(std::string("\"") + kAppVersion + "\"");
+}
+
+const std::array kRunCommands{
+    sync_command("snapshot", snapshot_command),
+    sync_command("samples", samples_command),
+    sync_command("start", start_command),
+    sync_command("stop", stop_command),
+    sync_command("clear_needs_confirm", clear_needs_confirm_command),
+    sync_command("app_version", app_version_command),
+};
+
+}  // namespace
+
+RunRequest build_run_request(const RunService& service, RunMode mode, std::shared_ptr<SharedProgress> shared) {
+  RunRequest request;
+  if (mode == RunMode::Continue) {
+    request.initial_games = service.wheel;
+  }
+  request.seed = service.options.seed;
+  request.effort = 40;
+  request.iterations = 20'000'000;
+  request.start_temperature = 1.0;
+  request.cooling = 0.9999995;
+  if (service.options.auto_stop) {
+    request.time_limit = limit_of(service.options.time_limit_secs);
+  }
+  request.shared = std::move(shared);
+  request.params = service.params;
+  request.anneal = mode != RunMode::Rule;
+  return request;
+}
+
+std::optional<std::string> start_run(RunService& service, RunMode mode, const EngineMain& engine) {
+  if (service.worker || (mode == RunMode::Continue && service.wheel.empty())) {
+    return std::string(kUnavailableNow);
+  }
+  service.shared = new_shared_progress();
+  RunRequest request = build_run_request(service, mode, service.shared);
+  service.mode = mode;
+  service.progress = Progress{};
+  service.samples.clear();
+  service.worker = EngineThread::spawn(
+      [engine, request = std::move(request)]() mutable { engine(std::move(request)); });
+  return std::nullopt;
+}
+
+std::optional<std::string> start_run(RunService& service, RunMode mode) {
+  return start_run(service, mode, run_engine);
+}
+
+bool clear_needs_confirm(const RunService& service) {
+  return service.options.warn_clear && (!service.wheel.empty() || !service.marked.empty());
+}
+
+std::span<const CommandEntry> run_commands() { return kRunCommands; }
+
+}  // namespace zelmor

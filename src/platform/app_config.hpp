@@ -1,0 +1,52 @@
+#pragma once
+// What the shell is built from: the product's identity, the windows to create
+// at start, the page's capability and the embedded page assets. The host fills
+// it once at start-up; nothing in it changes at run time.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/capability.hpp"
+#include "platform/window.hpp"
+
+namespace zelmor::platform {
+
+struct WindowConfig {
+  std::string label = "main";          // how the host and the page address it
+  std::string url = "index.html";      // page path inside the embedded assets
+  std::string title;                   // the window title
+  std::uint32_t width = 800;           // logical pixels
+  std::uint32_t height = 600;          // logical pixels
+  std::uint32_t min_width = 0;         // logical pixels, 0 for none
+  std::uint32_t min_height = 0;        // logical pixels, 0 for none
+  bool center = false;                 // centred on the screen
+  bool resizable = true;               // the user may resize it
+  bool visible = true;                 // shown as soon as it is created
+  bool decorations = true;             // the system's title bar and frame
+  bool focus = true;                   // takes the focus when shown
+  bool drag_drop = true;               // files may be dropped on the web view
+  Rgba background{255, 255, 255, 255}; // window and web-view colour before the page paints
+};
+
+// One embedded page file: its request path ("/index.html") and its bytes,
+// Brotli-compressed at build time.
+struct Asset {
+  const char* path;                    // absolute request path
+  const std::uint8_t* data;            // compressed bytes
+  std::size_t size;                    // compressed length
+};
+
+struct AppConfig {
+  std::string product_name;            // "Zelmor"
+  std::string version;                 // "0.1.1"
+  std::string identifier;              // reverse-domain application id
+  std::vector<WindowConfig> windows;   // created when the loop is ready
+  Capability capability;               // plug-in commands the page may invoke
+  std::span<const Asset> assets;       // the page, served under the shell's scheme
+  nlohmann::json plugins = nlohmann::json::object();  // settings by plug-in name
+};
+
+}  // namespace zelmor::platform

@@ -1,0 +1,12 @@
+// Installed at document start, before the page's own script: the page's door
+// to the shell. Commands go to the script message handler, whose promise
+// resolves with the command's JSON answer or rejects with its error text; the
+// shell delivers events by calling runCallback, which the page sets.
+(() => {
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zelmor;
+  if (!handler || window.__ZELMOR_INTERNALS__) return;
+  window.__ZELMOR_INTERNALS__ = {
+    invoke: (cmd, args) => handler.postMessage({ cmd, args: args ?? {} }),
+    runCallback: undefined,
+  };
+})();

@@ -1,0 +1,109 @@
+#pragma once
+// The desktop web-view shell: a builder that collects plug-ins, managed
+// states, the command handler and the set-up hook; the application it builds
+// from an AppConfig; and the handle through which running code reaches the
+// windows, the event loop and the states from any thread.
+//
+//   platform::Builder b;
+//   b.plugin(platform::clipboard_plugin());
+//   b.manage(std::make_shared<AppState>());
+//   b.invoke_handler([](platform::CommandRequest& r) { return route(r); });
+//   b.setup([](platform::AppHandle& app) -> std::optional<std::string> { ...; return {}; });
+//   auto built = b.build(config);   // built.app or built.error
+//   built.app->run();               // never returns
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app_config.hpp"
+#include "platform/command.hpp"
+#include "platform/managed_states.hpp"
+#include "platform/plugin.hpp"
+#include "platform/window.hpp"
+
+namespace zelmor::platform {
+
+// The running shell. It lives until the process ends, so a pointer to it may
+// be kept by any thread.
+class AppHandle {
+ public:
+  virtual ~AppHandle() = default;
+
+  // The live window with this label; null when there is none (or it is gone).
+  virtual std::shared_ptr<Window> get_window(std::string_view label) = 0;
+  // Queues f to run on the main thread; the one way other threads reach widgets.
+  virtual void run_on_main(std::function<void()> f) = 0;
+  // Asks the event loop to end with this exit code; from any thread. When the
+  // loop cannot take the request, the process ends with the code at once.
+  virtual void exit(int code) = 0;
+  // Sends an event to the page of every window; payload is JSON text.
+  virtual void emit(const std::string& event, const std::string& payload_json) = 0;
+  virtual const AppConfig& config() const = 0;
+  virtual const ManagedStates& states() const = 0;
+  // A registered plug-in by name; null when there is none.
+  virtual Plugin* plugin(std::string_view name) = 0;
+
+  template <class T>
+  T* state() const {
+    return states().get<T>();
+  }
+};
+
+// Answers a page request that is not a plug-in command; returns false when it
+// does not know the name (the shell answers "Command NAME not found").
+using InvokeHandler = std::function<bool(CommandRequest&)>;
+// Runs once on the main thread when the loop is ready, after the configured
+// windows exist; an error text stops the process with exit code 101.
+using SetupHook = std::function<std::optional<std::string>(AppHandle&)>;
+
+class App {
+ public:
+  virtual ~App() = default;
+  virtual AppHandle& handle() = 0;
+  // Runs the event loop on the calling thread and ends the process with the
+  // loop's exit code.
+  [[noreturn]] virtual void run() = 0;
+};
+
+struct ShellParts {
+  std::vector<std::unique_ptr<Plugin>> plugins;  // in registration order
+  ManagedStates states;                          // by type
+  InvokeHandler invoke;                          // the program's commands
+  SetupHook setup;                               // the ready hook
+};
+
+struct BuildResult {
+  std::unique_ptr<App> app;  // set on success
+  std::string error;         // the shell's description of what failed
+};
+
+class Builder {
+ public:
+  Builder& plugin(std::unique_ptr<Plugin> p) {
+    parts_.plugins.push_back(std::move(p));
+    return *this;
+  }
+  template <class T>
+  Builder& manage(std::shared_ptr<T> state) {
+    parts_.states.manage(std::move(state));
+    return *this;
+  }
+  Builder& invoke_handler(InvokeHandler h) {
+    parts_.invoke = std::move(h);
+    return *this;
+  }
+  Builder& setup(SetupHook h) {
+    parts_.setup = std::move(h);
+    return *this;
+  }
+  // Consumes the builder; implemented by the backend.
+  BuildResult build(AppConfig config);
+
+ private:
+  ShellParts parts_;
+};
+
+}  // namespace zelmor::platform

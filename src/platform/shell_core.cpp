@@ -1,0 +1,104 @@
+#include "platform/shell_core.hpp"
+
+#include <exception>
+
+#include "platform/capability.hpp"
+
+namespace zelmor::platform {
+
+std::uint64_t EventListeners::listen(const std::string& label, const std::string& event, std::uint64_t handler) {
+  const std::uint64_t id = next_id_++;
+  entries_.emplace(id, Entry{label, event, handler});
+  return id;
+}
+
+std::vector<EventListeners::Listener> EventListeners::listeners(const std::string& label,
+                                                                std::string_view event) const {
+  std::vector<Listener> out;
+  for (const auto& [id, e] : entries_) {
+    if (e.label == label && e.event == event) out.push_back({id, e.handler});
+  }
+  return out;
+}
+
+std::string event_delivery_script(const EventListeners::Listener& to, const std::string& event,
+                                  const nlohmann::json& payload) {
+  // Only JSON reaches the script: names and payloads are written by the JSON
+  // writer, so no text of theirs can end the call.
+  const nlohmann::json message = {{"event", event}, {"id", to.id}, {"payload", payload}};
+  return "window.__ZELMOR_INTERNALS__?.runCallback?.(" + std::to_string(to.handler) + "," + message.dump() + ")";
+}
+
+std::vector<std::string> ShellCore::event_scripts(const std::string& label, const std::string& event,
+                                                  const std::string& payload_json) const {
+  nlohmann::json payload = nlohmann::json::parse(payload_json, nullptr, false);
+  if (payload.is_discarded()) payload = nullptr;
+  std::vector<std::string> scripts;
+  for (const auto& l : listeners_.listeners(label, event)) scripts.push_back(event_delivery_script(l, event, payload));
+  return scripts;
+}
+
+void EventListeners::unlisten(const std::string& label, std::uint64_t id) {
+  const auto it = entries_.find(id);
+  if (it != entries_.end() && it->second.label == label) entries_.erase(it);
+}
+
+bool EventListeners::listening(const std::string& label, std::string_view event) const {
+  for (const auto& [id, e] : entries_) {
+    if (e.label == label && e.event == event) return true;
+  }
+  return false;
+}
+
+std::string command_not_found(std::string_view name) {
+  return "Command " + std::string(name) + " not found";
+}
+
+std::string command_not_allowed(std::string_view name) {
+  return "Command " + std::string(name) + " not allowed";
+}
+
+ShellCore::ShellCore(ShellParts parts, AppConfig config, AppHandle& app)
+    : parts_(std::move(parts)), config_(std::move(config)), app_(app) {
+  core_plugins_ = make_core_plugins(*this);
+}
+
+Plugin* ShellCore::plugin(std::string_view name) {
+  for (auto& p : parts_.plugins) {
+    if (p->name() == name) return p.get();
+  }
+  for (auto& p : core_plugins_) {
+    if (p->name() == name) return p.get();
+  }
+  return nullptr;
+}
+
+void ShellCore::handle_request(Window& window, bool from_embedded_page, const std::string& name,
+                               nlohmann::json args, std::shared_ptr<CommandReply> reply) {
+  // Only the embedded page of a window the capability covers may reach the
+  // host; anything else navigated there gets no command at all.
+  const bool covered = std::find(config_.capability.windows.begin(), config_.capability.windows.end(),
+                                 window.label()) != config_.capability.windows.end();
+  if (!from_embedded_page || !covered) {
+    reply->reject(command_not_allowed(name));
+    return;
+  }
+  if (!args.is_object()) args = nlohmann::json::object();
+
+  if (name.starts_with("plugin:")) {
+    const auto parsed = parse_plugin_command(name);
+    if (!parsed || !config_.capability.permits(window.label(), *parsed)) {
+      reply->reject(command_not_allowed(name));
+      return;
+    }
+    Plugin* p = plugin(parsed->plugin);
+    PluginCall call{parsed->command, std::move(args), &window, &app_, reply};
+    if (p == nullptr || !p->handle(call)) reply->reject(command_not_found(name));
+    return;
+  }
+
+  CommandRequest request{name, std::move(args), &window, &app_, reply};
+  if (!parts_.invoke || !parts_.invoke(request)) reply->reject(command_not_found(name));
+}
+
+}  // namespace zelmor::platform

@@ -1,0 +1,89 @@
+#pragma once
+// The engine-independent half of the shell: it takes one page request as a
+// backend delivers it (on the main thread), checks who sent it, checks plug-in
+// commands against the capability and hands the request to the plug-in or the
+// program's command handler. A backend only parses the page's message, serves
+// assets, owns the widgets and posts replies.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/shell.hpp"
+
+namespace zelmor::platform {
+
+// Which events a window's page listens to, each with the page's callback
+// number; the shell delivers close requests to the page only while it
+// listens to them.
+class EventListeners {
+ public:
+  struct Listener {
+    std::uint64_t id;       // the listener, as listen answered it
+    std::uint64_t handler;  // the page's callback number
+  };
+
+  std::uint64_t listen(const std::string& label, const std::string& event, std::uint64_t handler);
+  void unlisten(const std::string& label, std::uint64_t id);
+  bool listening(const std::string& label, std::string_view event) const;
+  std::vector<Listener> listeners(const std::string& label, std::string_view event) const;
+
+ private:
+  struct Entry {
+    std::string label;      // window
+    std::string event;      // event name
+    std::uint64_t handler;  // the page's callback number
+  };
+  std::uint64_t next_id_ = 1;
+  std::map<std::uint64_t, Entry> entries_;
+};
+
+// Window events the shell sends to the page.
+inline constexpr const char* kCloseRequestedEvent = "zelmor://close-requested";
+inline constexpr const char* kResizedEvent = "zelmor://resize";
+
+// The script that hands one event to one of the page's callbacks
+// (window.__ZELMOR_INTERNALS__.runCallback).
+std::string event_delivery_script(const EventListeners::Listener& to, const std::string& event,
+                                  const nlohmann::json& payload);
+
+class ShellCore {
+ public:
+  ShellCore(ShellParts parts, AppConfig config, AppHandle& app);
+
+  // `from_embedded_page`: the sender's document was served from the embedded
+  // assets. Every request is answered exactly once through `reply`.
+  void handle_request(Window& window, bool from_embedded_page, const std::string& name,
+                      nlohmann::json args, std::shared_ptr<CommandReply> reply);
+
+  Plugin* plugin(std::string_view name);
+  // The scripts that deliver an event to the listeners of a window's page;
+  // a payload that is not JSON travels as null.
+  std::vector<std::string> event_scripts(const std::string& label, const std::string& event,
+                                         const std::string& payload_json) const;
+  const AppConfig& config() const { return config_; }
+  const ManagedStates& states() const { return parts_.states; }
+  const SetupHook& setup_hook() const { return parts_.setup; }
+  EventListeners& listeners() { return listeners_; }
+  AppHandle& app() { return app_; }
+
+ private:
+  ShellParts parts_;
+  AppConfig config_;
+  AppHandle& app_;
+  EventListeners listeners_;
+  std::vector<std::unique_ptr<Plugin>> core_plugins_;  // window, webview, event, app, path
+};
+
+// The text of the answer to a request the shell refuses or cannot route.
+std::string command_not_found(std::string_view name);
+std::string command_not_allowed(std::string_view name);
+
+// Plug-ins every backend shares, built on the Window and AppHandle operations.
+std::vector<std::unique_ptr<Plugin>> make_core_plugins(ShellCore& core);
+
+}  // namespace zelmor::platform

@@ -1,0 +1,76 @@
+// Page requests: the program's commands, the plug-in commands and what the
+// shell refuses.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startApp, sleep } from './harness.mjs';
+
+const binary = process.env.ZELMOR_FIXTURE;
+let app;
+
+before(async () => {
+  app = await startApp({ binary });
+});
+after(async () => {
+  await app?.close();
+});
+
+test('a command answers the page with its JSON value', async () => {
+  assert.equal(await app.invoke('app_version'), '0.1.1');
+  const snap = await app.invoke('snapshot');
+  assert.deepEqual(snap.params, { v: 15, k: 6, t: 4, m: 5 });
+});
+
+test('argument errors and unknown names come back to the page as error texts', async () => {
+  const cases = [
+    ['start', {}, 'invalid args `mode` for command `start`: command start missing required key mode'],
+    ['Start', { mode: 'Full' }, 'Command Start not found'],
+    ['plugin:window|set_background_color', { value: '#abc' },
+      'invalid args `value` for command `plugin:window|set_background_color`: expected a colour #RRGGBB or #RRGGBBAA'],
+    // Only mail, telephone and web addresses are opened.
+    ['plugin:opener|open_url', { url: 'file:///etc/passwd' }, 'the address file:///etc/passwd is not allowed'],
+  ];
+  for (const [cmd, args, error] of cases) {
+    assert.deepEqual(await app.invokeResult(cmd, args), { ok: false, error }, cmd);
+  }
+});
+
+test('plug-in commands outside the capability are refused before any plug-in runs', async () => {
+  for (const cmd of ['plugin:shell|execute', 'plugin:fs|read_file', 'plugin:window|set_title', 'plugin:window']) {
+    assert.deepEqual(await app.invokeResult(cmd, {}), { ok: false, error: `Command ${cmd} not allowed` }, cmd);
+  }
+});
+
+test('the plug-ins the page uses answer inside the capability', async () => {
+  assert.equal(await app.invoke('plugin:app|version'), '0.1.1');
+  await app.invoke('plugin:clipboard-manager|write_text', { text: 'jogo 01 02 03' });
+  assert.equal(await app.invoke('plugin:clipboard-manager|read_text'), 'jogo 01 02 03');
+  const docs = await app.invoke('plugin:path|resolve_directory', { directory: 'Document' });
+  assert.equal(await app.invoke('plugin:path|join', { paths: [docs, 'V15060405A.TXT'] }), `${docs}/V15060405A.TXT`);
+  assert.equal(await app.invoke('plugin:window|set_background_color', { label: 'main', value: '#1E1F22' }), null);
+  assert.equal(await app.invoke('plugin:webview|set_webview_background_color', { label: 'main', value: '#1e1f22' }), null);
+  assert.equal(await app.invoke('plugin:window|is_maximized'), false);
+});
+
+test('the window cannot be made smaller than 1120 x 720', async () => {
+  await app.driver.manage().window().setRect({ width: 800, height: 600 });
+  await sleep(300);
+  assert.deepEqual(await app.invoke('plugin:window|inner_size'), { width: 1120, height: 720 });
+  await app.driver.manage().window().setRect({ width: 1280, height: 800 });
+});
+
+test('a close request goes to the page while it listens, and the window stays', async () => {
+  await app.invoke('plugin:event|listen', { event: 'zelmor://close-requested', target: { kind: 'Any' }, handler: 3 });
+  assert.equal(await app.invoke('plugin:window|close'), null);
+  await sleep(200);
+  const events = await app.driver.executeScript('return window.fixtureEvents');
+  assert.ok(events.some(([handler, m]) => handler === 3 && m.event === 'zelmor://close-requested'), JSON.stringify(events));
+  assert.notEqual(await app.invoke('plugin:window|is_visible'), null);
+});
+
+test('navigation away from the embedded page is refused', async () => {
+  for (const target of ['https://example.com/', 'file:///etc/hostname', 'data:text/html,<p>x</p>']) {
+    await app.driver.executeScript('location.href = arguments[0]', target);
+    await sleep(300);
+    assert.equal(await app.driver.executeScript('return location.href'), 'zelmor://app/index.html', target);
+  }
+});

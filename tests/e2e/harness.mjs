@@ -1,0 +1,179 @@
+// Starts the real program under WebKitWebDriver and talks to it through its
+// page: invoke host and plug-in commands, read the shell's events, wait for
+// the process to end and read its exit code.
+//
+//   const app = await startApp({ binary: process.env.ZELMOR_FIXTURE });
+//   await app.invoke('janela_pronta');            // resolves with the answer
+//   await app.invokeResult('Start');              // { ok, value } or { ok: false, error }
+//   const code = await app.exitCode();            // after the program ended
+//   await app.close();                            // always, in a finally or after()
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, existsSync, rmSync, mkdirSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Builder } from 'selenium-webdriver';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+export function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = createServer();
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+    srv.on('error', reject);
+  });
+}
+
+async function waitForPort(port, ms) {
+  const deadline = Date.now() + ms;
+  while (Date.now() < deadline) {
+    try {
+      const res = await fetch(`http://127.0.0.1:${port}/status`);
+      if (res.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await sleep(50);
+  }
+  throw new Error(`WebKitWebDriver did not listen on ${port}`);
+}
+
+// The environment the program runs in: no accessibility bus, no session bus,
+// and WebKit's data and the page's storage in a folder of the test's own.
+export function testEnv(home) {
+  for (const d of ['data', 'cache', 'config', 'runtime']) mkdirSync(join(home, d), { recursive: true, mode: 0o700 });
+  return {
+    ...process.env,
+    NO_AT_BRIDGE: '1',
+    DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent',
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CACHE_HOME: join(home, 'cache'),
+    XDG_CONFIG_HOME: join(home, 'config'),
+    XDG_RUNTIME_DIR: join(home, 'runtime'),
+    WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+  };
+}
+
+export async function startApp({ binary, home } = {}) {
+  if (!binary) throw new Error('no program given');
+  const folder = home ?? mkdtempSync(join(tmpdir(), 'zelmor-e2e-'));
+  const exitFile = join(folder, 'exit-code');
+  rmSync(exitFile, { force: true });  // left by an earlier start in the same home
+  const port = await freePort();
+  const env = { ...testEnv(folder), ZELMOR_APP: binary, ZELMOR_EXIT_FILE: exitFile };
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'inherit', 'inherit'] });
+  let driver;
+  try {
+    await waitForPort(port, 10000);
+    driver = await new Builder()
+      .usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities({
+        browserName: 'Zelmor',
+        'webkitgtk:browserOptions': { binary: join(here, 'run-app.sh'), args: ['--automation'] },
+      })
+      .build();
+    await driver.manage().setTimeouts({ script: 15000 });
+    await driver.wait(async () => (await driver.executeScript("return document.getElementById('root')?.dataset.loaded ?? document.readyState")) !== 'loading', 10000);
+  } catch (e) {
+    driverProcess.kill();
+    throw e;
+  }
+
+  let ended = false;
+  const app = {
+    driver,
+    folder,
+    // The answer of one command, as the page receives it.
+    async invokeResult(cmd, args = {}) {
+      return driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         window.__ZELMOR_INTERNALS__.invoke(arguments[0], arguments[1])
+           .then((value) => done({ ok: true, value: value === undefined ? null : value }),
+                 (e) => done({ ok: false, error: String(e && e.message !== undefined ? e.message : e) }));`,
+        cmd,
+        args,
+      );
+    },
+    async invoke(cmd, args = {}) {
+      const r = await this.invokeResult(cmd, args);
+      if (!r.ok) throw new Error(r.error);
+      return r.value;
+    },
+    // Sends a command without waiting for its answer: for commands after
+    // which the program ends, possibly before the driver hears back.
+    async send(cmd, args = {}) {
+      try {
+        await driver.executeScript(
+          `window.__ZELMOR_INTERNALS__.invoke(arguments[0], arguments[1]).catch(() => {});`,
+          cmd,
+          args,
+        );
+      } catch {
+        // the session went with the program
+      }
+    },
+    // The program's exit code once it has ended; fails after `ms`.
+    async exitCode(ms = 10000) {
+      const deadline = Date.now() + ms;
+      while (Date.now() < deadline) {
+        if (existsSync(exitFile)) {
+          const text = readFileSync(exitFile, 'utf8').trim();
+          if (text !== '') {
+            ended = true;
+            return Number(text);
+          }
+        }
+        await sleep(50);
+      }
+      throw new Error('the program did not end');
+    },
+    async close() {
+      if (!ended) {
+        try {
+          await driver.quit();
+          await this.exitCode(5000);
+        } catch {
+          // the program may be gone already
+        }
+      }
+      driverProcess.kill();
+      if (!home) {
+        try {
+          rmSync(folder, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+        } catch {
+          // a web process still finishing its writes; the folder is temporary
+        }
+      }
+    },
+  };
+  return app;
+}
+
+// Runs the program without a driver, for start-ups that fail before any window.
+export function runDirect(binary, { env = {}, args = [], ms = 15000 } = {}) {
+  const folder = mkdtempSync(join(tmpdir(), 'zelmor-e2e-'));
+  return new Promise((resolve, reject) => {
+    const child = spawn(binary, args, { env: { ...testEnv(folder), ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.on('data', (d) => (stderr += d));
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error('the program did not end'));
+    }, ms);
+    child.on('exit', (code, signal) => {
+      clearTimeout(timer);
+      rmSync(folder, { recursive: true, force: true });
+      resolve({ code, signal, stdout, stderr });
+    });
+  });
+}

@@ -1,0 +1,33 @@
+# The shell's unit tests, the program built around a fixture page, and the
+# window tests that drive it under Xvfb with WebKitWebDriver.
+if(NOT TARGET zelmor_host)
+  return()
+endif()
+zelmor_embed_page(zelmor_shell_fixture_assets "${CMAKE_CURRENT_LIST_DIR}/fixtures/page")
+
+file(GLOB _shell_unit CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/shell_*_test.cpp" "${CMAKE_CURRENT_LIST_DIR}/host_*_test.cpp")
+if(_shell_unit)
+  add_executable(shell_tests ${_shell_unit})
+  target_link_libraries(shell_tests PRIVATE zelmor_host zelmor_shell GTest::gtest GTest::gtest_main GTest::gmock
+    zelmor_warnings zelmor_sanitizers zelmor_shell_fixture_assets)
+  target_compile_definitions(shell_tests PRIVATE
+    ZELMOR_BINARY_DIR="${PROJECT_BINARY_DIR}" ZELMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(shell_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+endif()
+
+# The program itself around the fixture page, which never reveals the window
+# by itself: the window tests decide when janela_pronta is called.
+add_executable(zelmor-fixture "${PROJECT_SOURCE_DIR}/src/lib/host/main.cpp")
+target_link_libraries(zelmor-fixture PRIVATE zelmor_host zelmor_shell_fixture_assets zelmor_warnings zelmor_sanitizers)
+set_target_properties(zelmor-fixture PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
+
+file(GLOB _e2e_tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/e2e/*.test.mjs")
+foreach(file IN LISTS _e2e_tests)
+  get_filename_component(name "${file}" NAME_WE)
+  add_test(NAME "window_${name}"
+    COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" node --test --test-reporter=tap "${file}"
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/e2e")
+  set_tests_properties("window_${name}" PROPERTIES LABELS integration TIMEOUT 180
+    ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor")
+endforeach()
+

@@ -1,0 +1,13 @@
+# The command runner zelmor-invoke, driven through pipes as a test would drive
+# the page's commands: runs started, followed by snapshot polls, stopped and
+# torn down through the real router.
+if(TARGET zelmor-invoke)
+  find_package(nlohmann_json 3 REQUIRED)
+  file(GLOB _invoke_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*_test.cpp" "${CMAKE_CURRENT_LIST_DIR}/invoker.cpp")
+  add_executable(invoke_tests ${_invoke_tests})
+  target_link_libraries(invoke_tests PRIVATE GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json
+    zelmor_warnings zelmor_sanitizers)
+  target_compile_definitions(invoke_tests PRIVATE ZELMOR_INVOKE="$<TARGET_FILE:zelmor-invoke>")
+  add_dependencies(invoke_tests zelmor-invoke)
+  gtest_discover_tests(invoke_tests TEST_PREFIX "invoke." PROPERTIES LABELS integration DISCOVERY_TIMEOUT 60)
+endif()
