@@ -14,7 +14,6 @@ namespace {
 struct ExchangeLists {
   SubsetLister a_lister;            // t-1 of the game's other k-1 numbers
   SubsetLister b_lister;            // m-t of the v-k numbers outside the game
-  std::vector<NumberMask> a_list;   // filled per number tried
   std::vector<NumberMask> b_list;   // filled per attempt
 };
 
@@ -23,38 +22,40 @@ struct ExchangeLists {
 // incoming number has to lie in all of them. The intersection does not
 // depend on the order the formations are met, only its cost does.
 template <unsigned Chunks>
-NumberMask exchange_candidates(const EngineState& state, NumberMask leave, NumberMask outside, const NumberMask* as,
-                               std::size_t a_count, const NumberMask* bs, std::size_t b_count) {
+NumberMask exchange_candidates(const EngineState& state, NumberMask leave, NumberMask outside,
+                               const ExchangeLists& lists) {
   const FormationRanker::View rank = state.rank.view();
   const std::uint16_t* count = state.cover_count.data();
+  const NumberMask* bs = lists.b_list.data();
+  const std::size_t b_count = lists.b_lister.count();
   NumberMask candidates = outside;
-  for (std::size_t x = 0; x < a_count; ++x) {
-    const NumberMask with_leave = as[x] | leave;
+  // The A subsets are expanded one at a time: most tries end at the first
+  // few formations, when the intersection empties.
+  const NumberMask game = state.full_mask & ~outside;
+  lists.a_lister.visit(game & ~leave, [&](NumberMask a) {
+    const NumberMask with_leave = a | leave;
     for (std::size_t y = 0; y < b_count; ++y) {
       const NumberMask f = with_leave | bs[y];
       if (count[rank.rank<Chunks>(f)] == 1) {
         candidates &= f;
-        if (candidates == 0) return 0;
+        if (candidates == 0) return false;
       }
     }
-  }
+    return true;
+  });
   return candidates;
 }
 
 NumberMask candidates_for(const EngineState& state, NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
-  const NumberMask* as = lists.a_list.data();
-  const NumberMask* bs = lists.b_list.data();
-  const std::size_t a = lists.a_lister.count();
-  const std::size_t b = lists.b_lister.count();
   switch (state.rank.chunks()) {
-    case 1: return exchange_candidates<1>(state, leave, outside, as, a, bs, b);
-    case 2: return exchange_candidates<2>(state, leave, outside, as, a, bs, b);
-    case 3: return exchange_candidates<3>(state, leave, outside, as, a, bs, b);
-    case 4: return exchange_candidates<4>(state, leave, outside, as, a, bs, b);
-    case 5: return exchange_candidates<5>(state, leave, outside, as, a, bs, b);
-    case 6: return exchange_candidates<6>(state, leave, outside, as, a, bs, b);
-    case 7: return exchange_candidates<7>(state, leave, outside, as, a, bs, b);
-    default: return exchange_candidates<8>(state, leave, outside, as, a, bs, b);
+    case 1: return exchange_candidates<1>(state, leave, outside, lists);
+    case 2: return exchange_candidates<2>(state, leave, outside, lists);
+    case 3: return exchange_candidates<3>(state, leave, outside, lists);
+    case 4: return exchange_candidates<4>(state, leave, outside, lists);
+    case 5: return exchange_candidates<5>(state, leave, outside, lists);
+    case 6: return exchange_candidates<6>(state, leave, outside, lists);
+    case 7: return exchange_candidates<7>(state, leave, outside, lists);
+    default: return exchange_candidates<8>(state, leave, outside, lists);
   }
 }
 
@@ -74,7 +75,6 @@ bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) 
   for (NumberMask rest = game; rest != 0;) {
     const NumberMask leave = draw_member(state.rng, rest);
     ++state.moves;
-    lists.a_lister.list(game & ~leave, lists.a_list.data());
     const NumberMask candidates = candidates_for(state, leave, outside, lists);
     if (candidates != 0) {
       swap_number(state, slot, leave, draw_member(state.rng, candidates));
@@ -93,8 +93,7 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
     if (state.present[s] != 0 && state.unique_count[s] == 0) state.redundant.push_back(static_cast<std::uint32_t>(s));
   }
   const ParamsDto& p = state.params;
-  ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1), SubsetLister(p.v - p.k, p.m - p.t), {}, {}};
-  lists.a_list.resize(lists.a_lister.count());
+  ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1), SubsetLister(p.v - p.k, p.m - p.t), {}};
   lists.b_list.resize(lists.b_lister.count());
   std::uint64_t attempts = 0;
   std::uint64_t fails = 0;
