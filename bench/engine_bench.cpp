@@ -6,6 +6,7 @@
 // for construction + reduction.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -42,6 +43,32 @@ void BM_ConstructAndReduce(benchmark::State& state) {
   state.counters["games"] = static_cast<double>(games);
 }
 
+// The large set's construction, then ten seconds of its reduction (a full
+// reduction of it runs for many minutes): the figure is exchange tries per
+// second ("moves" of the reduction).
+void BM_LargeConstructionAndReductionRate(benchmark::State& state) {
+  RunRequest request = bench_request({25, 15, 14, 15});
+  request.time_limit = std::chrono::seconds(10);
+  double construction = 0;
+  std::uint64_t moves = 0;
+  double reduction = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    EngineState s = new_engine_state(request.params, request.seed);
+    construct_wheel(s, *request.shared);
+    const auto t1 = std::chrono::steady_clock::now();
+    s.started_at = t1;
+    reduce_wheel(s, *request.shared, request);
+    const auto t2 = std::chrono::steady_clock::now();
+    construction = std::chrono::duration<double>(t1 - t0).count();
+    reduction = std::chrono::duration<double>(t2 - t1).count();
+    moves = s.moves;
+  }
+  state.counters["construction_s"] = construction;
+  state.counters["reduction_moves/s"] = static_cast<double>(moves) / reduction;
+}
+BENCHMARK(BM_LargeConstructionAndReductionRate)->Unit(benchmark::kSecond)->Iterations(1);
+
 // Moves of the annealing from the run's own starting point: the reduced
 // wheel's fresh random design of one game fewer.
 void BM_Anneal(benchmark::State& state) {
@@ -70,7 +97,7 @@ void BM_Anneal(benchmark::State& state) {
 
 BENCHMARK(BM_ConstructAndReduce)
     ->Args({15, 6, 4, 5})->Args({12, 6, 4, 4})->Args({16, 6, 3, 3})->Args({15, 6, 4, 6})->Args({18, 6, 4, 6})
-    ->Args({18, 15, 14, 15})->Args({20, 10, 5, 5})->Args({25, 15, 14, 15})
+    ->Args({18, 15, 14, 15})->Args({20, 10, 5, 5})
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_Anneal)
     ->Args({15, 6, 4, 5, 400000})->Args({12, 6, 4, 4, 400000})->Args({16, 6, 3, 3, 400000})

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/number_mask.hpp"
+#include "engine/subset_walk.hpp"
 
 namespace zelmor {
 
@@ -20,6 +21,23 @@ class SubsetLister {
   std::size_t count() const { return count_; }
   // Writes the r-subsets of mask (n numbers) to out, count() of them.
   void list(NumberMask mask, NumberMask* out) const;
+
+  // Calls visit(subset) for each r-subset of mask in colex order, expanding
+  // them one at a time, until visit returns false (then returns false).
+  template <class Visit>
+  bool visit(NumberMask mask, Visit&& visit) const {
+    if (!tabled_) return for_each_subset(mask, r_, visit);
+    NumberMask member[64];
+    unsigned n = 0;
+    for (NumberMask rest = mask; rest != 0 && n < 64; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+    const std::uint8_t* index = index_.data();
+    for (std::size_t i = 0; i < count_; ++i) {
+      NumberMask s = 0;
+      for (unsigned j = 0; j < r_; ++j) s |= member[*index++];
+      if (!visit(s)) return false;
+    }
+    return true;
+  }
 
  private:
   unsigned n_ = 0;                    // numbers in each listed mask
