@@ -77,6 +77,19 @@ TEST(EngineRun, SameSeedGivesTheSameWheelAndAnotherSeedUsuallyNot) {
   EXPECT_NE(a.moves, c.moves);
 }
 
+TEST(EngineRun, WheelOfTwoGamesIsAnnealedInPlaceByDeletingOne) {
+  // No single game of 5 covers every triple of 1..7 in two numbers, so the
+  // annealing deletes one game of the reduced pair and then fails three passes.
+  const ParamsDto params{7, 5, 2, 3};
+  const Progress rule = run(request_for(params, 3, false, 1000));
+  ASSERT_EQ(rule.total, 2u);
+  const Progress full = run(request_for(params, 3, true, 1000));
+  expect_valid_result(params, full);
+  EXPECT_EQ(full.best, rule.best);
+  EXPECT_EQ(full.deleted, rule.deleted + 1);
+  EXPECT_EQ(full.moves, rule.moves + 3 * 1000);
+}
+
 TEST(EngineRun, StopDuringConstructionPublishesThePartialDesign) {
   const ParamsDto params{20, 6, 3, 5};  // 15,504 formations: the walk passes 4096
   RunRequest r = request_for(params, 5, true);
