@@ -62,6 +62,13 @@ TEST(Runs, ARuleRunIsFollowedToItsJoinedResult) {
   ASSERT_FALSE(samples.empty());
   EXPECT_EQ(samples.back()["total"], done["wheel_len"]);
 
+  // The asynchronous hits scan is awaited before the next line; the rule's
+  // wheel keeps its guarantee over every formation.
+  const json hits = run.ok("hits");
+  EXPECT_EQ(hits["guarantee_ok"], true);
+  EXPECT_EQ(hits["games"], done["wheel_len"]);
+  EXPECT_EQ(hits["formations"], done["preview"]["formations"]);
+
   // The same seed and parameters give the same wheel again.
   run.ok("start", {{"mode", "Rule"}});
   EXPECT_EQ(run.wait_idle()["wheel_len"], done["wheel_len"]);
@@ -98,7 +105,8 @@ TEST(Runs, ContinueAnnealsFromTheCurrentWheelAndNeverGrowsIt) {
 
 TEST(Stops, DuringTheConstructionEndWithTheIncompleteDesign) {
   Invoker run;
-  run.ok("set_params", params(22, 8, 3, 7));
+  // Two million formations: a construction long enough for polls to see.
+  run.ok("set_params", params(30, 7, 3, 7));
   run.ok("start", {{"mode", "Full"}});
   ASSERT_TRUE(run.wait_phase("Construindo"));
   run.ok("stop");
