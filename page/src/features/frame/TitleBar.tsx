@@ -1,5 +1,5 @@
 import { useEffect, useState, type MouseEvent } from 'react';
-import { appVersion, inShell, minimizeWindow, toggleMaximize, useMaximized } from '../../host';
+import { appVersion, dragRegionPress, inShell, minimizeWindow, toggleMaximize, useMaximized } from '../../host';
 import { Icon } from '../../ui';
 
 export interface TitleBarProps {
@@ -28,21 +28,21 @@ export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualiz
   const [maximized, setMaximized] = useState(false);
   useMaximized(setMaximized);
 
-  // The shell moves the window from the drag region (the free area, the mark,
-  // the title and the version) and leaves double clicks to the page; the
-  // button group keeps both to itself.
-  const onDoubleClick = (e: MouseEvent) => {
-    if (!(e.target as Element).closest('.winbtns')) toggleMaximize();
+  // The free area, the mark, the title and the version move the window; the
+  // button group keeps its presses (and double clicks) to itself.
+  const onPress = (e: MouseEvent) => {
+    if ((e.target as Element).closest('.winbtns')) return;
+    dragRegionPress(e);
   };
 
   return (
-    <header className="titlebar" data-drag-region onDoubleClick={onDoubleClick}>
+    <header className="titlebar" onMouseDown={onPress}>
       <div className="app-mark">Z</div>
       <div className="titlebar-title">
         <span>Zelmor</span>
         {version && <span className="titlebar-ver">v{version}</span>}
       </div>
-      <div className="winbtns" data-no-drag>
+      <div className="winbtns">
         {atualizacaoPronta && (
           <button className="upd-pilula" title={`Zelmor ${atualizacaoPronta} baixado`} onClick={onAtualizacao}>
             <span className="ponto" />
