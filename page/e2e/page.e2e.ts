@@ -278,6 +278,27 @@ describe('browser behaviour', () => {
 });
 
 describe('look', () => {
+  it('draws the window buttons at their sizes', async () => {
+    const page = await open();
+    await waitForCall(page, 'janela_pronta');
+    const sizes = await page.evaluate(() => {
+      const box = (sel: string) => {
+        const r = document.querySelector(sel)!.getBoundingClientRect();
+        return [Math.round(r.width), Math.round(r.height)];
+      };
+      const cross = document.querySelector('.winbtn.close path')!;
+      return {
+        bar: box('.winbtn .bar'),
+        box: box('.winbtn .box'),
+        cross: box('.winbtn.close path'),
+        crossStroke: getComputedStyle(cross).strokeWidth,
+        button: box('.winbtn.close'),
+      };
+    });
+    expect(sizes).toEqual({ bar: [10, 1], box: [9, 9], cross: [10, 10], crossStroke: '1px', button: [46, 32] });
+    await page.context().close();
+  });
+
   it('takes a picture of both themes', async () => {
     const dir = resolve(import.meta.dirname, '..', 'test-results');
     mkdirSync(dir, { recursive: true });

@@ -63,7 +63,10 @@ export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualiz
           <span className={maximized ? 'boxes' : 'box'} />
         </button>
         <button className="winbtn close" title="Fechar (Alt+X)" onClick={onClose}>
-          <Icon name="x" size={10} stroke={1.5} className="cross" />
+          {/* drawn in its own 10 px view: the icon's cross would come out half as big */}
+          <svg className="cross" width={10} height={10} viewBox="0 0 10 10" aria-hidden="true" focusable="false">
+            <path d="M0 0 10 10M10 0 0 10" stroke="currentColor" strokeWidth={1} />
+          </svg>
         </button>
       </div>
     </header>
