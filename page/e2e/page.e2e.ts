@@ -278,6 +278,26 @@ describe('browser behaviour', () => {
 });
 
 describe('look', () => {
+  it('pads a panel as a column, unless its own class pads it otherwise', async () => {
+    const page = await open({ plain: true });
+    await page.waitForSelector('.sidebar');
+    const looks = await page.evaluate(() => {
+      const col = document.createElement('div');
+      col.className = 'col';
+      col.innerHTML = '<div class="panel"></div><div class="panel chart"></div>';
+      document.querySelector('.main')!.append(col);
+      return Array.from(col.children, (el) => {
+        const st = getComputedStyle(el);
+        return [st.display, st.flexDirection, st.padding, st.borderTopWidth];
+      });
+    });
+    expect(looks).toEqual([
+      ['flex', 'column', '14px 16px', '1px'],
+      ['flex', 'column', '12px 16px 10px', '1px'],
+    ]);
+    await page.context().close();
+  });
+
   it('draws the window buttons at their sizes', async () => {
     const page = await open();
     await waitForCall(page, 'janela_pronta');
