@@ -14,49 +14,55 @@ namespace {
 struct ExchangeLists {
   SubsetLister a_lister;            // t-1 of the game's other k-1 numbers
   SubsetLister b_lister;            // m-t of the v-k numbers outside the game
+  SubsetLister game_lister;         // t of the game's k numbers
   std::vector<NumberMask> b_list;   // filled per attempt
+  std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
 };
 
-// The numbers that may replace `leave`: every formation this game alone
-// covers through `leave` at exactly t numbers must keep a cover, so the
-// incoming number has to lie in all of them. The intersection does not
-// depend on the order the formations are met, only its cost does.
+// The formations the game alone covers at exactly t numbers, once per
+// attempt: every number the attempt tries to take out needs those through it,
+// and a failing attempt (the common case late in a reduction) tries all k.
 template <unsigned Chunks>
-NumberMask exchange_candidates(const EngineState& state, NumberMask leave, NumberMask outside,
-                               const ExchangeLists& lists) {
+void list_sole_formations(const EngineState& state, NumberMask game, ExchangeLists& lists) {
   const FormationRanker::View rank = state.rank.view();
   const std::uint16_t* count = state.cover_count.data();
   const NumberMask* bs = lists.b_list.data();
   const std::size_t b_count = lists.b_lister.count();
-  NumberMask candidates = outside;
-  // The A subsets are expanded one at a time: most tries end at the first
-  // few formations, when the intersection empties.
-  const NumberMask game = state.full_mask & ~outside;
-  lists.a_lister.visit(game & ~leave, [&](NumberMask a) {
-    const NumberMask with_leave = a | leave;
+  lists.sole.clear();
+  lists.game_lister.visit(game, [&](NumberMask a) {
     for (std::size_t y = 0; y < b_count; ++y) {
-      const NumberMask f = with_leave | bs[y];
-      if (count[rank.rank<Chunks>(f)] == 1) {
-        candidates &= f;
-        if (candidates == 0) return false;
-      }
+      const NumberMask f = a | bs[y];
+      if (count[rank.rank<Chunks>(f)] == 1) lists.sole.push_back(f);
     }
     return true;
   });
-  return candidates;
 }
 
-NumberMask candidates_for(const EngineState& state, NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
+void list_sole(const EngineState& state, NumberMask game, ExchangeLists& lists) {
   switch (state.rank.chunks()) {
-    case 1: return exchange_candidates<1>(state, leave, outside, lists);
-    case 2: return exchange_candidates<2>(state, leave, outside, lists);
-    case 3: return exchange_candidates<3>(state, leave, outside, lists);
-    case 4: return exchange_candidates<4>(state, leave, outside, lists);
-    case 5: return exchange_candidates<5>(state, leave, outside, lists);
-    case 6: return exchange_candidates<6>(state, leave, outside, lists);
-    case 7: return exchange_candidates<7>(state, leave, outside, lists);
-    default: return exchange_candidates<8>(state, leave, outside, lists);
+    case 1: return list_sole_formations<1>(state, game, lists);
+    case 2: return list_sole_formations<2>(state, game, lists);
+    case 3: return list_sole_formations<3>(state, game, lists);
+    case 4: return list_sole_formations<4>(state, game, lists);
+    case 5: return list_sole_formations<5>(state, game, lists);
+    case 6: return list_sole_formations<6>(state, game, lists);
+    case 7: return list_sole_formations<7>(state, game, lists);
+    default: return list_sole_formations<8>(state, game, lists);
   }
+}
+
+// The numbers that may replace `leave`: every formation this game alone
+// covers through `leave` must keep a cover, so the incoming number has to lie
+// in all of them. The intersection does not depend on the order the
+// formations are met, only its cost does.
+NumberMask listed_candidates(NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
+  NumberMask candidates = outside;
+  for (const NumberMask f : lists.sole) {
+    if ((f & leave) == 0) continue;
+    candidates &= f;
+    if (candidates == 0) break;
+  }
+  return candidates;
 }
 
 // Tries each number L of the slot's game (drawn in turn) for an exchange
@@ -72,10 +78,11 @@ bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) 
     return true;
   }
   lists.b_lister.list(outside, lists.b_list.data());
+  list_sole(state, game, lists);
   for (NumberMask rest = game; rest != 0;) {
     const NumberMask leave = draw_member(state.rng, rest);
     ++state.moves;
-    const NumberMask candidates = candidates_for(state, leave, outside, lists);
+    const NumberMask candidates = listed_candidates(leave, outside, lists);
     if (candidates != 0) {
       swap_number(state, slot, leave, draw_member(state.rng, candidates));
       return true;
@@ -93,7 +100,7 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
     if (state.present[s] != 0 && state.unique_count[s] == 0) state.redundant.push_back(static_cast<std::uint32_t>(s));
   }
   const ParamsDto& p = state.params;
-  ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1), SubsetLister(p.v - p.k, p.m - p.t), {}};
+  ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1), SubsetLister(p.v - p.k, p.m - p.t), SubsetLister(p.k, p.t), {}, {}};
   lists.b_list.resize(lists.b_lister.count());
   std::uint64_t attempts = 0;
   std::uint64_t fails = 0;
