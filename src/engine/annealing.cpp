@@ -164,6 +164,7 @@ std::int64_t weigh_pairs(EngineState& state, NumberMask out, NumberMask in, cons
 std::int64_t weigh_exchange(EngineState& state, NumberMask out, NumberMask in, const NumberMask* as,
                             std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
                             bool& sure_reject) {
+  if (state.rank.direct()) return weigh_pairs<0>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
   switch (state.rank.chunks()) {
     case 1: return weigh_pairs<1>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
     case 2: return weigh_pairs<2>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);

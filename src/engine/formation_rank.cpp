@@ -1,5 +1,7 @@
 #include "engine/formation_rank.hpp"
 
+#include <utility>
+
 #include "engine/subset_walk.hpp"
 
 namespace zelmor {
@@ -26,6 +28,19 @@ FormationRanker::FormationRanker(const BinomialTable& binomial, unsigned v, unsi
         row[byte] = static_cast<std::uint32_t>(share);
       }
     }
+  }
+  if (v <= kDirectNumbers && m <= v) {
+    // C(16, m) < 2^16, so 16-bit ranks and masks hold every formation.
+    std::vector<std::uint16_t> direct(std::size_t{1} << v, 0);
+    std::vector<std::uint16_t> unranked(static_cast<std::size_t>(binomial(v, m)), 0);
+    for (std::uint32_t mask = 0; mask < (std::uint32_t{1} << v); ++mask) {
+      if (bit_count(mask) != m) continue;
+      const std::uint32_t r = (*this)(mask);
+      direct[mask] = static_cast<std::uint16_t>(r);
+      unranked[r] = static_cast<std::uint16_t>(mask);
+    }
+    direct_ = std::move(direct);
+    unranked_ = std::move(unranked);
   }
 }
 

@@ -17,6 +17,7 @@ class FormationRanker {
 
   // Equals rank_colex for every m-subset of 1..v; other masks are not ranked.
   std::uint32_t operator()(NumberMask formation) const {
+    if (!direct_.empty()) return direct_[formation];
     const std::uint32_t* row = table_.data();
     std::uint32_t rank = row[formation & 0xFF];
     unsigned below = byte_bits_[formation & 0xFF];
@@ -32,29 +33,38 @@ class FormationRanker {
 
   // The look-up tables, for loops that fix the number of bytes at compile time.
   struct View {
+    const std::uint16_t* direct;  // as direct_
     const std::uint32_t* table;   // as table_
     const std::uint8_t* bits;     // as byte_bits_
     std::size_t stride;           // as chunk_stride_
 
+    // Chunks 0 reads the whole-mask table (only when direct() holds).
     template <unsigned Chunks>
     std::uint32_t rank(NumberMask formation) const {
-      std::uint32_t r = table[formation & 0xFF];
-      unsigned below = bits[formation & 0xFF];
-      for (unsigned chunk = 1; chunk < Chunks; ++chunk) {
-        const auto byte = static_cast<unsigned>((formation >> (8 * chunk)) & 0xFF);
-        r += table[chunk * stride + below * 256 + byte];
-        below += bits[byte];
+      if constexpr (Chunks == 0) {
+        return direct[formation];
+      } else {
+        std::uint32_t r = table[formation & 0xFF];
+        unsigned below = bits[formation & 0xFF];
+        for (unsigned chunk = 1; chunk < Chunks; ++chunk) {
+          const auto byte = static_cast<unsigned>((formation >> (8 * chunk)) & 0xFF);
+          r += table[chunk * stride + below * 256 + byte];
+          below += bits[byte];
+        }
+        return r;
       }
-      return r;
     }
   };
-  View view() const { return View{table_.data(), byte_bits_, chunk_stride_}; }
+  View view() const { return View{direct_.data(), table_.data(), byte_bits_, chunk_stride_}; }
   unsigned chunks() const { return chunks_; }
+  // Whether ranks and unranks are single look-ups in whole-mask tables.
+  bool direct() const { return !direct_.empty(); }
 
   // Equals unrank_colex(rank, m) for rank < C(v, m). The largest c with
   // C(c, i) <= rank is found scanning down from the previous bound (v at
   // first), which visits about v entries in all instead of about m * v / 2.
   NumberMask unrank(std::uint64_t rank) const {
+    if (!unranked_.empty()) return unranked_[rank];
     NumberMask out = 0;
     unsigned bound = v_;
     for (unsigned i = m_; i >= 1; --i) {
@@ -72,6 +82,12 @@ class FormationRanker {
   // table_[(chunk * (m + 1) + bits below the chunk) * 256 + byte]: the byte's
   // share of the rank. Entries no m-subset can reach are truncated garbage.
   std::vector<std::uint32_t> table_;
+  // Small sets (v <= kDirectNumbers) also get a table indexed by the whole
+  // mask, and one of the formation of each rank: one load each, and they
+  // fit the first-level caches where the annealing is fastest anyway.
+  static constexpr unsigned kDirectNumbers = 16;
+  std::vector<std::uint16_t> direct_;    // rank of each m-subset mask below 2^v; 0 elsewhere
+  std::vector<std::uint16_t> unranked_;  // the formation of each rank
   std::vector<std::uint64_t> choose_;  // C(c, i) at i * 64 + c, for c < 64 and i <= m
   std::uint8_t byte_bits_[256]{};  // set bits of each byte value
   unsigned v_ = 0;                 // numbers played

@@ -39,6 +39,7 @@ void list_sole_formations(const EngineState& state, NumberMask game, ExchangeLis
 }
 
 void list_sole(const EngineState& state, NumberMask game, ExchangeLists& lists) {
+  if (state.rank.direct()) return list_sole_formations<0>(state, game, lists);
   switch (state.rank.chunks()) {
     case 1: return list_sole_formations<1>(state, game, lists);
     case 2: return list_sole_formations<2>(state, game, lists);

@@ -123,7 +123,7 @@ TEST(EngineState, StartsWithEveryFormationUncoveredInAscendingOrder) {
 
 TEST(EngineState, RankerAgreesWithColexRank) {
   const BinomialTable c;
-  for (const auto& [v, m] : {std::pair{9u, 4u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}}) {
+  for (const auto& [v, m] : {std::pair{9u, 4u}, {16u, 8u}, {16u, 16u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}}) {
     const FormationRanker rank(c, v, m);
     std::uint64_t i = 0;
     for (u128 x = (u128{1} << m) - 1; (x >> v) == 0 && i < 200'000; x = next_combination(x), ++i) {
@@ -292,7 +292,7 @@ TEST(FastDraws, MatchTheGeneratorsOwnDraws) {
 
 TEST(FastDraws, UnrankAgreesWithColexUnrank) {
   const BinomialTable c;
-  for (const auto& [v, m] : {std::pair{9u, 4u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}, {12u, 11u}}) {
+  for (const auto& [v, m] : {std::pair{9u, 4u}, {16u, 8u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}, {12u, 11u}}) {
     const FormationRanker rank(c, v, m);
     const std::uint64_t n = c(v, m);
     const std::uint64_t step = n / 5000 + 1;
