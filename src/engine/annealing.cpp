@@ -161,6 +161,64 @@ std::int64_t weigh_pairs(EngineState& state, NumberMask out, NumberMask in, cons
   return delta;
 }
 
+// weigh_pairs for short lists with a single B, where no shortcut is taken:
+// gains and losses of each A subset are ranked together, and the A subsets
+// are expanded from the lister's stored combinations as they are needed
+// instead of being written to a list first.
+template <unsigned Chunks, unsigned R>
+std::int64_t weigh_short(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                         const SubsetLister& a_lister, NumberMask b) {
+  const FormationRanker::View rank = state.rank.view();
+  std::uint32_t* gains = state.gain_ranks.data();
+  std::uint32_t* losses = state.loss_ranks.data();
+  const std::uint16_t* count = state.cover_count.data();
+  NumberMask member[64];
+  unsigned n = 0;
+  for (NumberMask rest = a_source; rest != 0 && n < 64; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+  const std::uint8_t* index = a_lister.indices();
+  const unsigned r = R == 0 ? a_lister.r() : R;
+  const NumberMask in_b = in | b;
+  const NumberMask out_b = out | b;
+  std::int64_t delta = 0;
+  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
+    NumberMask a = 0;
+    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
+    index += r;
+    const std::uint32_t gain = rank.rank<Chunks>(in_b | a);
+    const std::uint32_t loss = rank.rank<Chunks>(out_b | a);
+    gains[x] = gain;
+    losses[x] = loss;
+    delta += static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
+  }
+  return delta;
+}
+
+template <unsigned Chunks>
+std::int64_t weigh_short_r(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                           const SubsetLister& a_lister, NumberMask b) {
+  switch (a_lister.r()) {
+    case 1: return weigh_short<Chunks, 1>(state, out, in, a_source, a_lister, b);
+    case 2: return weigh_short<Chunks, 2>(state, out, in, a_source, a_lister, b);
+    case 3: return weigh_short<Chunks, 3>(state, out, in, a_source, a_lister, b);
+    default: return weigh_short<Chunks, 0>(state, out, in, a_source, a_lister, b);
+  }
+}
+
+std::int64_t weigh_short_exchange(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                                  const SubsetLister& a_lister, NumberMask b) {
+  if (state.rank.direct()) return weigh_short_r<0>(state, out, in, a_source, a_lister, b);
+  switch (state.rank.chunks()) {
+    case 1: return weigh_short_r<1>(state, out, in, a_source, a_lister, b);
+    case 2: return weigh_short_r<2>(state, out, in, a_source, a_lister, b);
+    case 3: return weigh_short_r<3>(state, out, in, a_source, a_lister, b);
+    case 4: return weigh_short_r<4>(state, out, in, a_source, a_lister, b);
+    case 5: return weigh_short_r<5>(state, out, in, a_source, a_lister, b);
+    case 6: return weigh_short_r<6>(state, out, in, a_source, a_lister, b);
+    case 7: return weigh_short_r<7>(state, out, in, a_source, a_lister, b);
+    default: return weigh_short_r<8>(state, out, in, a_source, a_lister, b);
+  }
+}
+
 std::int64_t weigh_exchange(EngineState& state, NumberMask out, NumberMask in, const NumberMask* as,
                             std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
                             bool& sure_reject) {
@@ -192,6 +250,9 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   const std::size_t b_count = b_lister.count();
   NumberMask a_listed = ~NumberMask{0};  // the masks a_list and b_list were made from
   NumberMask b_listed = ~NumberMask{0};
+  // Short lists with a single B never take the rejection shortcut (see
+  // weigh_pairs), so their gains and losses are weighed in one pass.
+  const bool short_moves = b_count == 1 && a_count * b_count < 32 && a_lister.indices() != nullptr;
 
   record_best(state);
   std::uint64_t target = state.game_count;
@@ -234,17 +295,22 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
         // draws the same game and numbers again: keep the lists then.
         const NumberMask a_source = game & ~out;
         const NumberMask b_source = state.full_mask & ~game & ~in;
-        if (a_source != a_listed) {
-          a_lister.list(a_source, a_list.data());
-          a_listed = a_source;
-        }
+        bool sure_reject = false;
+        std::int64_t delta;
         if (b_source != b_listed) {
           b_lister.list(b_source, b_list.data());
           b_listed = b_source;
         }
-        bool sure_reject = false;
-        const std::int64_t delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
-                                                  temperature, sure_reject);
+        if (short_moves) {
+          delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0]);
+        } else {
+          if (a_source != a_listed) {
+            a_lister.list(a_source, a_list.data());
+            a_listed = a_source;
+          }
+          delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
+                                 sure_reject);
+        }
         std::uint32_t* gains = state.gain_ranks.data();
         std::uint32_t* losses = state.loss_ranks.data();
         bool accept = true;

@@ -22,6 +22,11 @@ class SubsetLister {
   // Writes the r-subsets of mask (n numbers) to out, count() of them.
   void list(NumberMask mask, NumberMask* out) const;
 
+  // The stored combinations (r() member indices each, count() of them), or
+  // null when the table was too long to build.
+  const std::uint8_t* indices() const { return tabled_ ? index_.data() : nullptr; }
+  unsigned r() const { return r_; }
+
   // Calls visit(subset) for each r-subset of mask in colex order, expanding
   // them one at a time, until visit returns false (then returns false).
   template <class Visit>
