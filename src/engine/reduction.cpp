@@ -15,7 +15,10 @@ struct ExchangeLists {
   SubsetLister a_lister;            // t-1 of the game's other k-1 numbers
   SubsetLister b_lister;            // m-t of the v-k numbers outside the game
   SubsetLister game_lister;         // t of the game's k numbers
+  SubsetLister others_lister;       // m-t of the v-k-1 numbers neither in the game nor coming in
   std::vector<NumberMask> b_list;   // filled per attempt
+  std::vector<NumberMask> a_list;   // per exchange: a_lister's subsets
+  std::vector<NumberMask> others;   // per exchange: others_lister's subsets
   std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
 };
 
@@ -66,6 +69,47 @@ NumberMask listed_candidates(NumberMask leave, NumberMask outside, const Exchang
   return candidates;
 }
 
+// swap_number, with the formations ranked from the stored subset lists.
+template <unsigned Chunks>
+void exchange_numbers(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
+  const FormationRanker::View rank = state.rank.view();
+  const NumberMask game = state.games[slot];
+  const std::size_t a_count = lists.a_lister.count();
+  const std::size_t b_count = lists.others_lister.count();
+  lists.a_lister.list(game & ~out, lists.a_list.data());
+  lists.others_lister.list(state.full_mask & ~game & ~in, lists.others.data());
+  const std::size_t pairs = a_count * b_count;
+  if (state.gain_ranks.size() < pairs) {
+    state.gain_ranks.resize(pairs);
+    state.loss_ranks.resize(pairs);
+  }
+  std::uint32_t* gains = state.gain_ranks.data();
+  std::uint32_t* losses = state.loss_ranks.data();
+  std::size_t i = 0;
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const NumberMask a = lists.a_list[x];
+    for (std::size_t y = 0; y < b_count; ++y, ++i) {
+      gains[i] = rank.rank<Chunks>(in | a | lists.others[y]);
+      losses[i] = rank.rank<Chunks>(out | a | lists.others[y]);
+    }
+  }
+  apply_swap(state, slot, out, in, gains, losses, pairs);
+}
+
+void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
+  if (state.rank.direct()) return exchange_numbers<0>(state, slot, out, in, lists);
+  switch (state.rank.chunks()) {
+    case 1: return exchange_numbers<1>(state, slot, out, in, lists);
+    case 2: return exchange_numbers<2>(state, slot, out, in, lists);
+    case 3: return exchange_numbers<3>(state, slot, out, in, lists);
+    case 4: return exchange_numbers<4>(state, slot, out, in, lists);
+    case 5: return exchange_numbers<5>(state, slot, out, in, lists);
+    case 6: return exchange_numbers<6>(state, slot, out, in, lists);
+    case 7: return exchange_numbers<7>(state, slot, out, in, lists);
+    default: return exchange_numbers<8>(state, slot, out, in, lists);
+  }
+}
+
 // Tries each number L of the slot's game (drawn in turn) for an exchange
 // that keeps every formation covered; true when one was made.
 bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
@@ -85,7 +129,7 @@ bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) 
     ++state.moves;
     const NumberMask candidates = listed_candidates(leave, outside, lists);
     if (candidates != 0) {
-      swap_number(state, slot, leave, draw_member(state.rng, candidates));
+      exchange(state, slot, leave, draw_member(state.rng, candidates), lists);
       return true;
     }
     rest &= ~leave;
@@ -101,8 +145,11 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
     if (state.present[s] != 0 && state.unique_count[s] == 0) state.redundant.push_back(static_cast<std::uint32_t>(s));
   }
   const ParamsDto& p = state.params;
-  ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1), SubsetLister(p.v - p.k, p.m - p.t), SubsetLister(p.k, p.t), {}, {}};
+  ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1), SubsetLister(p.v - p.k, p.m - p.t), SubsetLister(p.k, p.t),
+                      SubsetLister(p.v - p.k - 1, p.m - p.t), {}, {}, {}, {}};
   lists.b_list.resize(lists.b_lister.count());
+  lists.a_list.resize(lists.a_lister.count());
+  lists.others.resize(lists.others_lister.count());
   std::uint64_t attempts = 0;
   std::uint64_t fails = 0;
   for (;;) {
