@@ -14,12 +14,14 @@ namespace {
 struct ExchangeLists {
   SubsetLister a_lister;            // t-1 of the game's other k-1 numbers
   SubsetLister b_lister;            // m-t of the v-k numbers outside the game
-  SubsetLister game_lister;         // t of the game's k numbers
+  SubsetLister game_lister;         // t of the game's k numbers, or the k-t others when fewer
+  bool game_complement;             // game_lister lists the k-t numbers left out
   SubsetLister others_lister;       // m-t of the v-k-1 numbers neither in the game nor coming in
   std::vector<NumberMask> b_list;   // filled per attempt
   std::vector<NumberMask> a_list;   // per exchange: a_lister's subsets
   std::vector<NumberMask> others;   // per exchange: others_lister's subsets
   std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
+  std::size_t sole_count;           // how many of sole are listed
 };
 
 // The formations the game alone covers at exactly t numbers, once per
@@ -31,14 +33,21 @@ void list_sole_formations(const EngineState& state, NumberMask game, ExchangeLis
   const std::uint16_t* count = state.cover_count.data();
   const NumberMask* bs = lists.b_list.data();
   const std::size_t b_count = lists.b_lister.count();
-  lists.sole.clear();
-  lists.game_lister.visit(game, [&](NumberMask a) {
+  NumberMask* sole = lists.sole.data();
+  std::size_t listed = 0;
+  // The order of the formations does not matter, so near-whole subsets of
+  // the game are made by taking its few other numbers out of it.
+  const NumberMask flip = lists.game_complement ? game : 0;
+  lists.game_lister.visit(game, [&](NumberMask subset) {
+    const NumberMask a = subset ^ flip;
     for (std::size_t y = 0; y < b_count; ++y) {
       const NumberMask f = a | bs[y];
-      if (count[rank.rank<Chunks>(f)] == 1) lists.sole.push_back(f);
+      sole[listed] = f;
+      listed += count[rank.rank<Chunks>(f)] == 1;
     }
     return true;
   });
+  lists.sole_count = listed;
 }
 
 void list_sole(const EngineState& state, NumberMask game, ExchangeLists& lists) {
@@ -61,7 +70,8 @@ void list_sole(const EngineState& state, NumberMask game, ExchangeLists& lists) 
 // formations are met, only its cost does.
 NumberMask listed_candidates(NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
   NumberMask candidates = outside;
-  for (const NumberMask f : lists.sole) {
+  for (std::size_t i = 0; i < lists.sole_count; ++i) {
+    const NumberMask f = lists.sole[i];
     if ((f & leave) == 0) continue;
     candidates &= f;
     if (candidates == 0) break;
@@ -145,8 +155,14 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
     if (state.present[s] != 0 && state.unique_count[s] == 0) state.redundant.push_back(static_cast<std::uint32_t>(s));
   }
   const ParamsDto& p = state.params;
-  ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1), SubsetLister(p.v - p.k, p.m - p.t), SubsetLister(p.k, p.t),
-                      SubsetLister(p.v - p.k - 1, p.m - p.t), {}, {}, {}, {}};
+  const bool complement = p.k - p.t < p.t;
+  ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1),
+                      SubsetLister(p.v - p.k, p.m - p.t),
+                      SubsetLister(p.k, complement ? p.k - p.t : p.t),
+                      complement,
+                      SubsetLister(p.v - p.k - 1, p.m - p.t),
+                      {}, {}, {}, {}, 0};
+  lists.sole.resize(lists.game_lister.count() * lists.b_lister.count());
   lists.b_list.resize(lists.b_lister.count());
   lists.a_list.resize(lists.a_lister.count());
   lists.others.resize(lists.others_lister.count());
