@@ -38,9 +38,11 @@ class FormationRanker {
     const std::uint8_t* bits;     // as byte_bits_
     std::size_t stride;           // as chunk_stride_
 
-    // Chunks 0 reads the whole-mask table (only when direct() holds).
+    // Chunks 0 reads the whole-mask table (only when direct() holds). Kept
+    // inline by force: a call per rank costs more than the rank itself, and
+    // the compiler stops inlining it once the hot loops have many copies.
     template <unsigned Chunks>
-    std::uint32_t rank(NumberMask formation) const {
+    [[gnu::always_inline]] std::uint32_t rank(NumberMask formation) const {
       if constexpr (Chunks == 0) {
         return direct[formation];
       } else {
