@@ -22,7 +22,50 @@ struct ExchangeLists {
   std::vector<NumberMask> others;   // per exchange: others_lister's subsets
   std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
   std::size_t sole_count;           // how many of sole are listed
+  bool batch;                       // whether attempts list the sole formations once
 };
+
+// The numbers that may replace `leave`, one number at a time: every formation this game alone
+// covers through `leave` at exactly t numbers must keep a cover, so the
+// incoming number has to lie in all of them. The intersection does not
+// depend on the order the formations are met, only its cost does.
+template <unsigned Chunks>
+NumberMask exchange_candidates(const EngineState& state, NumberMask leave, NumberMask outside,
+                               const ExchangeLists& lists) {
+  const FormationRanker::View rank = state.rank.view();
+  const std::uint16_t* count = state.cover_count.data();
+  const NumberMask* bs = lists.b_list.data();
+  const std::size_t b_count = lists.b_lister.count();
+  NumberMask candidates = outside;
+  // The A subsets are expanded one at a time: most tries end at the first
+  // few formations, when the intersection empties.
+  const NumberMask game = state.full_mask & ~outside;
+  lists.a_lister.visit(game & ~leave, [&](NumberMask a) {
+    const NumberMask with_leave = a | leave;
+    for (std::size_t y = 0; y < b_count; ++y) {
+      const NumberMask f = with_leave | bs[y];
+      if (count[rank.rank<Chunks>(f)] == 1) {
+        candidates &= f;
+        if (candidates == 0) return false;
+      }
+    }
+    return true;
+  });
+  return candidates;
+}
+
+NumberMask candidates_for(const EngineState& state, NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
+  switch (state.rank.chunks()) {
+    case 1: return exchange_candidates<1>(state, leave, outside, lists);
+    case 2: return exchange_candidates<2>(state, leave, outside, lists);
+    case 3: return exchange_candidates<3>(state, leave, outside, lists);
+    case 4: return exchange_candidates<4>(state, leave, outside, lists);
+    case 5: return exchange_candidates<5>(state, leave, outside, lists);
+    case 6: return exchange_candidates<6>(state, leave, outside, lists);
+    case 7: return exchange_candidates<7>(state, leave, outside, lists);
+    default: return exchange_candidates<8>(state, leave, outside, lists);
+  }
+}
 
 // The formations the game alone covers at exactly t numbers, once per
 // attempt: every number the attempt tries to take out needs those through it,
@@ -133,11 +176,12 @@ bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) 
     return true;
   }
   lists.b_lister.list(outside, lists.b_list.data());
-  list_sole(state, game, lists);
+  if (lists.batch) list_sole(state, game, lists);
   for (NumberMask rest = game; rest != 0;) {
     const NumberMask leave = draw_member(state.rng, rest);
     ++state.moves;
-    const NumberMask candidates = listed_candidates(leave, outside, lists);
+    const NumberMask candidates =
+        lists.batch ? listed_candidates(leave, outside, lists) : candidates_for(state, leave, outside, lists);
     if (candidates != 0) {
       exchange(state, slot, leave, draw_member(state.rng, candidates), lists);
       return true;
@@ -161,7 +205,11 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
                       SubsetLister(p.k, complement ? p.k - p.t : p.t),
                       complement,
                       SubsetLister(p.v - p.k - 1, p.m - p.t),
-                      {}, {}, {}, {}, 0};
+                      {}, {}, {}, {}, 0,
+                      // All t-subsets of the game cost k/t times those through one
+                      // number, which pays while that is small: failing attempts try
+                      // all k numbers, and each of those runs ends early only late.
+                      2 * p.k <= 3 * p.t};
   lists.sole.resize(lists.game_lister.count() * lists.b_lister.count());
   lists.b_list.resize(lists.b_lister.count());
   lists.a_list.resize(lists.a_lister.count());
