@@ -43,6 +43,14 @@ TEST(InvokeRunner, AnswersInOrderAndGoesOnAfterABadLine) {
   EXPECT_EQ(run.close(), 0);
 }
 
+TEST(InvokeRunner, ReadsRequestsAsTheHostDoesSoAKeyGivenTwiceIsRefused) {
+  Invoker run;
+  EXPECT_EQ(run.line(R"({"cmd":"rows","args":{"offset":0,"limit":5,"query":{"dezena":1,"dezena":2}}})"),
+            R"({"err":"invalid args `query` for command `rows`: duplicate field `dezena`"})");
+  EXPECT_EQ(run.line(R"({"cmd":"rows","args":{"offset":0,"limit":5,"query":{"dezena":1}}})").rfind(R"({"ok":)", 0), 0u);
+  EXPECT_EQ(run.close(), 0);
+}
+
 TEST(Runs, ARuleRunIsFollowedToItsJoinedResult) {
   Invoker run;
   EXPECT_EQ(run.call("start", {{"mode", "Rule"}}), json({{"ok", nullptr}}));
