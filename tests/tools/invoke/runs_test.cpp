@@ -35,6 +35,7 @@ TEST(InvokeRunner, AnswersInOrderAndGoesOnAfterABadLine) {
   Invoker run;
   EXPECT_EQ(run.line(R"({"cmd":"app_version","args":{}})"), R"({"ok":"0.1.1"})");
   EXPECT_EQ(run.line("not json").rfind(R"({"err":)", 0), 0u);
+  EXPECT_EQ(run.line(R"({"cmd":"set_params","args":{"p":[1e400,6,4,5]}})").rfind(R"({"err":)", 0), 0u);
   run.send(R"({"sleep_ms":5})");
   EXPECT_EQ(run.line(R"({"cmd":"Start","args":{}})"), R"({"err":"Command Start not found"})");
   EXPECT_EQ(run.line(R"({"cmd":"start"})"),
