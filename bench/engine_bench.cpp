@@ -2,8 +2,46 @@
 // construction plus the reduction, on the parameter sets that matter.
 //
 // Run: build/bench/bench-engine (add --benchmark_filter=Anneal etc.).
-// Figures are "moves/s" for the annealing and the wall time per iteration
-// for construction + reduction.
+// "moves/s" is annealing moves per CPU second, from the run's own starting
+// point (the reduced wheel's random design of one game fewer), 400,000 moves
+// per pass. Every optimisation below keeps every draw and every decision of
+// the plain algorithm: tools' outputs for a suite of seeds and sets were
+// compared byte for byte before and after each one.
+//
+// What each step bought, measured on the shared 8-core EPYC build machine
+// (its load varied, so figures are the better of two runs; callgrind
+// instruction counts per move where the clock was too noisy):
+//
+// 0. Plain reading (rank_colex per set bit, a full sort of the design at each
+//    record): anneal (15,6,4,5) 1.27 M/s, (12,6,4,4) 5.2 M/s, (15,6,4,6)
+//    0.30 M/s, (18,6,4,6) 0.15 M/s, (18,15,14,15) 1.2 M/s; Rule (20,10,5,5)
+//    0.36 s; reduction of (25,15,14,15) 17 k exchange tries/s, 88 % of it in
+//    sorting the 70,000-game design after every removal.
+// 1. best patched from the games that came and went since it was recorded,
+//    instead of re-sorting: (25,15,14,15) reduction 17 k -> 1.6 M tries/s.
+// 2. Byte-table colex ranks (one look-up per byte, not per set bit):
+//    (15,6,4,6) 0.30 -> 0.80 M/s, (15,6,4,5) 1.27 -> 2.0 M/s, (18,6,4,6)
+//    0.15 -> 0.27 M/s.
+// 3. Inlined SplitMix64 draws, unrank scanning down from v, no exp() in its
+//    underflow range, and a loss count that stops once the acceptance draw
+//    is sure to reject: (15,6,4,6) -> 1.05 M/s, (18,6,4,6) -> 0.46 M/s.
+// 4. Subset lists from stored index combinations, a POPCNT greedy scan where
+//    the processor has it, ranks unrolled for the set's byte count, a flat
+//    loop when B has one member, lists kept across rejected moves:
+//    instructions per move (12,6,4,4) 1732 -> 1050, (15,6,4,5) 4389 -> 3883,
+//    (15,6,4,6) 9107 -> 8144.
+// 5. Reduction: the same lists and ranks, A subsets expanded one at a time
+//    (most exchange tries end at the first formations): Rule (20,10,5,5)
+//    0.42 -> 0.23 s.
+//
+// Result, quiet machine: anneal (15,6,4,5) 3.55 M/s (goal 2.7), (12,6,4,4)
+// 7.5 M/s (goal 15: not met, the move is ~20 ranks and the fixed costs of
+// draws, unrank and lists dominate), (16,6,3,3) 8.5 M/s, (15,6,4,6) 1.8 M/s
+// (goal 0.9), (18,6,4,6) 0.68 M/s, (18,15,14,15) 3.3 M/s; Rule (20,10,5,5)
+// 0.23 s (goal 0.4). (25,15,14,15): construction 0.7-1.0 s, reduction about
+// 2 M exchange tries/s; with this reduction's budget (games x effort x k
+// tries without a removal) its full reduction still runs for well over ten
+// minutes, so that set wants a time limit.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -12,6 +12,10 @@ if(ZELMOR_SANITIZE)
   target_compile_options(zelmor_sanitizers INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(zelmor_sanitizers INTERFACE -fsanitize=address,undefined)
+elseif(ZELMOR_TSAN)
+  # Asio's fences are invisible to ThreadSanitizer; GCC says so on every use.
+  target_compile_options(zelmor_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  target_link_options(zelmor_sanitizers INTERFACE -fsanitize=thread)
 endif()
 
 # zelmor_library(NAME DIR [DEPS ...]): a static library of every .cpp directly

@@ -43,7 +43,7 @@ export function fakeShell(cfg: FakeConfig) {
   if (cfg.saved !== undefined) localStorage.setItem('zelmor.v2', JSON.stringify(cfg.saved));
   if (cfg.plain) return;
   const calls: Call[] = [];
-  const listeners: { event: string; id: number }[] = [];
+  const listeners: { event: string; handler: number }[] = [];
   const enabled = (running: boolean, wheel: boolean) => ({
     run_rule: !running,
     run_full: !running,
@@ -143,7 +143,7 @@ export function fakeShell(cfg: FakeConfig) {
         host.marked = host.wheel;
         return host.wheel;
       case 'janela_pronta':
-        if (cfg.refuseReveal) throw 'not a window';
+        if (cfg.refuseReveal) throw new Error('not a window');
         return null;
       case 'plugin:window|inner_size':
         if (cfg.innerSize === 'fail') throw 'no size';
@@ -154,15 +154,14 @@ export function fakeShell(cfg: FakeConfig) {
       case 'plugin:window|is_maximized':
         return w.__maximized === true;
       case 'plugin:event|listen':
-        listeners.push({ event: String(args.event), id: listeners.length + 1 });
+        listeners.push({ event: String(args.event), handler: Number(args.handler) });
         return listeners.length;
       default:
         return null;
     }
   };
-  // the shell's script-message handler, and its events as DOM events
-  const handler = {
-    postMessage: ({ cmd, args }: { cmd: string; args: Record<string, unknown> }) => {
+  const internals: { invoke: unknown; runCallback?: (h: number, m: unknown) => void } = {
+    invoke: (cmd: string, args: Record<string, unknown>) => {
       calls.push({ cmd, args, t: performance.now() });
       return new Promise((resolve, reject) =>
         setTimeout(() => {
@@ -175,11 +174,10 @@ export function fakeShell(cfg: FakeConfig) {
       );
     },
   };
-  w.webkit = { messageHandlers: { zelmor: handler } };
+  w.__ZELMOR_INTERNALS__ = internals;
   w.__calls = calls;
   w.__emit = (event: string, payload: unknown) => {
-    if (listeners.some((l) => l.event === event))
-      window.dispatchEvent(new CustomEvent('zelmor-event', { detail: { event, payload } }));
+    for (const l of listeners) if (l.event === event) internals.runCallback?.(l.handler, { event, payload });
   };
 }
 

@@ -47,7 +47,7 @@ describe('window reveal', () => {
     const bg = log.indexOf('plugin:window|set_background_color');
     expect(bg).toBeGreaterThanOrEqual(0);
     expect(log.indexOf('plugin:window|inner_size')).toBeGreaterThan(bg);
-    expect((await calls(page))[bg].args).toEqual({ label: 'main', color: '#f2f2f3' });
+    expect((await calls(page))[bg].args).toEqual({ label: 'main', value: '#f2f2f3' });
     expect(log).toContain('plugin:webview|set_webview_background_color');
     expect(log).not.toContain('plugin:window|show');
     expect(await html(page)).toMatch(/in-shell.*noframe|noframe.*in-shell/);
@@ -219,24 +219,26 @@ describe('browser behaviour', () => {
     await page.keyboard.press('F9');
     await page.waitForSelector('.led.on');
     const before = (await calls(page)).filter((c) => c.cmd === 'plugin:window|destroy').length;
-    await page.evaluate(() => (window as unknown as { __emit(e: string, p: unknown): void }).__emit('close-requested', null));
+    await page.evaluate(() => (window as unknown as { __emit(e: string, p: unknown): void }).__emit('zelmor://close-requested', null));
     await page.keyboard.press('Alt+x');
     await page.waitForTimeout(100);
     expect((await calls(page)).filter((c) => c.cmd === 'plugin:window|destroy').length).toBe(before);
     await page.context().close();
   });
 
-  it('toggles the window once on a double click of the title bar, never from its buttons', async () => {
+  it('drags the window from the title bar and toggles it once on a double click', async () => {
     const page = await open();
     await waitForCall(page, 'janela_pronta');
-    expect(await page.locator('.titlebar[data-drag-region] .winbtns[data-no-drag]').count()).toBe(1);
     await page.locator('.titlebar-title').dblclick();
     await page.locator('.winbtn[title=Minimizar]').dblclick();
     await page.waitForTimeout(100);
-    const log = (await calls(page))
-      .map((c) => c.cmd)
-      .filter((c) => /\|(toggle_maximize|internal_toggle_maximize|start_dragging|minimize)$/.test(c));
-    expect(log).toEqual(['plugin:window|toggle_maximize', 'plugin:window|minimize', 'plugin:window|minimize']);
+    const log = (await calls(page)).map((c) => c.cmd).filter((c) => c.startsWith('plugin:window|') && !c.includes('size') && !c.includes('background') && !c.includes('is_maximized'));
+    expect(log).toEqual([
+      'plugin:window|start_dragging',
+      'plugin:window|internal_toggle_maximize',
+      'plugin:window|minimize',
+      'plugin:window|minimize',
+    ]);
     await page.context().close();
   });
 
@@ -247,7 +249,7 @@ describe('browser behaviour', () => {
     await page.emulateMedia({ colorScheme: 'dark' });
     await expect.poll(() => theme(page)).toBe('dark');
     await expect
-      .poll(async () => (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.color === '#17191b'))
+      .poll(async () => (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.value === '#17191b'))
       .toBe(true);
 
     const edge = () => page.evaluate(() => getComputedStyle(document.body, '::after').boxShadow);
@@ -255,7 +257,7 @@ describe('browser behaviour', () => {
     await page.evaluate(() => {
       const w = window as unknown as { __maximized: boolean; __emit(e: string, p: unknown): void };
       w.__maximized = true;
-      w.__emit('resized', { width: 1920, height: 1080 });
+      w.__emit('zelmor://resize', { width: 1920, height: 1080 });
     });
     await expect.poll(() => html(page)).toContain('maximized');
     expect(await edge()).toBe('none');
@@ -269,13 +271,54 @@ describe('browser behaviour', () => {
     await page.locator('.winbtn.tema').click();
     expect(await theme(page)).toBe('dark');
     await expect
-      .poll(async () => (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.color === '#17191b'))
+      .poll(async () => (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.value === '#17191b'))
       .toBe(true);
     await page.context().close();
   });
 });
 
 describe('look', () => {
+  it('pads a panel as a column, unless its own class pads it otherwise', async () => {
+    const page = await open({ plain: true });
+    await page.waitForSelector('.sidebar');
+    const looks = await page.evaluate(() => {
+      const col = document.createElement('div');
+      col.className = 'col';
+      col.innerHTML = '<div class="panel"></div><div class="panel chart"></div>';
+      document.querySelector('.main')!.append(col);
+      return Array.from(col.children, (el) => {
+        const st = getComputedStyle(el);
+        return [st.display, st.flexDirection, st.padding, st.borderTopWidth];
+      });
+    });
+    expect(looks).toEqual([
+      ['flex', 'column', '14px 16px', '1px'],
+      ['flex', 'column', '12px 16px 10px', '1px'],
+    ]);
+    await page.context().close();
+  });
+
+  it('draws the window buttons at their sizes', async () => {
+    const page = await open();
+    await waitForCall(page, 'janela_pronta');
+    const sizes = await page.evaluate(() => {
+      const box = (sel: string) => {
+        const r = document.querySelector(sel)!.getBoundingClientRect();
+        return [Math.round(r.width), Math.round(r.height)];
+      };
+      const cross = document.querySelector('.winbtn.close path')!;
+      return {
+        bar: box('.winbtn .bar'),
+        box: box('.winbtn .box'),
+        cross: box('.winbtn.close path'),
+        crossStroke: getComputedStyle(cross).strokeWidth,
+        button: box('.winbtn.close'),
+      };
+    });
+    expect(sizes).toEqual({ bar: [10, 1], box: [9, 9], cross: [10, 10], crossStroke: '1px', button: [46, 32] });
+    await page.context().close();
+  });
+
   it('takes a picture of both themes', async () => {
     const dir = resolve(import.meta.dirname, '..', 'test-results');
     mkdirSync(dir, { recursive: true });

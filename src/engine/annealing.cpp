@@ -189,6 +189,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   std::vector<NumberMask> b_list(b_lister.count());
   const std::size_t a_count = a_lister.count();
   const std::size_t b_count = b_lister.count();
+  NumberMask a_listed = ~NumberMask{0};  // the masks a_list and b_list were made from
+  NumberMask b_listed = ~NumberMask{0};
 
   record_best(state);
   std::uint64_t target = state.game_count;
@@ -227,8 +229,18 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
           state.gain_ranks.resize(pairs);
           state.loss_ranks.resize(pairs);
         }
-        a_lister.list(game & ~out, a_list.data());
-        b_lister.list(state.full_mask & ~game & ~in, b_list.data());
+        // Rejected moves leave the design as it was, so the next move often
+        // draws the same game and numbers again: keep the lists then.
+        const NumberMask a_source = game & ~out;
+        const NumberMask b_source = state.full_mask & ~game & ~in;
+        if (a_source != a_listed) {
+          a_lister.list(a_source, a_list.data());
+          a_listed = a_source;
+        }
+        if (b_source != b_listed) {
+          b_lister.list(b_source, b_list.data());
+          b_listed = b_source;
+        }
         bool sure_reject = false;
         const std::int64_t delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
                                                   temperature, sure_reject);

@@ -85,11 +85,6 @@ bool patch_best(EngineState& state, Wheel& out) {
 
 }  // namespace
 
-std::uint64_t engine_state_bytes(const ParamsDto& params) {
-  const BinomialTable binomial;
-  return binomial(params.v, params.m) * 14;
-}
-
 EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit) {
   EngineState state;
   const std::uint64_t n = state.binomial(params.v, params.m);

@@ -58,9 +58,6 @@ struct EngineState {
   std::size_t formation_count() const { return cover_count.size(); }
 };
 
-// Bytes the per-formation lists of a state for these parameters take.
-std::uint64_t engine_state_bytes(const ParamsDto& params);
-
 // Throws std::bad_alloc when the per-formation lists would take more than
 // memory_limit bytes (or cannot be allocated at all).
 EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed,

@@ -77,6 +77,45 @@ TEST(EngineRun, SameSeedGivesTheSameWheelAndAnotherSeedUsuallyNot) {
   EXPECT_NE(a.moves, c.moves);
 }
 
+TEST(EngineRun, WheelOfTwoGamesIsAnnealedInPlaceByDeletingOne) {
+  // No single game of 5 covers every triple of 1..7 in two numbers, so the
+  // annealing deletes one game of the reduced pair and then fails three passes.
+  const ParamsDto params{7, 5, 2, 3};
+  const Progress rule = run(request_for(params, 3, false, 1000));
+  ASSERT_EQ(rule.total, 2u);
+  const Progress full = run(request_for(params, 3, true, 1000));
+  expect_valid_result(params, full);
+  EXPECT_EQ(full.best, rule.best);
+  EXPECT_EQ(full.deleted, rule.deleted + 1);
+  EXPECT_EQ(full.moves, rule.moves + 3 * 1000);
+}
+
+// Figures of the plain algorithm (every draw where the rules put it), taken
+// before the hot loops were tuned: any change in the order or number of
+// draws, or in a decision, moves them.
+TEST(EngineRun, RunsArePinnedToTheirDraws) {
+  struct Case {
+    ParamsDto params;
+    std::uint64_t seed;
+    bool anneal;
+    std::uint64_t total, max_total, moves, moved, deleted;
+  };
+  const Case cases[] = {
+      {{12, 6, 4, 5}, 59087, false, 14, 32, 29770, 998, 18},
+      {{10, 5, 3, 3}, 7, true, 17, 29, 68455, 28040, 12},
+      {{15, 6, 4, 5}, 59087, true, 47, 102, 150074, 8548, 55},
+  };
+  for (const Case& c : cases) {
+    const Progress p = run(request_for(c.params, c.seed, c.anneal, 20'000));
+    EXPECT_EQ(p.total, c.total);
+    EXPECT_EQ(p.max_total, c.max_total);
+    EXPECT_EQ(p.moves, c.moves);
+    EXPECT_EQ(p.moved, c.moved);
+    EXPECT_EQ(p.deleted, c.deleted);
+    EXPECT_EQ(p.complete, 1);
+  }
+}
+
 TEST(EngineRun, StopDuringConstructionPublishesThePartialDesign) {
   const ParamsDto params{20, 6, 3, 5};  // 15,504 formations: the walk passes 4096
   RunRequest r = request_for(params, 5, true);

@@ -1,10 +1,9 @@
 // The one place that knows how the desktop shell is reached. The shell puts
-// a script-message handler named "zelmor" on the window before the page's
-// script runs: postMessage({cmd, args}) answers with the command's JSON value
-// or rejects with an Error carrying the host's error text. Events arrive as
-// "zelmor-event" DOM events on the window ({event, payload}), for the events
-// the page has asked for with the event plug-in. Everything else in the page
-// uses the Transport below, so a test (or another shell) only has to supply one.
+// its internals object on the window before the page's script runs; commands
+// go through its `invoke` (a name and a JSON object, answered by a JSON value
+// or rejected with an error text) and events come back through callbacks the
+// page registers with the event plug-in. Everything else in the page uses the
+// Transport below, so a test (or another shell) only has to supply one.
 
 export type Args = Record<string, unknown>;
 export type EventHandler = (payload: unknown) => void;
@@ -15,17 +14,18 @@ export interface Transport {
   listen(event: string, handler: EventHandler): Promise<() => void>;
 }
 
-interface MessageHandler {
-  postMessage(message: { cmd: string; args: Args }): Promise<unknown>;
+/** What the shell installs on the window. */
+export interface ShellInternals {
+  invoke(cmd: string, args: Args): Promise<unknown>;
+  /** Set by the page: the shell calls it to deliver an event to a listener. */
+  runCallback?: (handler: number, message: { event: string; id?: number; payload: unknown }) => void;
 }
 
 declare global {
   interface Window {
-    webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+    __ZELMOR_INTERNALS__?: ShellInternals;
   }
 }
-
-const SHELL_EVENT = 'zelmor-event';
 
 /** The text of a failure, whatever form the web view gave it. */
 export function errorText(e: unknown): string {
@@ -35,31 +35,30 @@ export function errorText(e: unknown): string {
   return String(e);
 }
 
-function shellTransport(handler: MessageHandler): Transport {
+function shellTransport(internals: ShellInternals): Transport {
+  const handlers = new Map<number, EventHandler>();
+  let nextId = 1;
+  internals.runCallback = (handler, message) => handlers.get(handler)?.(message.payload);
   const invoke = async (cmd: string, args: Args) => {
     try {
-      const value = await handler.postMessage({ cmd, args });
-      return value === undefined ? null : value;
+      return await internals.invoke(cmd, args);
     } catch (e) {
       throw errorText(e);
     }
   };
   return {
     invoke,
-    async listen(event, handle) {
-      const onEvent = (e: Event) => {
-        const detail = (e as CustomEvent<{ event?: string; payload?: unknown }>).detail;
-        if (detail?.event === event) handle(detail.payload ?? null);
-      };
-      window.addEventListener(SHELL_EVENT, onEvent);
+    async listen(event, handler) {
+      const id = nextId++;
+      handlers.set(id, handler);
       try {
-        const id = await invoke('plugin:event|listen', { event });
+        const eventId = await invoke('plugin:event|listen', { event, target: { kind: 'Any' }, handler: id });
         return () => {
-          window.removeEventListener(SHELL_EVENT, onEvent);
-          void invoke('plugin:event|unlisten', { event, id }).catch(() => undefined);
+          handlers.delete(id);
+          void invoke('plugin:event|unlisten', { event, eventId }).catch(() => undefined);
         };
       } catch (e) {
-        window.removeEventListener(SHELL_EVENT, onEvent);
+        handlers.delete(id);
         throw e;
       }
     },
@@ -67,14 +66,14 @@ function shellTransport(handler: MessageHandler): Transport {
 }
 
 let override: Transport | null | undefined;
-let cached: { handler: MessageHandler; transport: Transport } | undefined;
+let cached: { internals: ShellInternals; transport: Transport } | undefined;
 
 /** The shell's transport, or null in a plain browser. */
 export function transport(): Transport | null {
   if (override !== undefined) return override;
-  const handler = typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.zelmor;
-  if (!handler) return null;
-  if (cached?.handler !== handler) cached = { handler, transport: shellTransport(handler) };
+  const internals = typeof window === 'undefined' ? undefined : window.__ZELMOR_INTERNALS__;
+  if (!internals) return null;
+  if (cached?.internals !== internals) cached = { internals, transport: shellTransport(internals) };
   return cached.transport;
 }
 

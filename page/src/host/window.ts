@@ -5,9 +5,8 @@ import { inShell, invoke, listen } from './invoke';
 
 export const WINDOW_LABEL = 'main';
 /** Shell events of the page's window. */
-export const RESIZE_EVENT = 'resized';
-/** Heard only while listened to; the shell then keeps the window and lets the page decide. */
-export const CLOSE_REQUESTED_EVENT = 'close-requested';
+export const RESIZE_EVENT = 'zelmor://resize';
+export const CLOSE_REQUESTED_EVENT = 'zelmor://close-requested';
 
 function windowCommand<T = null>(command: string, extra: Record<string, unknown> = {}): Promise<T> {
   return invoke<T>(`plugin:window|${command}`, { label: WINDOW_LABEL, ...extra });
@@ -41,9 +40,21 @@ export function isMaximized(): Promise<boolean> {
 
 export function setBackgroundColor(color: string): Promise<void> {
   return Promise.allSettled([
-    windowCommand('set_background_color', { color }),
-    invoke('plugin:webview|set_webview_background_color', { label: WINDOW_LABEL, color }),
+    windowCommand('set_background_color', { value: color }),
+    invoke('plugin:webview|set_webview_background_color', { label: WINDOW_LABEL, value: color }),
   ]).then(() => undefined);
+}
+
+/**
+ * A left-button press on a drag region: the first press moves the window,
+ * the second of a double click toggles the maximized state. Deciding on the
+ * press (not on dblclick) keeps a double click from toggling twice, since
+ * the drag grabs the pointer and may swallow the release.
+ */
+export function dragRegionPress(e: { button: number; detail: number }): void {
+  if (!inShell() || e.button !== 0) return;
+  const command = e.detail === 2 ? 'internal_toggle_maximize' : 'start_dragging';
+  void windowCommand(command).catch(() => undefined);
 }
 
 /** Colour text the shell accepts: "#" and six hexadecimal digits. */

@@ -1,5 +1,5 @@
 import { useEffect, useState, type MouseEvent } from 'react';
-import { appVersion, inShell, minimizeWindow, toggleMaximize, useMaximized } from '../../host';
+import { appVersion, dragRegionPress, inShell, minimizeWindow, toggleMaximize, useMaximized } from '../../host';
 import { Icon } from '../../ui';
 
 export interface TitleBarProps {
@@ -28,21 +28,21 @@ export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualiz
   const [maximized, setMaximized] = useState(false);
   useMaximized(setMaximized);
 
-  // The shell moves the window from the drag region (the free area, the mark,
-  // the title and the version) and leaves double clicks to the page; the
-  // button group keeps both to itself.
-  const onDoubleClick = (e: MouseEvent) => {
-    if (!(e.target as Element).closest('.winbtns')) toggleMaximize();
+  // The free area, the mark, the title and the version move the window; the
+  // button group keeps its presses (and double clicks) to itself.
+  const onPress = (e: MouseEvent) => {
+    if ((e.target as Element).closest('.winbtns')) return;
+    dragRegionPress(e);
   };
 
   return (
-    <header className="titlebar" data-drag-region onDoubleClick={onDoubleClick}>
+    <header className="titlebar" onMouseDown={onPress}>
       <div className="app-mark">Z</div>
       <div className="titlebar-title">
         <span>Zelmor</span>
         {version && <span className="titlebar-ver">v{version}</span>}
       </div>
-      <div className="winbtns" data-no-drag>
+      <div className="winbtns">
         {atualizacaoPronta && (
           <button className="upd-pilula" title={`Zelmor ${atualizacaoPronta} baixado`} onClick={onAtualizacao}>
             <span className="ponto" />
@@ -63,7 +63,10 @@ export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualiz
           <span className={maximized ? 'boxes' : 'box'} />
         </button>
         <button className="winbtn close" title="Fechar (Alt+X)" onClick={onClose}>
-          <Icon name="x" size={10} stroke={1.5} className="cross" />
+          {/* drawn in its own 10 px view: the icon's cross would come out half as big */}
+          <svg className="cross" width={10} height={10} viewBox="0 0 10 10" aria-hidden="true" focusable="false">
+            <path d="M0 0 10 10M10 0 0 10" stroke="currentColor" strokeWidth={1} />
+          </svg>
         </button>
       </div>
     </header>
