@@ -18,6 +18,9 @@ std::string os_error(int code) {
 }  // namespace
 
 std::optional<std::string> write_whole_file(const std::string& path, std::string_view text) {
+  // The system reads the name only up to a NUL, so a name holding one would
+  // write a different file than the one the user named.
+  if (path.find('\0') != std::string::npos) return std::string("file name contained an unexpected NUL byte");
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return os_error(errno);
   const char* data = text.data();

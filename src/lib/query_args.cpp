@@ -35,7 +35,8 @@ TableQuery read_table_query_json(const Json& value) {
       throw JsonReadError("duplicate field `" + std::string(field) + "`");
     }
   }
-  // The object's own key order decides which wrong value is reported.
+  // The reader keeps an object's keys sorted, so of several wrong values the
+  // one under the first key in that order is reported.
   for (const auto& [key, element] : value.items()) {
     if (key == "dezena") {
       query.dezena = read_dezena(element);

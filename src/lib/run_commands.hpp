@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/progress.hpp"
+#include "lib/app_version.hpp"
 #include "service/run_mode.hpp"
 #include "service/run_service.hpp"
 
 namespace zelmor {
 
-inline constexpr const char* kAppVersion = "0.1.1";
 inline constexpr const char* kUnavailableNow = "Ação indisponível agora.";
 
 // The engine run the thread executes; run_engine unless a test supplies one.

@@ -41,7 +41,7 @@ struct Asset {
 
 struct AppConfig {
   std::string product_name;            // "Zelmor"
-  std::string version;                 // "0.1.1"
+  std::string version;                 // the product version, as the page shows it
   std::string identifier;              // reverse-domain application id
   std::vector<WindowConfig> windows;   // created when the loop is ready
   Capability capability;               // plug-in commands the page may invoke

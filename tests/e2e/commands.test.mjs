@@ -7,6 +7,11 @@ import { startApp, sleep } from './harness.mjs';
 const binary = process.env.ZELMOR_FIXTURE;
 let app;
 
+// Polls until f answers true; the window's own work runs on its event loop.
+async function waitUntil(f, ms = 10000) {
+  await app.driver.wait(async () => (await f()) === true, ms);
+}
+
 before(async () => {
   app = await startApp({ binary });
 });
@@ -53,17 +58,20 @@ test('the plug-ins the page uses answer inside the capability', async () => {
 
 test('the window cannot be made smaller than 1120 x 720', async () => {
   await app.driver.manage().window().setRect({ width: 800, height: 600 });
-  await sleep(300);
+  // The resize is carried out by the loop; a busy machine takes its time.
+  await waitUntil(async () => (await app.invoke('plugin:window|inner_size')).width < 1280);
+  await sleep(100);
   assert.deepEqual(await app.invoke('plugin:window|inner_size'), { width: 1120, height: 720 });
   await app.driver.manage().window().setRect({ width: 1280, height: 800 });
+  await waitUntil(async () => (await app.invoke('plugin:window|inner_size')).width === 1280);
 });
 
 test('a close request goes to the page while it listens, and the window stays', async () => {
   await app.invoke('plugin:event|listen', { event: 'zelmor://close-requested', target: { kind: 'Any' }, handler: 3 });
   assert.equal(await app.invoke('plugin:window|close'), null);
-  await sleep(200);
-  const events = await app.driver.executeScript('return window.fixtureEvents');
-  assert.ok(events.some(([handler, m]) => handler === 3 && m.event === 'zelmor://close-requested'), JSON.stringify(events));
+  const delivered = () => app.driver.executeScript(
+    "return window.fixtureEvents.some(([h, m]) => h === 3 && m.event === 'zelmor://close-requested')");
+  await waitUntil(delivered);
   assert.notEqual(await app.invoke('plugin:window|is_visible'), null);
 });
 

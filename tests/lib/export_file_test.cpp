@@ -66,6 +66,12 @@ TEST_F(ExportFileTest, ReportsTheSystemErrorOfPathsThatCannotBeWritten) {
   EXPECT_EQ(read(dir / "plain"), "x");
 }
 
+TEST_F(ExportFileTest, APathWithANulCharacterWritesNoFileAtAll) {
+  const std::string path = (dir / "a.txt").string() + std::string(1, '\0') + ".evil";
+  EXPECT_EQ(write_whole_file(path, "data\n"), "file name contained an unexpected NUL byte");
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
 TEST_F(ExportFileTest, AWriteThatCannotFinishIsAnError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   std::optional<std::string> error = write_whole_file("/dev/full", std::string(100'000, 'x'));

@@ -176,7 +176,9 @@ TEST(HitsCommand, ALaterScanTakesOverTheRegistrationAndTheEarlierOneLeavesIt) {
 
   set_wheel(state, ParamsDto{12, 2, 2, 5}, all_pairs(12));
   auto second_answer = std::async(std::launch::async, [&] { return run_hits(state, std::ref(second)); });
-  const auto taken = wait_for_progress(state, [](const nlohmann::json& p) { return p[1] == 792; });
+  // The registration comes just before the scan's first store, so [0,792]
+  // may be seen first.
+  const auto taken = wait_for_progress(state, [](const nlohmann::json& p) { return p[1] == 792 && p[0] == 4096; });
   EXPECT_EQ(taken, nlohmann::json::parse("[4096,792]"));
 
   first.release();  // the earlier scan ends and answers its own caller
@@ -190,6 +192,20 @@ TEST(HitsCommand, ALaterScanTakesOverTheRegistrationAndTheEarlierOneLeavesIt) {
   const Answer second_result = second_answer.get();
   EXPECT_TRUE(second_result.ok);
   EXPECT_EQ(second_result.text, "null");
+  EXPECT_EQ(hits_progress_text(state), "null");
+}
+
+TEST(HitsCommand, TheRegistrationReadsNoneDoneOfAllFormationsWhenTheScanStarts) {
+  AppState state;
+  set_wheel(state, ParamsDto{12, 2, 2, 5}, all_pairs(12));
+  std::string at_start;
+  const Answer answer = run_hits(state, [&](const Wheel&, const ParamsDto&, const std::atomic<bool>&,
+                                            std::atomic<std::uint64_t>&) -> std::optional<HitsResult> {
+    at_start = hits_progress_text(state);
+    return std::nullopt;
+  });
+  EXPECT_EQ(at_start, "[0,792]");
+  EXPECT_EQ(answer.text, "null");
   EXPECT_EQ(hits_progress_text(state), "null");
 }
 

@@ -1,8 +1,12 @@
 // The built-in configuration the shell is built from.
 #include <gtest/gtest.h>
 
-#include <glib.h>
+#include <fstream>
 
+#include <glib.h>
+#include <nlohmann/json.hpp>
+
+#include "lib/app_version.hpp"
 #include "lib/host/app_context.hpp"
 #include "lib/host/page_assets.hpp"
 #include "platform/assets.hpp"
@@ -24,6 +28,7 @@ TEST(GeneratedContext, HoldsTheIdentityAndTheOneHiddenFramelessWindow) {
   EXPECT_EQ(ctx.config.version, "0.1.1");
   EXPECT_EQ(ctx.config.identifier, "br.zelmor.app");
   EXPECT_EQ(ctx.package.name, "zelmor");
+  EXPECT_EQ(ctx.package.version, "0.1.1");
   EXPECT_EQ(ctx.package.description, "Zelmor - gerador de fechamentos");
   EXPECT_TRUE(ctx.package.authors.empty());
   EXPECT_EQ(ctx.build.frontend_dist, "../dist");
@@ -46,6 +51,15 @@ TEST(GeneratedContext, HoldsTheIdentityAndTheOneHiddenFramelessWindow) {
   EXPECT_TRUE(w.focus);
   EXPECT_EQ(std::tie(w.background.r, w.background.g, w.background.b, w.background.a),
             std::make_tuple(std::uint8_t{0xF2}, std::uint8_t{0xF2}, std::uint8_t{0xF3}, std::uint8_t{0xFF}));
+}
+
+TEST(GeneratedContext, TheVersionCommandTheConfigurationAndThePagePackageAgreeOnTheVersion) {
+  const host::AppContext ctx = host::generate_context({});
+  EXPECT_EQ(ctx.config.version, kAppVersion);
+  EXPECT_EQ(ctx.package.version, kAppVersion);
+  std::ifstream in(ZELMOR_SOURCE_DIR "/page/package.json");
+  ASSERT_TRUE(in.good());
+  EXPECT_EQ(nlohmann::json::parse(in).at("version"), kAppVersion);
 }
 
 TEST(GeneratedContext, TheCapabilityGrantsExactlyTheShellCommandsOfThePageToWindowMain) {

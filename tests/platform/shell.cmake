@@ -25,9 +25,12 @@ file(GLOB _e2e_tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/e2e/*.test.m
 foreach(file IN LISTS _e2e_tests)
   get_filename_component(name "${file}" NAME_WE)
   add_test(NAME "window_${name}"
-    COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" node --test --test-reporter=tap "${file}"
+    COMMAND "${PROJECT_SOURCE_DIR}/tests/e2e/xvfb.sh" node --test --test-reporter=tap "${file}"
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/e2e")
-  set_tests_properties("window_${name}" PROPERTIES LABELS integration TIMEOUT 180
+  # One window test at a time: each runs a whole web engine and times the
+  # reveal, so two side by side on a busy machine slow each other past their
+  # bounds. Other tests still run beside them.
+  set_tests_properties("window_${name}" PROPERTIES LABELS integration TIMEOUT 180 RESOURCE_LOCK zelmor_window
     ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor")
 endforeach()
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,10 +26,20 @@ std::string file_text(const char* path) {
   return out.str();
 }
 
+double thread_cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Runs until this thread has had `length` of processor time, however long a
+// loaded machine takes to give it (a minute at most), so the time is sure to
+// show in the kernel's tick counts.
 void burn_cpu(std::chrono::milliseconds length) {
-  const auto until = std::chrono::steady_clock::now() + length;
+  const double wanted = thread_cpu_seconds() + std::chrono::duration<double>(length).count();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   volatile std::uint64_t sink = 0;
-  while (std::chrono::steady_clock::now() < until) {
+  while (thread_cpu_seconds() < wanted && std::chrono::steady_clock::now() < give_up) {
     for (int i = 0; i < 10000; ++i) sink = sink + static_cast<std::uint64_t>(i);
   }
 }
@@ -78,8 +89,8 @@ TEST(SystemInfo, OwnProcessUseCountsItsProcessorTimeAndResidentMemory) {
   info->refresh_process(*pid);
   const auto usage = info->process(*pid);
   ASSERT_TRUE(usage);
-  // One busy thread: how much of a processor it got depends on the machine's
-  // load, so only that its time counted at all is certain.
+  // One busy thread: how much of a processor it got in wall time depends on
+  // the machine's load, so only that its time counted at all is certain.
   EXPECT_GT(usage->cpu_percent, 0.0f);
   EXPECT_LT(usage->cpu_percent, 100.0f * static_cast<float>(std::thread::hardware_concurrency()) + 10.0f);
   std::istringstream statm(file_text("/proc/self/statm"));

@@ -205,7 +205,11 @@ TEST(Hits, ProgressIsOnlyEverMultiplesOf4096OrTheFinalCount) {
   std::atomic<bool> finished{false};
   std::vector<std::uint64_t> seen;
   std::thread watcher([&] {
-    while (!finished.load()) seen.push_back(done.load());
+    // Changes only: a slow scan would otherwise fill memory with repeats.
+    while (!finished.load()) {
+      const std::uint64_t now = done.load();
+      if (seen.empty() || seen.back() != now) seen.push_back(now);
+    }
   });
   const auto result = compute_hits(wheel, p, cancel, done);
   finished = true;

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lib/app_state.hpp"
+#include "lib/json_duplicates.hpp"
 #include "lib/router.hpp"
 #include "platform/command.hpp"
 
@@ -92,8 +93,12 @@ int main() {
     }
     std::string out;
     try {
-      out = run_line(state, json::parse(text));
-    } catch (const json::parse_error& e) {
+      // Read as the host reads a request, so a key given twice reaches the
+      // record readers and can be refused there.
+      out = run_line(state, zelmor::parse_json_marking_duplicates(text));
+    } catch (const json::exception& e) {
+      // Not only syntax errors: a number beyond the double range is refused
+      // with out_of_range, and that line is not JSON the runner can use either.
       out = error_line(e.what());
     }
     if (!out.empty()) {

@@ -1,5 +1,6 @@
 #include "lib/host/app_context.hpp"
 
+#include "lib/app_version.hpp"
 #include "lib/host/build_settings.hpp"
 
 namespace zelmor::host {
@@ -39,7 +40,7 @@ platform::Capability page_capability() {
 
 AppContext generate_context(std::span<const platform::Asset> assets) {
   AppContext ctx;
-  ctx.package = {"zelmor", "0.1.1", "Zelmor - gerador de fechamentos", {}};
+  ctx.package = {"zelmor", kAppVersion, "Zelmor - gerador de fechamentos", {}};
   ctx.build = {"../dist",
                1420,
                {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"}};

@@ -12,7 +12,7 @@ namespace zelmor::host {
 
 struct PackageInfo {
   std::string name;                  // the package name, "zelmor"
-  std::string version;               // "0.1.1"
+  std::string version;               // the product version, kAppVersion
   std::string description;           // one line for installers
   std::vector<std::string> authors;  // none
 };

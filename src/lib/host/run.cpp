@@ -29,25 +29,31 @@ bool invoke_handler(platform::CommandRequest& request) {
   return dispatch_command(*st, request);
 }
 
-AppContext build_context() {
+}  // namespace
+
+AppContext build_context(const std::function<AppContext()>& generate) {
   std::optional<AppContext> context;
   std::string error;
+  const auto failed = [](const char* why) {
+    std::fprintf(stderr, "a configuração gerada falhou durante a criação: %s\n", why);
+    platform::exit_process(platform::kFatalExitCode);
+  };
   const bool started = platform::run_on_thread_with_stack(
       kConfigStackBytes, "gen-context",
-      [&context] {
+      [&context, &generate, &failed] {
         try {
-          context = generate_context(page_assets());
+          context = generate();
         } catch (const std::exception& e) {
-          std::fprintf(stderr, "a configuração gerada falhou durante a criação: %s\n", e.what());
-          platform::exit_process(platform::kFatalExitCode);
+          failed(e.what());
+        } catch (...) {
+          // Whatever was thrown, it must not end the thread by terminate.
+          failed("unknown error");
         }
       },
       error);
   if (!started) platform::fatal_stop("unable to create thread with 8MiB stack: " + error);
   return std::move(*context);
 }
-
-}  // namespace
 
 void run() {
   platform::Builder builder;
@@ -58,7 +64,7 @@ void run() {
   builder.manage(std::make_shared<AppState>());
   builder.invoke_handler(invoke_handler).setup(setup);
 
-  AppContext context = build_context();
+  AppContext context = build_context([] { return generate_context(page_assets()); });
   platform::BuildResult built = builder.build(std::move(context.config));
   if (!built.app) platform::fatal_stop("erro ao iniciar o Zelmor: " + built.error);
   built.app->run();

@@ -35,11 +35,20 @@ TEST(InvokeRunner, AnswersInOrderAndGoesOnAfterABadLine) {
   Invoker run;
   EXPECT_EQ(run.line(R"({"cmd":"app_version","args":{}})"), R"({"ok":"0.1.1"})");
   EXPECT_EQ(run.line("not json").rfind(R"({"err":)", 0), 0u);
+  EXPECT_EQ(run.line(R"({"cmd":"set_params","args":{"p":[1e400,6,4,5]}})").rfind(R"({"err":)", 0), 0u);
   run.send(R"({"sleep_ms":5})");
   EXPECT_EQ(run.line(R"({"cmd":"Start","args":{}})"), R"({"err":"Command Start not found"})");
   EXPECT_EQ(run.line(R"({"cmd":"start"})"),
             R"({"err":"invalid args `mode` for command `start`: command start missing required key mode"})");
   EXPECT_EQ(run.line(R"({"cmd":"samples","args":{}})"), R"({"ok":[]})");
+  EXPECT_EQ(run.close(), 0);
+}
+
+TEST(InvokeRunner, ReadsRequestsAsTheHostDoesSoAKeyGivenTwiceIsRefused) {
+  Invoker run;
+  EXPECT_EQ(run.line(R"({"cmd":"rows","args":{"offset":0,"limit":5,"query":{"dezena":1,"dezena":2}}})"),
+            R"({"err":"invalid args `query` for command `rows`: duplicate field `dezena`"})");
+  EXPECT_EQ(run.line(R"({"cmd":"rows","args":{"offset":0,"limit":5,"query":{"dezena":1}}})").rfind(R"({"ok":)", 0), 0u);
   EXPECT_EQ(run.close(), 0);
 }
 
