@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/number_list.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <set>
@@ -19,11 +21,7 @@ std::vector<unsigned> numbers_of(NumberMask mask) {
   return out;
 }
 
-NumberMask mask_of(std::initializer_list<unsigned> numbers) {
-  NumberMask out = 0;
-  for (unsigned d : numbers) out |= NumberMask{1} << (d - 1);
-  return out;
-}
+using testing::mask_of;
 
 // Every r-subset of mask, by plain recursion over its numbers; for subsets of
 // one size colex order is numeric order of the masks.

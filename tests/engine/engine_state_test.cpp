@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/number_list.hpp"
+
 #include <random>
 #include <sstream>
 #include <string>
@@ -12,11 +14,7 @@
 namespace zelmor {
 namespace {
 
-NumberMask mask_of(std::initializer_list<unsigned> numbers) {
-  NumberMask m = 0;
-  for (unsigned d : numbers) m |= NumberMask{1} << (d - 1);
-  return m;
-}
+using testing::mask_of;
 
 // Recounts every formation from the present games and compares with the
 // state's bookkeeping; returns the first disagreement, or "".

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/number_list.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,11 +17,7 @@ using command_testing::err;
 using command_testing::ok;
 using command_testing::Result;
 
-NumberMask game(std::initializer_list<unsigned> numbers) {
-  NumberMask mask = 0;
-  for (unsigned n : numbers) mask |= NumberMask{1} << (n - 1);
-  return mask;
-}
+using testing::mask_of;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,7 +33,7 @@ std::string quoted(const std::string& text) { return nlohmann::json(text).dump()
 class ExportCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.service.lock()->wheel = {game({1, 2, 3, 4, 5, 6}), game({1, 2, 3, 7, 8, 9})};
+    state.service.lock()->wheel = {mask_of({1, 2, 3, 4, 5, 6}), mask_of({1, 2, 3, 7, 8, 9})};
     dir = fs::temp_directory_path() /
           (std::string("zelmor-export-commands-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);

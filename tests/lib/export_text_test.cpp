@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/number_list.hpp"
+
 namespace zelmor {
 namespace {
 
-NumberMask game(std::initializer_list<unsigned> numbers) {
-  NumberMask mask = 0;
-  for (unsigned n : numbers) mask |= NumberMask{1} << (n - 1);
-  return mask;
-}
+using testing::mask_of;
 
 const ParamsDto kParams{15, 6, 4, 5};
-const Wheel kTwoGames{game({1, 2, 3, 4, 5, 6}), game({1, 2, 3, 7, 8, 9})};
+const Wheel kTwoGames{mask_of({1, 2, 3, 4, 5, 6}), mask_of({1, 2, 3, 7, 8, 9})};
 
 TEST(ExportText, WritesTheTxtAndCsvFormatsByteForByte) {
   EXPECT_EQ(export_text_of(kParams, kTwoGames, ExportFormat::Txt),
@@ -28,7 +26,7 @@ TEST(ExportText, AnEmptyListIsTheHeaderAlone) {
 
 TEST(ExportText, WideGamesUseTwoDigitsUpToSixtyFour) {
   const ParamsDto wide{64, 10, 5, 6};
-  const Wheel games{game({1, 9, 10, 20, 33, 40, 50, 60, 63, 64})};
+  const Wheel games{mask_of({1, 9, 10, 20, 33, 40, 50, 60, 63, 64})};
   EXPECT_EQ(export_text_of(wide, games, ExportFormat::Csv),
             "d1;d2;d3;d4;d5;d6;d7;d8;d9;d10\n01;09;10;20;33;40;50;60;63;64\n");
   EXPECT_EQ(export_text_of(wide, games, ExportFormat::Txt),

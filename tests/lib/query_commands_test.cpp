@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/number_list.hpp"
+
 #include "lib/support/command_call.hpp"
 
 namespace zelmor {
@@ -10,18 +12,14 @@ using command_testing::err;
 using command_testing::ok;
 using command_testing::Result;
 
-NumberMask game(std::initializer_list<unsigned> numbers) {
-  NumberMask mask = 0;
-  for (unsigned n : numbers) mask |= NumberMask{1} << (n - 1);
-  return mask;
-}
+using testing::mask_of;
 
 // Parameters 15/6/4/5 and three games; 7 is in rows 2 and 3.
 class QueryCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.service.lock()->wheel = {game({1, 2, 3, 4, 5, 6}), game({1, 2, 3, 7, 8, 9}),
-                                   game({7, 10, 11, 12, 13, 15})};
+    state.service.lock()->wheel = {mask_of({1, 2, 3, 4, 5, 6}), mask_of({1, 2, 3, 7, 8, 9}),
+                                   mask_of({7, 10, 11, 12, 13, 15})};
   }
   AppState state;
 };

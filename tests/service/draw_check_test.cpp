@@ -9,7 +9,7 @@
 namespace zelmor {
 namespace {
 
-using testing::game;
+using testing::mask_of;
 
 TEST(CheckDraw, AnEmptyWheelHasNoBestRows) {
   CheckDraw result = check_draw({}, 6, {1, 2, 3});
@@ -19,7 +19,7 @@ TEST(CheckDraw, AnEmptyWheelHasNoBestRows) {
 }
 
 TEST(CheckDraw, ADrawTouchingNoGameListsEveryRowAtZero) {
-  Wheel wheel{game({1, 2, 3}), game({4, 5, 6}), game({1, 5, 9})};
+  Wheel wheel{mask_of({1, 2, 3}), mask_of({4, 5, 6}), mask_of({1, 5, 9})};
   for (std::vector<std::uint8_t> draw :
        {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{0, 65, 200},
         std::vector<std::uint8_t>{10, 64}}) {
@@ -31,7 +31,7 @@ TEST(CheckDraw, ADrawTouchingNoGameListsEveryRowAtZero) {
 }
 
 TEST(CheckDraw, CountsGamesPerHitCountAndListsTiedBestRowsInOrder) {
-  Wheel wheel{game({1, 2, 3}), game({1, 5, 9}), game({4, 5, 6}), game({2, 5, 7}), game({7, 8, 9})};
+  Wheel wheel{mask_of({1, 2, 3}), mask_of({1, 5, 9}), mask_of({4, 5, 6}), mask_of({2, 5, 7}), mask_of({7, 8, 9})};
   // 5 repeated counts once; 70 is ignored.
   CheckDraw result = check_draw(wheel, 3, {5, 5, 9, 2, 70});
   EXPECT_EQ(result.best, 2);

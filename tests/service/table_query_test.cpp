@@ -11,7 +11,7 @@ namespace zelmor {
 namespace {
 
 using testing::all_games_lex;
-using testing::game;
+using testing::mask_of;
 
 class TableQueryTest : public ::testing::Test {
  protected:
@@ -98,7 +98,7 @@ TEST_F(TableQueryTest, ANumberOutsideTheRangeNeitherFiltersNorHighlights) {
 }
 
 TEST_F(TableQueryTest, HitsCountEachDrawnNumberOnceAndIgnoreNumbersOutsideTheRange) {
-  Wheel wheel{game({1, 2, 3}), game({3, 4, 64})};
+  Wheel wheel{mask_of({1, 2, 3}), mask_of({3, 4, 64})};
   RowsPage page = rows_page(wheel, binomial, 64, 0, 10, {std::nullopt, false, {3, 3, 70, 64}});
   EXPECT_EQ(page.rows[0].hits, std::optional<std::uint8_t>{1});
   EXPECT_EQ(page.rows[1].hits, std::optional<std::uint8_t>{2});
@@ -115,7 +115,7 @@ TEST_F(TableQueryTest, HitsCountEachDrawnNumberOnceAndIgnoreNumbersOutsideTheRan
 }
 
 TEST(CountWith, CountsGamesHoldingTheNumberAndZeroOutsideTheRange) {
-  Wheel wheel{game({1, 2, 3}), game({2, 3, 4}), game({3, 4, 64})};
+  Wheel wheel{mask_of({1, 2, 3}), mask_of({2, 3, 4}), mask_of({3, 4, 64})};
   EXPECT_EQ(count_with(wheel, 3), 3u);
   EXPECT_EQ(count_with(wheel, 1), 1u);
   EXPECT_EQ(count_with(wheel, 64), 1u);
@@ -126,7 +126,7 @@ TEST(CountWith, CountsGamesHoldingTheNumberAndZeroOutsideTheRange) {
 
 TEST(NextWith, SearchesCyclicallyWithTheStartingRowLast) {
   // Rows 1..6; 9 is in rows 1 and 4, 8 only in row 5.
-  Wheel wheel{game({1, 9}), game({1, 2}), game({1, 3}), game({1, 9}), game({1, 8}), game({2, 3})};
+  Wheel wheel{mask_of({1, 9}), mask_of({1, 2}), mask_of({1, 3}), mask_of({1, 9}), mask_of({1, 8}), mask_of({2, 3})};
   struct Case {
     std::uint8_t dezena;
     std::uint64_t from;
@@ -147,8 +147,8 @@ TEST(NextWith, SearchesCyclicallyWithTheStartingRowLast) {
 }
 
 TEST(NextWith, FindsTheOnlyRowFromEveryStart) {
-  Wheel wheel(9, game({1, 2}));
-  wheel[4] = game({1, 30});
+  Wheel wheel(9, mask_of({1, 2}));
+  wheel[4] = mask_of({1, 30});
   for (std::uint64_t from = 0; from <= 10; ++from) {
     EXPECT_EQ(next_with(wheel, 30, from, true), std::optional<std::uint64_t>{5}) << from;
     EXPECT_EQ(next_with(wheel, 30, from, false), std::optional<std::uint64_t>{5}) << from;
@@ -167,10 +167,10 @@ TEST(FindOrdinal, GivesTheFirstRowWithTheOrdinal) {
 }
 
 TEST(Frequency, HasOneCountPerNumberAlsoForAnEmptyWheel) {
-  Wheel wheel{game({1, 2, 3}), game({2, 3, 5}), game({3, 5, 6})};
+  Wheel wheel{mask_of({1, 2, 3}), mask_of({2, 3, 5}), mask_of({3, 5, 6})};
   EXPECT_EQ(frequency(wheel, 6), (std::vector<std::uint32_t>{1, 2, 3, 0, 2, 1}));
   EXPECT_EQ(frequency({}, 15), std::vector<std::uint32_t>(15, 0));
-  EXPECT_EQ(frequency({game({1, 64})}, 64).back(), 1u);
+  EXPECT_EQ(frequency({mask_of({1, 64})}, 64).back(), 1u);
 }
 
 TEST(LayoutFor, NeedsTwentyTwoPixelsPerNumberForAGrid) {

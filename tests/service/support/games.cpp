@@ -2,12 +2,6 @@
 
 namespace zelmor::testing {
 
-NumberMask game(std::initializer_list<unsigned> numbers) {
-  NumberMask mask = 0;
-  for (unsigned n : numbers) mask |= NumberMask{1} << (n - 1);
-  return mask;
-}
-
 namespace {
 
 void extend(unsigned v, unsigned k, unsigned next, NumberMask so_far, unsigned size,

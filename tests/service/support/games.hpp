@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "engine/number_mask.hpp"
+#include "support/number_list.hpp"
 
 namespace zelmor::testing {
-
-// The game of the listed numbers.
-NumberMask game(std::initializer_list<unsigned> numbers);
 
 // Every k-subset of 1..v in lexicographic order of the ascending lists, so
 // that the game at 0-based position i has ordinal i + 1.
