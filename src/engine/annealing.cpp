@@ -244,15 +244,21 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   // among the v-k-1 that are neither in the game nor coming in.
   const SubsetLister a_lister(p.k - 1, p.t - 1);
   const SubsetLister b_lister(p.v - p.k - 1, p.m - p.t);
-  std::vector<NumberMask> a_list(a_lister.count());
-  std::vector<NumberMask> b_list(b_lister.count());
   const std::size_t a_count = a_lister.count();
   const std::size_t b_count = b_lister.count();
+  // Without B subsets a move changes no formation and lists no A subsets, of
+  // which there can then be far too many to hold.
+  std::vector<NumberMask> a_list(b_count != 0 ? a_count : 0);
+  std::vector<NumberMask> b_list(b_count);
   NumberMask a_listed = ~NumberMask{0};  // the masks a_list and b_list were made from
   NumberMask b_listed = ~NumberMask{0};
   // Short lists with a single B never take the rejection shortcut (see
   // weigh_pairs), so their gains and losses are weighed in one pass.
   const bool short_moves = b_count == 1 && a_count * b_count < 32 && a_lister.indices() != nullptr;
+
+  // What a move ranks at most: its gains and its losses.
+  const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
+  PublicationPace pace;
 
   record_best(state);
   std::uint64_t target = state.game_count;
@@ -327,7 +333,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       }
       temperature *= settings.cooling;
 
-      if (++state.step_count % kAnnealingPeriod == 0) {
+      if (pace.step(state, kAnnealingPeriod, per_move)) {
         publish_progress(state, shared, Phase::Annealing, temperature, target, 0);
         if (shared.cancel.load(std::memory_order_relaxed)) return false;
         if (time_limit_reached(state, settings.time_limit)) return false;

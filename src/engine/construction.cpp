@@ -11,9 +11,12 @@ bool construct_wheel(EngineState& state, SharedProgress& shared) {
   std::uint64_t o1 = 0;
   std::uint64_t o2 = 0;
   std::uint64_t walked = 0;
+  const std::uint64_t per_game = formations_per_game(c, p);
+  PublicationPace pace;
   // The i-th m-subset of the colex walk is formation i.
   for (u128 x = (u128{1} << p.m) - 1; (x >> p.v) == 0; x = next_combination(x)) {
     const auto formation = static_cast<NumberMask>(x);
+    std::uint64_t work = 1;
     if (state.cover_count[walked] == 0) {
       o1 += state.rng.next_index(3);
       const NumberMask kept = members_at(formation, unrank_colex(c, o1 % rule_choices, p.t));
@@ -22,9 +25,10 @@ bool construct_wheel(EngineState& state, SharedProgress& shared) {
       const std::uint64_t d = state.rng.next_index(3);
       add_game(state, kept | filler);
       o2 += d;
+      work += per_game;
     }
     ++walked;
-    if (++state.step_count % kConstructionPeriod == 0) {
+    if (pace.step(state, kConstructionPeriod, work)) {
       publish_progress(state, shared, Phase::Constructing, 0.0, 0, walked);
       if (shared.cancel.load(std::memory_order_relaxed)) return false;
     }

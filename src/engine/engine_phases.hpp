@@ -1,8 +1,10 @@
 #pragma once
 // The constructive rule, the reduction and the validation that run_engine
 // strings together, one file each.
+#include <atomic>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/engine_state.hpp"
 #include "engine/progress.hpp"
@@ -18,12 +20,16 @@ bool construct_wheel(EngineState& state, SharedProgress& shared);
 bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request);
 
 // Replaces the state by a random design of one game fewer than its best, in
-// a fresh state that keeps the run's clock, best and counters.
-void start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit);
+// a fresh state that keeps the run's clock, best and counters. False when the
+// cancel flag or the time limit stopped it before the design was whole.
+bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit);
 
 // Whether every m-subset of 1..v meets some game of the wheel in at least t
-// numbers; an empty wheel is not a covering. May throw std::bad_alloc.
-bool is_covering(const ParamsDto& params, const Wheel& wheel);
+// numbers; an empty wheel is not a covering. Nothing when `stop` was found
+// set, which it is looked at as often as a phase publishes. May throw
+// std::bad_alloc.
+std::optional<bool> is_covering(const ParamsDto& params, const Wheel& wheel,
+                                const std::atomic<bool>* stop = nullptr);
 
 // run_engine with a cap on the bytes of the per-formation lists; beyond it
 // the run ends as if memory had run out.

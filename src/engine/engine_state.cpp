@@ -156,13 +156,17 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
   const NumberMask others = state.full_mask & ~game & ~in;
   state.gain_ranks.clear();
   state.loss_ranks.clear();
-  for_each_subset(game & ~out, p.t - 1, [&](NumberMask a) {
-    return for_each_subset(others, p.m - p.t, [&](NumberMask b) {
-      state.gain_ranks.push_back(state.rank(in | a | b));
-      state.loss_ranks.push_back(state.rank(out | a | b));
-      return true;
+  // Without B subsets no formation changes; walking the A subsets for nothing
+  // would cost C(k-1, t-1) steps, up to C(62, 31) (about 2^59).
+  if (p.m - p.t <= p.v - p.k - 1) {
+    for_each_subset(game & ~out, p.t - 1, [&](NumberMask a) {
+      return for_each_subset(others, p.m - p.t, [&](NumberMask b) {
+        state.gain_ranks.push_back(state.rank(in | a | b));
+        state.loss_ranks.push_back(state.rank(out | a | b));
+        return true;
+      });
     });
-  });
+  }
   apply_swap(state, slot, out, in, state.gain_ranks.data(), state.loss_ranks.data(), state.gain_ranks.size());
 }
 

@@ -27,6 +27,14 @@ bool time_limit_reached(const EngineState& state, const std::optional<Duration>&
   return limit.has_value() && elapsed_since_start(state) >= *limit;
 }
 
+std::uint64_t formations_per_game(const BinomialTable& c, const ParamsDto& p) {
+  std::uint64_t total = 0;
+  for (unsigned j = p.t; j <= std::min(p.k, p.m); ++j) {
+    if (p.m - j <= p.v - p.k) total += c(p.k, j) * c(p.v - p.k, p.m - j);
+  }
+  return total;
+}
+
 void apply_time_budget(RunRequest& request) {
   if (!request.time_limit || request.iterations != kDefaultIterations) return;
   const double seconds = std::chrono::duration<double>(*request.time_limit).count();

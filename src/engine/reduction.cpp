@@ -129,6 +129,7 @@ void exchange_numbers(EngineState& state, std::uint32_t slot, NumberMask out, Nu
   const NumberMask game = state.games[slot];
   const std::size_t a_count = lists.a_lister.count();
   const std::size_t b_count = lists.others_lister.count();
+  if (b_count == 0) return apply_swap(state, slot, out, in, nullptr, nullptr, 0);
   lists.a_lister.list(game & ~out, lists.a_list.data());
   lists.others_lister.list(state.full_mask & ~game & ~in, lists.others.data());
   const std::size_t pairs = a_count * b_count;
@@ -212,10 +213,21 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
                       2 * p.k <= 3 * p.t};
   lists.sole.resize(lists.game_lister.count() * lists.b_lister.count());
   lists.b_list.resize(lists.b_lister.count());
-  lists.a_list.resize(lists.a_lister.count());
+  // Without B subsets an exchange changes no formation and lists no A
+  // subsets, of which there can then be far too many to hold.
+  if (lists.others_lister.count() != 0) lists.a_list.resize(lists.a_lister.count());
   lists.others.resize(lists.others_lister.count());
   std::uint64_t attempts = 0;
   std::uint64_t fails = 0;
+  // What an attempt ranks at most: the formations through each number it
+  // tries, then those an exchange moves.
+  const std::uint64_t per_attempt = std::uint64_t{p.k} * lists.a_lister.count() * lists.b_lister.count() +
+                                    2 * lists.a_lister.count() * lists.others_lister.count();
+  const std::uint64_t per_game = formations_per_game(state.binomial, p);
+  PublicationPace pace;
+  auto stopped = [&] {
+    return shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit);
+  };
   for (;;) {
     while (!state.redundant.empty()) {
       const std::uint32_t s = state.redundant.back();
@@ -223,6 +235,14 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
       if (state.present[s] != 0 && state.unique_count[s] == 0) {
         remove_game(state, s);
         attempts = fails = 0;
+        // Thousands of removals of wide games can take minutes.
+        if (pace.work(per_game)) {
+          publish_progress(state, shared, Phase::Reducing, 0.0, 0, 0);
+          if (stopped()) {
+            record_best(state);
+            return false;
+          }
+        }
       }
     }
     record_best(state);
@@ -240,10 +260,9 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
     }
     ++attempts;
 
-    if (++state.step_count % kReductionPeriod == 0) {
+    if (pace.step(state, kReductionPeriod, per_attempt)) {
       publish_progress(state, shared, Phase::Reducing, 0.0, 0, 0);
-      if (shared.cancel.load(std::memory_order_relaxed)) return false;
-      if (time_limit_reached(state, request.time_limit)) return false;
+      if (stopped()) return false;
     }
   }
   state.collect_redundant = false;

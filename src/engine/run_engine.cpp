@@ -1,7 +1,6 @@
 #include "engine/run_engine.hpp"
 
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 #include "engine/annealing.hpp"
@@ -19,7 +18,7 @@ constexpr std::uint64_t kFreshSeedMask = 0xa5a55a5a;
 
 // The old lists are released first so that the run never holds two sets of
 // per-formation lists.
-void start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit) {
+bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit) {
   const EngineClock::time_point started_at = state.started_at;
   Wheel best = std::move(state.best);
   const std::uint64_t best_total = state.best_total;
@@ -37,12 +36,24 @@ void start_fresh_design(EngineState& state, const RunRequest& request, std::uint
   state.deleted = deleted;
   const unsigned v = request.params.v;
   const unsigned k = request.params.k;
+  const std::uint64_t per_game = formations_per_game(state.binomial, request.params);
+  PublicationPace pace;
+  SharedProgress& shared = *request.shared;
   for (std::uint64_t i = 0; i + 1 < best_total; ++i) {
     NumberMask game = 0;
     while (bit_count(game) < k) game |= NumberMask{1} << state.rng.next_index(v);
     add_game(state, game);
+    // Thousands of wide games take as long as a construction.
+    if (pace.work(per_game)) {
+      publish_progress(state, shared, Phase::Annealing, request.start_temperature, best_total - 1, 0);
+      if (shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit)) {
+        state.max_total = max_total;
+        return false;
+      }
+    }
   }
   state.max_total = max_total;
+  return true;
 }
 
 namespace {
@@ -65,7 +76,10 @@ Phase build_design(EngineState& state, const RunRequest& request, std::uint64_t 
     if (!reduce_wheel(state, shared, request)) return stopped();
   }
   if (!request.anneal) return Phase::Done;
-  if (!resume && state.best_total >= 3 && state.best_total != kNoBest) start_fresh_design(state, request, memory_limit);
+  if (!resume && state.best_total >= 3 && state.best_total != kNoBest &&
+      !start_fresh_design(state, request, memory_limit)) {
+    return stopped();
+  }
   return run_annealing(state, shared, anneal_settings(request)) ? Phase::Done : stopped();
 }
 
@@ -109,8 +123,12 @@ void run_engine_limited(RunRequest request, std::uint64_t memory_limit) {
     const Phase end = build_design(state, request, memory_limit);
 
     publish_validation_marker(shared);
-    Wheel result = state.best.empty() ? sorted_games(state) : state.best;
-    const bool valid = is_covering(request.params, result);
+    const bool recorded = !state.best.empty();
+    Wheel result = recorded ? state.best : sorted_games(state);
+    // A stop ends the walk within a publication period; then the engine's
+    // exact counts answer: best is recorded only when nothing is uncovered.
+    const std::optional<bool> checked = is_covering(request.params, result, &shared.cancel);
+    const bool valid = checked ? *checked : recorded;
     const Duration elapsed = elapsed_since_start(state);
     std::lock_guard guard(shared.lock);
     Progress& p = shared.progress;
@@ -126,8 +144,8 @@ void run_engine_limited(RunRequest request, std::uint64_t memory_limit) {
     p.complete = valid ? 1 : 0;
     p.best = std::move(result);
   } catch (const std::bad_alloc&) {
-    publish_empty_result(shared, request, started_at);
-  } catch (const std::length_error&) {
+    // Only running out of memory ends here; any other exception is a fault
+    // and fails the engine thread.
     publish_empty_result(shared, request, started_at);
   }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
 #include <thread>
 
 #include "engine/combinatorics.hpp"
@@ -242,10 +245,42 @@ TEST(EngineRun, RunningOutOfMemoryGivesAnEmptyInvalidResult) {
 
 TEST(EngineRun, ValidationRejectsEmptyAndIncompleteWheels) {
   const ParamsDto params{7, 3, 2, 3};
-  EXPECT_FALSE(is_covering(params, {}));
-  EXPECT_FALSE(is_covering(params, {0b111}));
-  EXPECT_TRUE(is_covering(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}) ==
-              (count_uncovered(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}) == 0));
+  EXPECT_EQ(is_covering(params, {}), false);
+  EXPECT_EQ(is_covering(params, {0b111}), false);
+  EXPECT_EQ(is_covering(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}),
+            count_uncovered(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}) == 0);
+}
+
+// Runs on a thread of their own; nothing when the run has not ended within
+// the deadline (it is then left to the end of the test program).
+std::optional<Progress> run_within(RunRequest r, std::chrono::seconds deadline) {
+  auto shared = r.shared;
+  auto ended = std::make_shared<std::promise<void>>();
+  std::future<void> end = ended->get_future();
+  std::thread([r = std::move(r), ended]() mutable {
+    run_engine(std::move(r));
+    ended->set_value();
+  }).detach();
+  if (end.wait_for(deadline) != std::future_status::ready) return std::nullopt;
+  return shared->copy();
+}
+
+// One game covers each of these sets, and the sizes of what a phase walks
+// or lists (the j-subsets of a 63-number game, the A subsets of an exchange
+// that moves no formation) reach 2^59 and more: a run once validated for
+// ever, or ended at once with an empty, invalid result.
+TEST(EngineRun, SetsThatOneGameCoversGiveThatGameAtOnce) {
+  const ParamsDto sets[] = {{64, 63, 1, 63}, {45, 40, 20, 44}, {64, 63, 32, 63}, {64, 60, 30, 62},
+                            {36, 32, 1, 35}, {40, 36, 10, 39}};
+  for (const ParamsDto& params : sets) {
+    for (const bool anneal : {false, true}) {
+      const std::optional<Progress> p = run_within(request_for(params, 59087, anneal), std::chrono::seconds(60));
+      ASSERT_TRUE(p.has_value()) << params.v << " " << params.k << " " << params.t << " " << params.m;
+      EXPECT_EQ(p->phase, Phase::Done);
+      EXPECT_EQ(p->best.size(), 1u);
+      expect_valid_result(params, *p);
+    }
+  }
 }
 
 }  // namespace
