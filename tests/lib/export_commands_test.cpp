@@ -130,8 +130,9 @@ TEST_F(ExportCommandsTest, FailedWritesAnswerTheRewrittenSystemTextAndLeaveExpor
       {dir / "plain" / "a.txt", "Not a directory (erro 20)"},
       // A read-only folder that refuses new files also to root.
       {"/sys/zelmor-export.txt", "Permission denied (erro 13)"},
-      // A device that accepts no bytes: the write cannot finish.
-      {"/dev/full", "No space left on device (erro 28)"},
+      // A device is refused before it is opened (a write cut short by a
+      // full disk or a size limit is the file writer's test).
+      {"/dev/full", "O destino não é um arquivo comum."},
   };
   for (bool was_exported : {false, true}) {
     state.service.lock()->exported = was_exported;

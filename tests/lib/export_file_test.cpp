@@ -1,6 +1,10 @@
 #include "lib/export_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +68,8 @@ TEST_F(ExportFileTest, ReportsTheSystemErrorOfPathsThatCannotBeWritten) {
     EXPECT_EQ(io_error_text(*error), c.rewritten) << c.path;
   }
   EXPECT_EQ(read(dir / "plain"), "x");
+  // Nothing is left behind by the failed writes.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(ExportFileTest, APathWithANulCharacterWritesNoFileAtAll) {
@@ -72,11 +78,46 @@ TEST_F(ExportFileTest, APathWithANulCharacterWritesNoFileAtAll) {
   EXPECT_TRUE(fs::is_empty(dir));
 }
 
-TEST_F(ExportFileTest, AWriteThatCannotFinishIsAnError) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::optional<std::string> error = write_whole_file("/dev/full", std::string(100'000, 'x'));
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(io_error_text(*error), "No space left on device (erro 28)");
+TEST_F(ExportFileTest, AWriteCutShortByAFileSizeLimitIsAnErrorAndKeepsTheOldFile) {
+  const fs::path path = dir / "V15060405A.TXT";
+  const std::string good = "; C(15,6,4,5) 1 jogos\n01 02 03 04 05 06\n";
+  ASSERT_EQ(write_whole_file(path.string(), good), std::nullopt);
+  // In a child: the limit would otherwise kill the process at the write.
+  EXPECT_EXIT(
+      {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::optional<std::string> error = write_whole_file(path.string(), std::string(100'000, 'x'));
+        std::_Exit(error && io_error_text(*error) == "File too large (erro 27)" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read(path), good);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ExportFileTest, ReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+  const fs::path file = dir / "real.txt";
+  const fs::path link = dir / "link.txt";
+  ASSERT_EQ(write_whole_file(file.string(), "old\n"), std::nullopt);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(file, link);
+  EXPECT_EQ(write_whole_file(link.string(), "new\n"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(file), "new\n");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ExportFileTest, RefusesAPipeOrADeviceAtOnceWithoutOpeningIt) {
+  const fs::path pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Opening a pipe with no reader for writing would block this thread for good.
+  for (const std::string& path : {pipe.string(), std::string("/dev/null")}) {
+    EXPECT_EQ(write_whole_file(path, "data\n"), "O destino não é um arquivo comum.") << path;
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace
