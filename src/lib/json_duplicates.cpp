@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/request_nesting.hpp"
+
 namespace zelmor {
 
 using nlohmann::json;
@@ -14,7 +16,8 @@ json parse_json_marking_duplicates(std::string_view text) {
     json twice = json::array();  // keys seen again, once each
   };
   std::vector<Frame> frames;
-  auto callback = [&frames](int /*depth*/, json::parse_event_t event, json& parsed) {
+  auto callback = [&frames](int depth, json::parse_event_t event, json& parsed) {
+    platform::check_request_nesting(depth, event);
     switch (event) {
       case json::parse_event_t::object_start:
         frames.emplace_back();

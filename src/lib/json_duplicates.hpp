@@ -15,7 +15,8 @@ namespace zelmor {
 inline constexpr std::string_view kDuplicateKeyMarker = "\x01duplicate";
 
 // Like nlohmann::json::parse (throws its parse_error), marking every object
-// that held a key twice.
+// that held a key twice and refusing nesting deeper than a request may
+// (platform/request_nesting.hpp).
 nlohmann::json parse_json_marking_duplicates(std::string_view text);
 
 // Whether the reader above found the key twice in the object.

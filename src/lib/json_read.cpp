@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "lib/json_duplicates.hpp"
+
 namespace zelmor {
 namespace {
 
@@ -155,6 +157,11 @@ const Json* RecordReader::next(std::string_view key, bool optional) {
       invalid_length(index, expecting_ + " with " + std::to_string(field_count_) + " elements");
     }
     return &value_[index];
+  }
+  // A field given twice is an error of that field, whichever value it kept.
+  if (had_duplicate(value_, key)) {
+    note_error(key, "duplicate field `" + std::string(key) + "`");
+    return nullptr;
   }
   const auto it = value_.find(std::string(key));
   if (it == value_.end()) {

@@ -70,8 +70,10 @@ auto read_optional(const Json& value, Read read) -> std::optional<decltype(read(
 // whose value is null ({"Txt": null}); returns the index of the name.
 std::size_t read_unit_variant(const Json& value, std::span<const std::string_view> names);
 
-// A record read from an object (fields by key, unknown keys ignored) or from
-// an array of exactly its fields in record order. Call field() once per field
+// A record read from an object (fields by key, unknown keys ignored, a field
+// given twice refused as "duplicate field `v`" when the object was read by
+// parse_json_marking_duplicates) or from an array of exactly its fields in
+// record order. Call field() once per field
 // in record order, then finish(), which reports what the reader would have
 // reported first: in the object form the wrong value of the first key in the
 // object's order, else the first missing field in record order.

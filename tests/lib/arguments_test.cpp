@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A wrong value is reported before a missing field, the first in key order.
         ArgCase{"set_params", R"({"p":{"v":"x","k":true}})",
                 "invalid args `p` for command `set_params`: invalid type: boolean `true`, expected u32"},
+        // A field given twice is refused, not read as its last value.
+        ArgCase{"set_params", R"({"p":{"v":15,"k":6,"t":4,"m":5,"v":16}})",
+                "invalid args `p` for command `set_params`: duplicate field `v`"},
+        ArgCase{"set_params", R"({"p":{"v":15,"v":"x","k":6,"t":4}})",
+                "invalid args `p` for command `set_params`: duplicate field `v`"},
         ArgCase{"set_params", R"({"p":"15"})",
                 "invalid args `p` for command `set_params`: invalid type: string \"15\", expected struct ParamsDto"},
         ArgCase{"set_params", R"({"p":null})",
@@ -77,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid args `o` for command `set_options`: invalid type: integer `1`, expected a boolean"},
         ArgCase{"set_options", R"({"o":{"auto_stop":true,"time_limit_secs":30,"warn_clear":true,"seed":18446744073709551616}})",
                 "invalid args `o` for command `set_options`: invalid type: floating point `1.8446744073709552e19`, expected u64"},
+        ArgCase{"set_options", R"({"o":{"auto_stop":true,"time_limit_secs":30,"warn_clear":true,"seed":1,"seed":2}})",
+                "invalid args `o` for command `set_options`: duplicate field `seed`"},
+        ArgCase{"start", R"({"mode":{"Full":null,"Full":null}})",
+                "invalid args `mode` for command `start`: invalid value: map, expected map with a single key"},
         ArgCase{"set_options", R"({"o":[true,30,true]})",
                 "invalid args `o` for command `set_options`: invalid length 3, expected struct Options with 4 elements"},
         ArgCase{"set_options", R"({"o":7})",

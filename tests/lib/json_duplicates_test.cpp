@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace zelmor {
 namespace {
 
@@ -19,6 +22,29 @@ TEST(JsonDuplicates, MarksEachObjectThatHeldAKeyTwiceAndKeepsTheLastValue) {
 
 TEST(JsonDuplicates, RefusesTextThatIsNotJson) {
   EXPECT_THROW(parse_json_marking_duplicates(R"({"a": )"), nlohmann::json::parse_error);
+}
+
+// Copying a value recurses per level: 100,000 levels overflowed the stack.
+TEST(JsonDuplicates, RefusesNestingDeeperThanARequestMay) {
+  auto nested = [](int levels, const char* open, const char* close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += "0";
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  EXPECT_NO_THROW(parse_json_marking_duplicates(nested(64, "[", "]")));
+  EXPECT_NO_THROW(parse_json_marking_duplicates(nested(64, R"({"a":)", "}")));
+  for (const int levels : {65, 100'000}) {
+    for (const auto& [open, close] : {std::pair{"[", "]"}, std::pair{R"({"a":)", "}"}}) {
+      try {
+        parse_json_marking_duplicates(nested(levels, open, close));
+        ADD_FAILURE() << levels << open;
+      } catch (const nlohmann::json::parse_error& e) {
+        EXPECT_STREQ(e.what(), "[json.exception.parse_error.101] parse error: JSON nested deeper than 64 levels");
+      }
+    }
+  }
 }
 
 }  // namespace

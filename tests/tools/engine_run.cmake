@@ -25,4 +25,20 @@ if(TARGET zelmor-engine)
         -P "${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake")
     set_tests_properties(engine_tool.run_bad_arguments_exit_2_${_name} PROPERTIES LABELS integration)
   endforeach()
+
+  # A line of the games file is read and quoted only so far: a 1 GiB line once
+  # took 5 GB of memory and came back whole in the message.
+  string(REPEAT "1" 300 _long_word)
+  string(REPEAT "1 " 600 _long_line)
+  file(WRITE "${_work}/long_word.txt" "1 2 3 4 5 ${_long_word}\n")
+  file(WRITE "${_work}/long_line.txt" "1 2 3 4 5 6\n${_long_line}\n")
+  foreach(_case
+      "long_word;11111111111111111111\\.\\.\\.. is not a new number of 1\\.\\.12"
+      "long_line;line 2: longer than 1024 characters")
+    list(POP_FRONT _case _name)
+    add_test(NAME engine_tool.run_initial_file_with_a_${_name}_is_refused_briefly
+      COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${_engine};run;12;6;4;5;--seed;1;--initial;${_work}/${_name}.txt"
+        -DEXPECTED_EXIT=2 "-DEXPECTED_STDERR=${_case}" -P "${CMAKE_CURRENT_LIST_DIR}/expect_exit.cmake")
+    set_tests_properties(engine_tool.run_initial_file_with_a_${_name}_is_refused_briefly PROPERTIES LABELS integration)
+  endforeach()
 endif()

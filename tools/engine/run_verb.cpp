@@ -47,6 +47,33 @@ std::optional<double> parse_real(std::string_view text) {
   return value;
 }
 
+// A game of 64 numbers and generous blanks fits; a longer line is no game.
+constexpr std::size_t kMaxLine = 1024;
+// What an error quotes of a word.
+constexpr std::size_t kMaxQuoted = 20;
+
+// The next line, without its end, of at most kMaxLine characters; false at the
+// end of the input. A longer line sets `too_long` and is not read further.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+  line.clear();
+  too_long = false;
+  int c = in.get();
+  if (c == std::char_traits<char>::eof()) return false;
+  for (; c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+    if (line.size() == kMaxLine) {
+      too_long = true;
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  return true;
+}
+
+std::string quoted(const std::string& word) {
+  if (word.size() <= kMaxQuoted) return "\"" + word + "\"";
+  return "\"" + word.substr(0, kMaxQuoted) + "...\"";
+}
+
 // One game per line, numbers separated by blanks; blank lines are skipped.
 std::optional<Wheel> read_games(const std::string& path, const ParamsDto& p, std::string& why) {
   std::ifstream in(path);
@@ -56,7 +83,12 @@ std::optional<Wheel> read_games(const std::string& path, const ParamsDto& p, std
   }
   Wheel games;
   std::string line;
-  for (std::size_t number = 1; std::getline(in, line); ++number) {
+  bool too_long = false;
+  for (std::size_t number = 1; read_line(in, line, too_long); ++number) {
+    if (too_long) {
+      why = path + " line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLine) + " characters";
+      return std::nullopt;
+    }
     std::istringstream words(line);
     std::string word;
     NumberMask game = 0;
@@ -64,7 +96,7 @@ std::optional<Wheel> read_games(const std::string& path, const ParamsDto& p, std
     while (words >> word) {
       const auto d = parse_u32(word);
       if (!d || *d < 1 || *d > p.v || (game >> (*d - 1) & 1) != 0) {
-        why = path + " line " + std::to_string(number) + ": \"" + word + "\" is not a new number of 1.." +
+        why = path + " line " + std::to_string(number) + ": " + quoted(word) + " is not a new number of 1.." +
               std::to_string(p.v);
         return std::nullopt;
       }

@@ -24,11 +24,17 @@ namespace {
 
 using nlohmann::json;
 
+// A reader's message quotes the bytes around a syntax error, which may cut a
+// UTF-8 sequence or be no UTF-8 at all: such bytes are written as U+FFFD.
+std::string error_line(const std::string& message) {
+  return "{\"err\":" + json(message).dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+}
+
 // Holds the one answer of a request until the runner prints it.
 class WaitingReply final : public zelmor::platform::CommandReply {
  public:
   void resolve(std::string json_text) override { settle("{\"ok\":" + json_text + "}"); }
-  void reject(std::string message) override { settle("{\"err\":" + json(message).dump() + "}"); }
+  void reject(std::string message) override { settle(error_line(message)); }
 
   std::string wait() {
     std::unique_lock lock(mutex_);
@@ -50,8 +56,6 @@ class WaitingReply final : public zelmor::platform::CommandReply {
   std::condition_variable ready_;
   std::optional<std::string> line_;
 };
-
-std::string error_line(const std::string& message) { return "{\"err\":" + json(message).dump() + "}"; }
 
 std::string run_line(zelmor::AppState& state, const json& line) {
   if (!line.is_object()) {
@@ -98,7 +102,8 @@ int main() {
       out = run_line(state, zelmor::parse_json_marking_duplicates(text));
     } catch (const json::exception& e) {
       // Not only syntax errors: a number beyond the double range is refused
-      // with out_of_range, and that line is not JSON the runner can use either.
+      // with out_of_range, and that line is not JSON the runner can use either;
+      // nor is one nested deeper than a request may be.
       out = error_line(e.what());
     }
     if (!out.empty()) {

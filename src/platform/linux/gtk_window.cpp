@@ -3,6 +3,7 @@
 #include "platform/linux/gtk_reply.hpp"
 #include "platform/linux/gtk_shell.hpp"
 #include "platform/linux/main_thread.hpp"
+#include "platform/request_nesting.hpp"
 
 namespace zelmor::platform::gtk {
 
@@ -304,14 +305,28 @@ gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message,
     }
     g_object_unref(cmd);
     JSCValue* a = jsc_value_object_get_property(message, "args");
+    std::string too_deep;
     if (jsc_value_is_object(a)) {
       gchar* json = jsc_value_to_json(a, 0);
       if (json != nullptr) {
-        args = nlohmann::json::parse(json, nullptr, false);
+        try {
+          args = nlohmann::json::parse(
+              json, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+                check_request_nesting(depth, event);
+                return true;
+              },
+              false);
+        } catch (const nlohmann::json::parse_error& e) {
+          too_deep = e.what();
+        }
         g_free(json);
       }
     }
     g_object_unref(a);
+    if (!too_deep.empty()) {
+      answer->reject(too_deep);
+      return TRUE;
+    }
   }
   if (name.empty() || args.is_discarded()) {
     answer->reject("a request is an object {cmd: text, args: object}");

@@ -1,5 +1,6 @@
 #include "lib/support/recording_reply.hpp"
 
+#include "lib/json_duplicates.hpp"
 #include "lib/router.hpp"
 
 namespace zelmor::testing {
@@ -27,7 +28,7 @@ int RecordingReply::answers() const {
 Outcome invoke(AppState& state, const std::string& name, const std::string& args) {
   platform::CommandRequest request;
   request.name = name;
-  request.args = nlohmann::json::parse(args);
+  request.args = parse_json_marking_duplicates(args);
   auto reply = std::make_shared<RecordingReply>();
   request.reply = reply;
   if (!dispatch_command(state, request)) {

@@ -44,11 +44,34 @@ TEST(InvokeRunner, AnswersInOrderAndGoesOnAfterABadLine) {
   EXPECT_EQ(run.close(), 0);
 }
 
+// Lines a fuzzer found: syntax errors next to bytes of a UTF-8 sequence (the
+// reader's message quoted half of one, and writing it threw), and arguments
+// nested so deep that copying them overflowed the stack.
+TEST(InvokeRunner, AnswersLinesThatAreNoRequestWithAnErrorAndGoesOn) {
+  std::string deep = R"({"cmd":"snapshot","args":)";
+  for (int i = 0; i < 100'000; ++i) deep += R"({"a":)";
+  deep += "0";
+  deep += std::string(100'000, '}') + "}";
+  const std::string lines[] = {"\xc3\xa9", "[\xf0\x9f\x98\x80]", "{\"cmd\":\"snap\xc3shot\"}", "\xff{", deep};
+  Invoker run;
+  for (const std::string& line : lines) {
+    const std::string answer = run.line(line);
+    const json parsed = json::parse(answer);  // whole UTF-8 JSON
+    ASSERT_TRUE(parsed.contains("err")) << answer;
+    EXPECT_EQ(run.line(R"({"cmd":"app_version","args":{}})"), R"({"ok":"0.1.1"})");
+  }
+  EXPECT_NE(run.line(deep).find("nested deeper than 64 levels"), std::string::npos);
+  EXPECT_EQ(run.close(), 0);
+}
+
 TEST(InvokeRunner, ReadsRequestsAsTheHostDoesSoAKeyGivenTwiceIsRefused) {
   Invoker run;
   EXPECT_EQ(run.line(R"({"cmd":"rows","args":{"offset":0,"limit":5,"query":{"dezena":1,"dezena":2}}})"),
             R"({"err":"invalid args `query` for command `rows`: duplicate field `dezena`"})");
   EXPECT_EQ(run.line(R"({"cmd":"rows","args":{"offset":0,"limit":5,"query":{"dezena":1}}})").rfind(R"({"ok":)", 0), 0u);
+  EXPECT_EQ(run.line(R"({"cmd":"set_params","args":{"p":{"v":16,"k":6,"t":4,"m":5,"v":17}}})"),
+            R"({"err":"invalid args `p` for command `set_params`: duplicate field `v`"})");
+  EXPECT_EQ(run.ok("snapshot")["params"]["v"], 15);
   EXPECT_EQ(run.close(), 0);
 }
 
@@ -159,6 +182,28 @@ TEST(Stops, DuringTheReductionEndWithTheBestCompleteDesign) {
   EXPECT_EQ(done["phase"], "Interrompido");
   EXPECT_EQ(done["complete"], true);
   EXPECT_EQ(run.close(), 0);
+}
+
+// Sets whose games cover about a million formations each: a stop once waited
+// for thousands of games of the construction and then for a validation of
+// half a minute or more.
+TEST(Stops, OfRunsOfWideGamesEndThemWithinSeconds) {
+  for (const json& p : {params(40, 12, 5, 7), params(64, 32, 6, 6)}) {
+    Invoker run;
+    run.ok("set_params", p);
+    run.ok("set_options", options(false, 30));
+    run.ok("start", {{"mode", "Full"}});
+    ASSERT_TRUE(run.wait_phase("Construindo")) << p;
+    const auto stopped_at = std::chrono::steady_clock::now();
+    run.ok("stop");
+    const json done = run.wait_idle(5);
+    // Well under a second on an idle machine; a loaded one gets room.
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, std::chrono::seconds(10)) << p;
+    EXPECT_EQ(done["phase"], "Interrompido");
+    EXPECT_EQ(done["complete"], false);
+    EXPECT_GT(done["wheel_len"].get<std::uint64_t>(), 0u);
+    EXPECT_EQ(run.close(), 0);
+  }
 }
 
 TEST(Teardown, ARunnerEndingDuringARunStopsTheEngineAndExitsCleanly) {
