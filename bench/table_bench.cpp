@@ -64,8 +64,9 @@ class Capture : public zelmor::platform::CommandReply {
   std::string text;
 };
 
-// One `rows` command per iteration, at offsets spread over the whole wheel.
-void RowsCommand(benchmark::State& bench, const char* query) {
+// One `rows` command per iteration, at offsets spread over the listing's
+// first `span` rows (the filtered listing holds only the games with the number).
+void RowsCommand(benchmark::State& bench, const char* query, std::uint64_t span) {
   auto& st = state();
   auto reply = std::make_shared<Capture>();
   std::size_t bytes = 0;
@@ -79,16 +80,16 @@ void RowsCommand(benchmark::State& bench, const char* query) {
     zelmor::dispatch_command(st, request);
     bytes += reply->text.size();
     benchmark::DoNotOptimize(reply->text.data());
-    offset = (offset + 7'400) % (kGames - 200);
+    offset = (offset + 7'400) % (span - 200);
   }
   bench.counters["answer_bytes"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(bench.iterations()));
 }
-BENCHMARK_CAPTURE(RowsCommand, plain, R"({"dezena":null,"only_highlighted":false,"draw":[]})")
+BENCHMARK_CAPTURE(RowsCommand, plain, R"({"dezena":null,"only_highlighted":false,"draw":[]})", kGames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RowsCommand, highlight_draw,
-                  R"({"dezena":7,"only_highlighted":false,"draw":[1,2,3,5,8,13,21,4,6,9,11,14,17,20,25]})")
+                  R"({"dezena":7,"only_highlighted":false,"draw":[1,2,3,5,8,13,21,4,6,9,11,14,17,20,25]})", kGames)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RowsCommand, filtered, R"({"dezena":7,"only_highlighted":true,"draw":[]})")
+BENCHMARK_CAPTURE(RowsCommand, filtered, R"({"dezena":7,"only_highlighted":true,"draw":[]})", 25'000)
     ->Unit(benchmark::kMicrosecond);
 
 // The same page without the router and the JSON text.

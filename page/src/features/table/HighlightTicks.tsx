@@ -25,7 +25,6 @@ export const HighlightTicks = memo(function HighlightTicks({ rows, wheelLen, top
     if (!el) return;
     const ro = new ResizeObserver(() => setHeight(el.clientHeight));
     ro.observe(el);
-    setHeight(el.clientHeight);
     return () => ro.disconnect();
   }, []);
   const d = height > 0 ? tickLines(rows, wheelLen, height).map((y) => `M0 ${y + 0.5}h6`).join('') : '';

@@ -49,14 +49,14 @@ function useAreaHeight(area: React.RefObject<HTMLDivElement | null>) {
     if (!el) return;
     const ro = new ResizeObserver(() => setH(el.clientHeight));
     ro.observe(el);
-    setH(el.clientHeight);
     return () => ro.disconnect();
   }, [area]);
   return h;
 }
 
 export function RowsView(props: RowsViewProps) {
-  const { total, linhaEm, onFaixa, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, freq, marcas } = props;
+  const { ref, total, linhaEm, onFaixa, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, freq, marcas } = props;
+  const { onPick, onFreq, onKeyDown, onContextMenu } = props;
   const area = useRef<HTMLDivElement>(null);
   const areaH = useAreaHeight(area);
   const [scrollTop, setScrollTop] = useState(0);
@@ -65,7 +65,7 @@ export function RowsView(props: RowsViewProps) {
   const visible = visibleHeight(areaH, lay.isGrid);
 
   useImperativeHandle(
-    props.ref,
+    ref,
     () => ({
       centralizar: (p) => {
         if (area.current && p >= 0) area.current.scrollTop = centreTop(p, visible);
@@ -112,8 +112,8 @@ export function RowsView(props: RowsViewProps) {
         look={look}
         selected={row !== undefined && sel.has(row.index)}
         isCursor={row !== undefined && row.index === cursor}
-        onPick={props.onPick}
-        onMenu={props.onContextMenu}
+        onPick={onPick}
+        onMenu={onContextMenu}
       />,
     );
   }
@@ -127,15 +127,15 @@ export function RowsView(props: RowsViewProps) {
         tabIndex={0}
         data-menu-proprio=""
         onScroll={onScroll}
-        onKeyDown={props.onKeyDown}
-        onContextMenu={(e) => e.target === e.currentTarget || !(e.target as Element).closest('.trow') ? props.onContextMenu(null, e) : undefined}
+        onKeyDown={onKeyDown}
+        onContextMenu={(e) => e.target === e.currentTarget || !(e.target as Element).closest('.trow') ? onContextMenu(null, e) : undefined}
       >
         <div className={lay.isGrid ? 'rows-inner grid' : 'rows-inner seq'}>
           <TableHead lay={lay} v={v} k={k} draw={sorteadas.size > 0} />
           <div style={{ height: above }} />
           {lines}
           <div style={{ height: below }} />
-          {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={props.onFreq} v={v} sep={lay.sep} />}
+          {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} sep={lay.sep} />}
         </div>
       </div>
       {marcas && (

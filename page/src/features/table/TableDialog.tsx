@@ -11,13 +11,14 @@ import { drawText as drawTextOf, cleanDrawText } from './drawField';
 import { DrawPickerDialog } from './DrawPickerDialog';
 import { DrawResultDialog } from './DrawResultDialog';
 import { FreqStrip } from './FreqDisplay';
-import { RowsView } from './RowsView';
+import { RowsView, type RowsViewHandle } from './RowsView';
 import { ascending } from './selection';
 import { TableFooter } from './TableFooter';
 import { TableMenu } from './TableMenu';
 import { footerStatus, navText } from './texts';
 import { DrawBar, GoToBar, HighlightBar } from './ToolBars';
 import { useTableInteraction } from './useTableInteraction';
+import { useElementWidth } from './useTableQueries';
 import { useTableView } from './useTableView';
 import './table.css';
 
@@ -32,8 +33,11 @@ export function TableDialog({ active }: DialogProps) {
 function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
   const ctx = useStore();
   const [sub, setSub] = useState<Sub>(null);
-  const view = useTableView(snap);
-  const it = useTableInteraction(view, active && sub === null);
+  const [width, measureBody] = useElementWidth(960);
+  const view = useTableView(snap, width);
+  const [rows, setRows] = useState<RowsViewHandle | null>(null);
+  const on = active && sub === null;
+  const it = useTableInteraction(view, on, rows);
   const { s: sel } = it;
   const title = `Fechamento ${paramsTitle(snap.params)}`;
   const conf = view.conf;
@@ -54,7 +58,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
         active={active && shownSub === null}
         onClose={() => ctx.d({ type: 'fechar' })}
       >
-        <div className="tbl" ref={view.bodyRef}>
+        <div className="tbl" ref={measureBody}>
           <div className="tools">
             <GoToBar
               title={title}
@@ -67,7 +71,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
               onEscape={it.escapeGoTo}
               onCopySel={it.copySel}
               onCopyAll={it.copyAll}
-              inputRef={it.goInput}
+              active={on}
             />
             <HighlightBar
               text={view.qText}
@@ -94,7 +98,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
             <div className="tbl-empty">Ainda sem fechamento. Tecle F9 ou F8.</div>
           ) : (
             <RowsView
-              ref={it.rows}
+              ref={setRows}
               total={view.shown.count}
               linhaEm={view.pages.linhaEm}
               onFaixa={view.pages.onFaixa}

@@ -18,10 +18,12 @@ export interface GoToBarProps {
   onEscape(): void;
   onCopySel(): void;
   onCopyAll(): void;
-  inputRef: React.RefObject<HTMLInputElement | null>;
+  /** The table is on top and none of its sub-dialogs is open. */
+  active: boolean;
 }
 
 export function GoToBar(p: GoToBarProps) {
+  const input = useRef<HTMLInputElement>(null);
   const latest = useRef(p);
   useEffect(() => {
     latest.current = p;
@@ -30,7 +32,7 @@ export function GoToBar(p: GoToBarProps) {
   // so Escape in the field empties it instead of closing the table.
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape' || document.activeElement !== latest.current.inputRef.current) return;
+      if (e.key !== 'Escape' || document.activeElement !== input.current) return;
       e.preventDefault();
       e.stopImmediatePropagation();
       latest.current.onEscape();
@@ -38,12 +40,24 @@ export function GoToBar(p: GoToBarProps) {
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
   }, []);
+  // Ctrl+G focuses the field while the table is on top.
+  useEffect(() => {
+    if (!p.active) return;
+    const onKey = (e: KeyboardEvent) => {
+      if (!(e.ctrlKey || e.metaKey) || e.key.toLowerCase() !== 'g') return;
+      e.preventDefault();
+      input.current?.focus();
+      input.current?.select();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [p.active]);
   return (
     <div className="tools-row">
       <h2 className="tbl-title">{p.title}</h2>
       <span className="tbl-label">Ir para</span>
       <input
-        ref={p.inputRef}
+        ref={input}
         className={p.bad ? 'input goto bad-in' : 'input goto'}
         value={p.text}
         placeholder="2500 ou #1240"

@@ -13,9 +13,8 @@ const FLASH_MS = 1800;
 /** Rows per PageUp/PageDown when the view cannot be measured. */
 const PAGE_KEYS_FALLBACK = 10;
 
-export function useTableInteraction(view: TableView, active: boolean) {
-  const rows = useRef<RowsViewHandle>(null);
-  const goInput = useRef<HTMLInputElement>(null);
+/** `rows` is the rows view's handle while it is mounted. */
+export function useTableInteraction(view: TableView, active: boolean, rows: RowsViewHandle | null) {
   const [s, setS] = useState<Selection>(initialSelection);
   const [ord, setOrd] = useState(true);
   const [goText, setGoText] = useState('');
@@ -37,11 +36,11 @@ export function useTableInteraction(view: TableView, active: boolean) {
     pendingScroll.current = null;
     const id = requestAnimationFrame(() => {
       const p = shown.positionOf(target.row);
-      if (target.how === 'centre') rows.current?.centralizar(p);
-      else rows.current?.garantir(p);
+      if (target.how === 'centre') rows?.centralizar(p);
+      else rows?.garantir(p);
     });
     return () => cancelAnimationFrame(id);
-  }, [scrollTick, shown]);
+  }, [scrollTick, shown, rows]);
 
   useEffect(() => {
     if (!flash.text) return;
@@ -93,7 +92,7 @@ export function useTableInteraction(view: TableView, active: boolean) {
     if (view.filtered && !view.hl.includes(row)) view.setFilter(false);
     setGoMsg('');
     goFound(row);
-    rows.current?.focar();
+    rows?.focar();
   };
 
   const toggleFilter = () => {
@@ -119,7 +118,7 @@ export function useTableInteraction(view: TableView, active: boolean) {
 
   const onPick = (pos: number, e: MouseEvent) => {
     e.preventDefault();
-    rows.current?.focar();
+    rows?.focar();
     setS((old) => pick(old, shown.rowAt(pos), { shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey }, shown));
   };
 
@@ -134,7 +133,7 @@ export function useTableInteraction(view: TableView, active: boolean) {
     const key = e.key.toLowerCase();
     if (isMoveKey(e.key)) {
       e.preventDefault();
-      const page = rows.current?.linhasVisiveis() ?? PAGE_KEYS_FALLBACK;
+      const page = rows?.linhasVisiveis() ?? PAGE_KEYS_FALLBACK;
       const next = move(s, e.key, e.shiftKey, shown, page);
       if (next) {
         setS(next);
@@ -153,7 +152,7 @@ export function useTableInteraction(view: TableView, active: boolean) {
     }
   };
 
-  // F3, Shift+F3 and Ctrl+G belong to the table only while it is on top.
+  // F3 and Shift+F3 belong to the table only while it is on top.
   const latest = useRef({ step });
   useEffect(() => {
     latest.current = { step };
@@ -161,23 +160,24 @@ export function useTableInteraction(view: TableView, active: boolean) {
   useEffect(() => {
     if (!active) return;
     const onKey = (e: globalThis.KeyboardEvent) => {
-      if (e.key === 'F3') {
-        e.preventDefault();
-        latest.current.step(!e.shiftKey);
-      } else if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'g') {
-        e.preventDefault();
-        goInput.current?.focus();
-        goInput.current?.select();
-      }
+      if (e.key !== 'F3') return;
+      e.preventDefault();
+      latest.current.step(!e.shiftKey);
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
   }, [active]);
 
-  // Each time the table comes back on top the rows take the focus.
+  // Each time the table comes back on top the rows take the focus, once the
+  // rows view exists; not again when the view only measured itself anew.
+  const focused = useRef(false);
   useEffect(() => {
-    if (active) rows.current?.focar();
-  }, [active]);
+    if (!active) focused.current = false;
+    else if (rows && !focused.current) {
+      focused.current = true;
+      rows.focar();
+    }
+  }, [active, rows]);
 
   // Stable identities keep the drawn rows from re-rendering on every change.
   const handlers = useRef({ onPick, onContextMenu, onKeyDown });
@@ -191,7 +191,7 @@ export function useTableInteraction(view: TableView, active: boolean) {
   }));
 
   return {
-    rows, goInput, s, ord, toggleOrd, flash: flash.text, menu, closeMenu: () => setMenu(null),
+    s, ord, toggleOrd, flash: flash.text, menu, closeMenu: () => setMenu(null),
     goText, goMsg,
     setGoText: (t: string) => {
       setGoText(t);
@@ -200,7 +200,7 @@ export function useTableInteraction(view: TableView, active: boolean) {
     escapeGoTo: () => {
       setGoText('');
       setGoMsg('');
-      rows.current?.focar();
+      rows?.focar();
     },
     goTo, step, toggleFilter, goWinners, copySel, copyAll, doSelectAll,
     ...stable,

@@ -8,17 +8,17 @@ import { layoutFromHost, layoutPx, type EffectiveLayout } from './geometry';
 import { PAGE_SIZE, PageRequests, addPage, cachedRow, emptyCache, type Range } from './paging';
 
 /** The width of an element, followed as it changes; `initial` until measured. */
-export function useElementWidth<T extends HTMLElement>(initial: number) {
+export function useElementWidth(initial: number): [number, (el: HTMLElement | null) => void] {
   const [width, setWidth] = useState(initial);
-  const [el, setEl] = useState<T | null>(null);
+  const [el, setEl] = useState<HTMLElement | null>(null);
   useLayoutEffect(() => {
     if (!el) return;
+    // the observer reports the first size too
     const ro = new ResizeObserver(() => setWidth(el.clientWidth));
     ro.observe(el);
-    setWidth(el.clientWidth);
     return () => ro.disconnect();
   }, [el]);
-  return { width, ref: setEl };
+  return [width, setEl];
 }
 
 /** The host's layout choice for v numbers in a body `width` px wide. */

@@ -7,18 +7,18 @@ import { drawList } from './drawField';
 import { effectiveLayout, tableGeometry, type LayoutMode } from './geometry';
 import { baseKey, requestKey, tableQuery } from './paging';
 import { shownRows } from './shown';
-import { useAutoLayout, useDrawCheck, useElementWidth, useFrequency, useHighlightedRows, useRowPages } from './useTableQueries';
+import { useAutoLayout, useDrawCheck, useFrequency, useHighlightedRows, useRowPages } from './useTableQueries';
 
-export function useTableView(snap: Snapshot) {
+/** `width` is the measured width of the dialog's content column. */
+export function useTableView(snap: Snapshot, width: number) {
   const { v, k, m } = snap.params;
   const wheelLen = snap.wheel_len;
   const base = baseKey(snap);
 
   const [mode, setMode] = useState<LayoutMode>('auto');
-  const body = useElementWidth<HTMLDivElement>(960);
-  const auto = useAutoLayout(v, body.width);
+  const auto = useAutoLayout(v, width);
   const effective = effectiveLayout(mode, auto);
-  const lay = useMemo(() => tableGeometry(body.width, v, k, effective), [body.width, v, k, effective]);
+  const lay = useMemo(() => tableGeometry(width, v, k, effective), [width, v, k, effective]);
 
   const [q, setQ] = useState<number | null>(null);
   const [qText, setQText] = useState('');
@@ -55,7 +55,7 @@ export function useTableView(snap: Snapshot) {
 
   return {
     v, k, m, wheelLen, base,
-    mode, setMode, effective, lay, bodyRef: body.ref,
+    mode, setMode, effective, lay,
     q, qText, highlight, typeHighlight,
     filter, setFilter, filtered,
     drawText, setDrawText, draw, sorteadas, conf,
