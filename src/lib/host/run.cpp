@@ -13,6 +13,7 @@
 #include "platform/fatal.hpp"
 #include "platform/shell.hpp"
 #include "platform/thread.hpp"
+#include "update/pending.hpp"
 
 namespace zelmor::host {
 
@@ -61,6 +62,7 @@ void run() {
       .plugin(platform::dialog_plugin())
       .plugin(platform::opener_plugin())
       .plugin(platform::updater_plugin());
+  builder.manage(std::make_shared<update::Pending>());
   builder.manage(std::make_shared<AppState>());
   builder.invoke_handler(invoke_handler).setup(setup);
 
