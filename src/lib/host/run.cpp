@@ -56,7 +56,7 @@ AppContext build_context(const std::function<AppContext()>& generate) {
   return std::move(*context);
 }
 
-void run() {
+void run(const std::function<void(AppContext&)>& adjust) {
   platform::Builder builder;
   builder.plugin(platform::clipboard_plugin())
       .plugin(platform::dialog_plugin())
@@ -67,6 +67,7 @@ void run() {
   builder.invoke_handler(invoke_handler).setup(setup);
 
   AppContext context = build_context([] { return generate_context(page_assets()); });
+  if (adjust) adjust(context);
   platform::BuildResult built = builder.build(std::move(context.config));
   if (!built.app) platform::fatal_stop("erro ao iniciar o Zelmor: " + built.error);
   built.app->run();
