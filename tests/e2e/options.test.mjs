@@ -32,6 +32,11 @@ function page(app) {
       await until_(async () => (await js(`return document.querySelector('${dialog}') === null`)) === true, 'still open');
     },
     button: (label) => driver.findElement(By.xpath(`//*[@role='dialog']//button[normalize-space(.)='${label}']`)),
+    // WebKitWebDriver keeps Ctrl held after a chord, so the text is selected as a click into it would
+    async retype(el, ...keys) {
+      await js('arguments[0].select()', await el);
+      await (await el).sendKeys(...keys);
+    },
     free: () => driver.findElement(By.css(`${dialog} .od-free`)),
     seed: () => driver.findElement(By.css(`${dialog} .od-seed-input`)),
     checkedPresets: () => js(`return [...document.querySelectorAll('${dialog} .od-limit [aria-checked=true]')].map((b) => b.textContent)`),
@@ -84,9 +89,10 @@ test('an automatic stop of 1:30:00 survives the dialog, bad input and a restart'
 
       // an unreadable limit and an empty seed change nothing
       await p.open();
-      await p.free().sendKeys(Key.chord(Key.CONTROL, 'a'), '2:75');
+      await p.retype(p.free(), '2:75');
+      assert.equal(await p.free().getAttribute('value'), '2:75');
       assert.match(await p.free().getAttribute('class'), /\bbad-in\b/);
-      await p.seed().sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE, 'x');
+      await p.retype(p.seed(), Key.BACK_SPACE, 'x');
       assert.equal(await p.seed().getAttribute('value'), '');
       await p.button('OK').click();
       await p.closed();

@@ -1,6 +1,6 @@
 // The parameters dialog in the real program: Insert opens it, the host's
 // preview follows the fields, OK applies a change and a refusal stays in place.
-import { test, before, after } from 'node:test';
+import { test, before, beforeEach, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
@@ -41,6 +41,11 @@ before(async () => {
   driver = app.driver;
   await driver.wait(until.elementLocated(By.css('.sb-item.hl[data-action=run_full]')), 10000);
 });
+// each test starts with the dialog closed, also after one that failed
+beforeEach(async () => {
+  if (skip) return;
+  if (await js(`return document.querySelector('${dialog}') !== null`)) await keys(Key.ESCAPE);
+});
 after(async () => {
   await app?.close();
 });
@@ -54,7 +59,12 @@ test('Insert opens the dialog; the fields keep two digits and the keys go round 
   // typing over the selected text; a letter is dropped and a third digit refused
   await keys('a1b2c', '3');
   assert.equal(await value('p-v'), '12');
-  await keys(Key.TAB, '7', Key.ARROW_RIGHT, Key.ARROW_RIGHT);
+  // inside a text the arrows move the caret; at its edge they move to the next field
+  await keys(Key.TAB, '7', Key.ARROW_LEFT);
+  assert.equal(await js('return document.activeElement.id'), 'p-k');
+  await keys(Key.ARROW_LEFT);
+  assert.equal(await js('return document.activeElement.id'), 'p-v');
+  await keys(Key.ARROW_RIGHT, Key.ARROW_RIGHT);
   assert.equal(await js('return document.activeElement.id'), 'p-t');
   await shiftTab();
   assert.equal(await js('return document.activeElement.id'), 'p-k');
@@ -67,6 +77,7 @@ test('Insert opens the dialog; the fields keep two digits and the keys go round 
   assert.equal(await value('p-m'), '49');
 
   // an empty field: the message, no preview, OK off
+  await js("document.getElementById('p-m').select()");
   await keys(Key.BACK_SPACE);
   await until_(async () => (await text(`${dialog} .err-box`)) === 'Preencha os quatro campos.', 'no message');
   assert.equal(await text('[data-testid=formacoes]'), '-');
@@ -97,7 +108,8 @@ test('64 / 6 / 4 / 32 shows the formation-count error on Dezenas and Condição'
 
 test('a change applied through OK clears the wheel and the title follows', { skip }, async () => {
   await keys(Key.F9);
-  await driver.wait(async () => (await app.invoke('snapshot')).wheel_len > 0, 20000, 'no wheel');
+  // the page, not only the host, has seen the run end
+  await until_(async () => / jogos$/.test((await text('[data-testid=limite]')) ?? ''), 'no wheel', 20000);
   await openDialog();
   assert.equal(await js(`return document.querySelector('${dialog} .pd-warning')`), null);
   await keys('16');

@@ -1,6 +1,8 @@
 // The dialog key -> component map the stack renders from. A screen adds its
 // entry here (one import, one line) when it exists.
 import type { ComponentType } from 'react';
+import { OptionsDialog } from '../options/OptionsDialog';
+import { ParamsDialog } from '../params/ParamsDialog';
 import type { DialogId } from './ids';
 
 export type { DialogId } from './ids';
@@ -12,7 +14,10 @@ export interface DialogProps {
 
 export type DialogComponent = ComponentType<DialogProps>;
 
-export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {};
+export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
+  parametros: ParamsDialog,
+  opcoes: OptionsDialog,
+};
 
 /** Whether a key has a screen to show; a key without one is never stacked. */
 export function hasDialog(id: DialogId): boolean {

@@ -22,18 +22,20 @@ export function MessageRow({ message, preview, children }: { message: string | n
 
 export function PreviewCells({ texts, preview, bad }: { texts: FieldTexts; preview: Preview | null; bad: boolean }) {
   const value = bad ? 'pd-cell-value bad' : 'pd-cell-value';
+  const formations = preview ? formatInt(preview.formations) : '-';
+  const memory = preview ? formatMemory(preview.memory_bytes) : '-';
   return (
     <div className="pd-cells">
       <div className="pd-cell">
         <span className="pd-cell-label">{formationsLabel(texts)}</span>
-        <span className={value} data-testid="formacoes">
-          {preview ? formatInt(preview.formations) : '-'}
+        <span className={value} data-testid="formacoes" title={formations}>
+          {formations}
         </span>
       </div>
       <div className="pd-cell">
         <span className="pd-cell-label">Memória estimada</span>
-        <span className={value} data-testid="memoria">
-          {preview ? formatMemory(preview.memory_bytes) : '-'}
+        <span className={value} data-testid="memoria" title={memory}>
+          {memory}
         </span>
       </div>
     </div>
