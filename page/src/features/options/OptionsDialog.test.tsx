@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { useReducer } from 'react';
+import { useEffect, useReducer } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Options } from '../../host/types';
 import { initialState, storeReducer, type StoreContextValue, type StoreState } from '../../store';
@@ -21,7 +21,9 @@ function Harness({ options }: { options: Options }) {
     snap: snapshot({ options }),
     dialogos: ['opcoes'],
   });
-  state = s;
+  useEffect(() => {
+    state = s;
+  });
   const exec: StoreContextValue['exec'] = async (fn) => {
     try {
       return await fn();
