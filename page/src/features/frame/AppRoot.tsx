@@ -3,6 +3,7 @@ import { closeWindow, useCloseRequest } from '../../host';
 import { useStore } from '../../store';
 import { useTheme } from '../../ui';
 import { EXIT_EVENT } from '../actions/actions';
+import { MainArea } from '../main';
 import { useGlobalKeys } from '../actions/useGlobalKeys';
 import { Sidebar } from './Sidebar';
 import { StatusBar } from './StatusBar';
@@ -38,7 +39,7 @@ export function AppRoot() {
       />
       <div className="app-body">
         <Sidebar onHover={setHover} />
-        <main className="main" />
+        <MainArea />
       </div>
       <StatusBar hover={hover} />
     </div>
