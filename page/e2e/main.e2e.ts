@@ -4,7 +4,7 @@ import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { launch, openPage, type FakeConfig } from './browser';
+import { calls, launch, openPage, type FakeConfig } from './browser';
 
 let browser: Browser;
 const url = inject('pageUrl');
@@ -131,6 +131,35 @@ describe('main area', () => {
     expect(px).toBeGreaterThan(14);
     expect(width).toBeLessThanOrEqual(box);
     expect(width).toBeGreaterThan(box * 0.85);
+    await page.context().close();
+  });
+
+  it('copies the statistics and restarts the chart from the column menu', { timeout: 60_000 }, async () => {
+    const page = await open({ runMs: 20_000 });
+    await page.waitForSelector('.sb-item.hl[data-action=run_full]');
+    await page.keyboard.press('F8');
+    await page.waitForSelector('.ev-best');
+    await page.click('.stats', { button: 'right' });
+    await page.waitForSelector('.ctx');
+    expect(await page.locator('.ctx .ctx-item').allInnerTexts()).toEqual([
+      'Copiar estatísticas', 'Marcar fechamento\nAlt+M', 'Evolução', 'Dezenas', 'Histórico', 'Reiniciar gráfico', 'Limpar histórico',
+    ]);
+    expect(await page.locator('.ctx').evaluate((el) => el.getBoundingClientRect().width)).toBe(232);
+    await page.click('.ctx-item:has-text("Copiar estatísticas")');
+    await expect.poll(() => text(page, '.statusbar .msg')).toBe('Estatísticas copiadas');
+    const copied = (await calls(page)).find((c) => c.cmd === 'plugin:clipboard-manager|write_text')!;
+    const lines = String(copied.args.text).split('\n');
+    expect(lines.map((l) => l.split('\t')[0])).toEqual([
+      'Total', 'Melhor', 'Fechamento completo', 'Trocas', 'Tentativas', 'Apagados', 'Descobertas', 'Alvo', 'Temperatura', 'Máx.total', 'Fase · Modo',
+    ]);
+    expect(lines[lines.length - 1]).toBe('Fase · Modo\tConstruindo');
+
+    await page.click('.chart', { button: 'right' });
+    await page.click('.ctx-item:has-text("Reiniciar gráfico")');
+    // the earlier points are gone; the chart waits for two new ones
+    await page.waitForSelector('.chart .proc-txt');
+    expect(await text(page, '.proc-txt')).toBe('Calculando…');
+    await page.waitForSelector('.ev-total', { timeout: 10_000 });
     await page.context().close();
   });
 

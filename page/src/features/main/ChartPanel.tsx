@@ -1,14 +1,9 @@
-import { useStore, type Painel } from '../../store';
+import { useStore } from '../../store';
 import { Panel } from '../../ui';
+import { CHART_TABS } from './chartTabs';
 import { EvolutionChart } from './EvolutionChart';
 import { HistoryView } from './HistoryView';
 import { NumbersChart } from './NumbersChart';
-
-export const CHART_TABS: { id: Painel; label: string }[] = [
-  { id: 'evolucao', label: 'Evolução' },
-  { id: 'dezenas', label: 'Dezenas' },
-  { id: 'historico', label: 'Histórico' },
-];
 
 /** The tabbed chart panel: evolution, numbers and history. */
 export function ChartPanel() {

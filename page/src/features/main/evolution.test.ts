@@ -13,6 +13,7 @@ import {
   valueAxis,
   valueSpan,
   visibleSamples,
+  waitingText,
 } from './evolution';
 
 const sample = (t_ms: number, total: number, best: number | null = null): Sample => ({ t_ms, total, best, uncovered: 0 });
@@ -119,5 +120,10 @@ describe('empty chart', () => {
     ['otherwise', snapshot({ best: 21 }), 0, 'Sem pontos para mostrar.'],
   ])('%s', (_name, snap, desde, text) => {
     expect(emptyText(snap, desde)).toBe(text);
+  });
+
+  it('waits for the engine, then for the points, while running', () => {
+    expect(waitingText(running({ phase: 'Preparando' }))).toBe('Preparando o motor…');
+    expect(waitingText(running({ phase: 'Annealing' }))).toBe('Calculando…');
   });
 });
