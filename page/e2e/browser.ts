@@ -29,6 +29,8 @@ export interface FakeConfig {
   refuse?: Record<string, string>;
   /** No shell at all: a plain browser (only the saved record is set). */
   plain?: boolean;
+  /** How long a stopped run takes to end, in ms. */
+  stopMs?: number;
 }
 
 export interface Call {
@@ -70,6 +72,7 @@ export function fakeShell(cfg: FakeConfig) {
     marked: 0,
     startedAt: 0,
     endedMs: 0,
+    runTimer: 0,
   };
   // A simulated run's figures at a moment of it: the size falls from 40 to
   // 21, with a best from a third of the run on.
@@ -85,6 +88,12 @@ export function fakeShell(cfg: FakeConfig) {
     const out = [];
     for (let t = 0; t <= end; t += Math.max(10, Math.round(runMs / 60))) out.push({ t_ms: t, ...figures(t) });
     return out.map(({ t_ms, total, best, uncovered }) => ({ t_ms, total, best, uncovered }));
+  };
+  const endRun = (phase: string) => {
+    host.running = false;
+    host.phase = phase;
+    host.wheel = 21;
+    host.endedMs = Date.now() - host.startedAt;
   };
   const snapshot = () => {
     const elapsed = host.running ? Date.now() - host.startedAt : host.endedMs;
@@ -159,12 +168,23 @@ export function fakeShell(cfg: FakeConfig) {
         host.phase = 'Construindo';
         host.mode = args.mode === 'Rule' ? 'Regra do Ostrand' : 'Regra + annealing';
         host.startedAt = Date.now();
-        setTimeout(() => {
-          host.running = false;
-          host.phase = 'Concluído';
-          host.wheel = 21;
-          host.endedMs = runMs;
-        }, runMs);
+        host.runTimer = window.setTimeout(() => endRun('Concluído'), runMs);
+        return null;
+      case 'stop':
+        if (host.running) {
+          clearTimeout(host.runTimer);
+          host.phase = 'Validando';
+          host.runTimer = window.setTimeout(() => endRun('Interrompido'), cfg.stopMs ?? 0);
+        }
+        return null;
+      case 'clear_needs_confirm':
+        return host.options.warn_clear && (host.wheel > 0 || host.marked > 0);
+      case 'clear':
+        host.wheel = 0;
+        host.marked = 0;
+        host.phase = 'Início';
+        host.startedAt = 0;
+        host.endedMs = 0;
         return null;
       case 'mark':
         if (!host.wheel) throw 'Gere um fechamento primeiro (F9 ou F8).';
@@ -179,6 +199,11 @@ export function fakeShell(cfg: FakeConfig) {
           width: 1280,
           height: cfg.innerSize === 'never' ? 1 : Math.round(window.innerHeight * window.devicePixelRatio),
         };
+      case 'plugin:clipboard-manager|write_text':
+        w.__clipboard = String(args.text);
+        return null;
+      case 'plugin:clipboard-manager|read_text':
+        return (w.__clipboard as string | undefined) ?? null;
       case 'plugin:window|is_maximized':
         return w.__maximized === true;
       case 'plugin:event|listen':

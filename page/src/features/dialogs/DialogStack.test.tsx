@@ -1,9 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { useEffect, useReducer, useState } from 'react';
+import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { initialState, storeReducer, type Action, type StoreContextValue } from '../../store';
-import { StoreContext } from '../../store/context';
+import { storeHandle, TestStore } from '../../test/storeHarness';
 import { DialogWindow, useDialogActive } from '../../ui';
 import { DialogStack } from './DialogStack';
 import type { DialogId } from './ids';
@@ -32,19 +31,12 @@ vi.mock('./registry', async () => {
   };
 });
 
-let dispatch: (a: Action) => void = () => {};
-function Harness({ start }: { start: DialogId[] }) {
-  const [s, d] = useReducer(storeReducer, { ...initialState(), dialogos: start });
-  useEffect(() => {
-    dispatch = d;
-  }, [d]);
-  const value: StoreContextValue = { s, d, atualizar: async () => {}, exec: async (fn) => fn() };
-  return (
-    <StoreContext.Provider value={value}>
-      <DialogStack />
-    </StoreContext.Provider>
-  );
-}
+const store = storeHandle();
+const Harness = ({ start }: { start: DialogId[] }) => (
+  <TestStore start={{ dialogos: start }} handle={store}>
+    <DialogStack />
+  </TestStore>
+);
 
 afterEach(cleanup);
 const esc = () => fireEvent.keyDown(document.body, { key: 'Escape' });
@@ -53,7 +45,7 @@ describe('dialog stack', () => {
   it('keeps every dialog mounted, only the top one active, and Escape closes only the top', () => {
     render(<Harness start={['tabela']} />);
     fireEvent.click(screen.getByText('tabela 0 ativo'));
-    act(() => dispatch({ type: 'empilhar', dialogo: 'exportar' }));
+    act(() => store.d({ type: 'empilhar', dialogo: 'exportar' }));
     expect(screen.getAllByRole('dialog').map((d) => d.getAttribute('aria-label'))).toEqual(['tabela', 'exportar']);
     expect(screen.getByText('tabela 1 inativo')).toBeTruthy();
     expect(screen.getByText('exportar 0 ativo')).toBeTruthy();
@@ -70,7 +62,7 @@ describe('dialog stack', () => {
     esc();
     fireEvent.mouseDown(document.querySelectorAll('.dlg-backdrop')[1]);
     expect(screen.getAllByRole('dialog')).toHaveLength(2);
-    act(() => dispatch({ type: 'remover', dialogo: 'parando' }));
+    act(() => store.d({ type: 'remover', dialogo: 'parando' }));
     esc();
     expect(screen.queryByRole('dialog')).toBeNull();
   });
