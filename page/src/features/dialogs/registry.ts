@@ -6,6 +6,7 @@ import { ExitConfirmDialog } from '../confirm/ExitConfirmDialog';
 import { ExitingDialog } from '../confirm/ExitingDialog';
 import { StoppingDialog } from '../confirm/StoppingDialog';
 import { KeysDialog } from '../keys/KeysDialog';
+import { TableDialog } from '../table/TableDialog';
 import type { DialogId } from './ids';
 
 export type { DialogId } from './ids';
@@ -18,6 +19,7 @@ export interface DialogProps {
 export type DialogComponent = ComponentType<DialogProps>;
 
 export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
+  tabela: TableDialog,
   limpar: ClearDialog,
   sair: ExitConfirmDialog,
   saindo: ExitingDialog,
