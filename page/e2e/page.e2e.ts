@@ -99,7 +99,7 @@ describe('session and runs', () => {
 
   it('runs the rule with F9, follows it and records it in the saved session', async () => {
     // long enough to be seen running on a busy machine
-    const page = await open({ runMs: 2000 });
+    const page = await open({ runMs: 5000 });
     await page.waitForSelector('.sb-item.hl[data-action=run_full]');
     await page.keyboard.press('F9');
     const start = await waitForCall(page, 'start');
