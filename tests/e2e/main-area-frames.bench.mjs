@@ -3,14 +3,14 @@
 // run polled every 100 ms, in the real program. Prints the figures; nothing
 // is asserted. Run under an X server of its own:
 //
-//   ZELMOR_PROGRAM=build/zelmor tests/e2e/xvfb.sh node bench/main-area-frames.mjs
+//   ZELMOR_PROGRAM=build/zelmor tests/e2e/xvfb.sh node tests/e2e/main-area-frames.bench.mjs
 //
 // A MessageChannel ping loop stamps every task turn: a gap between two turns
 // is a stretch the thread spent on other work (script, style, layout,
 // painting, and on a busy machine the time the system gave other processes).
 // requestAnimationFrame stamps the frames. The main area measures its own
 // render and commit as "zelmor:main", collected by a PerformanceObserver.
-import { startApp } from '../tests/e2e/harness.mjs';
+import { startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 if (!program) throw new Error('ZELMOR_PROGRAM names the program');
