@@ -5,7 +5,12 @@ import { ClearDialog } from '../confirm/ClearDialog';
 import { ExitConfirmDialog } from '../confirm/ExitConfirmDialog';
 import { ExitingDialog } from '../confirm/ExitingDialog';
 import { StoppingDialog } from '../confirm/StoppingDialog';
+import { ExportDialog } from '../export/ExportDialog';
+import { SaveErrorDialog } from '../export/SaveErrorDialog';
+import { HitsDialog } from '../hits/HitsDialog';
 import { KeysDialog } from '../keys/KeysDialog';
+import { OptionsDialog } from '../options/OptionsDialog';
+import { ParamsDialog } from '../params/ParamsDialog';
 import { TableDialog } from '../table/TableDialog';
 import type { DialogId } from './ids';
 
@@ -19,7 +24,12 @@ export interface DialogProps {
 export type DialogComponent = ComponentType<DialogProps>;
 
 export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
+  parametros: ParamsDialog,
+  opcoes: OptionsDialog,
   tabela: TableDialog,
+  acertos: HitsDialog,
+  exportar: ExportDialog,
+  erroGravar: SaveErrorDialog,
   limpar: ClearDialog,
   sair: ExitConfirmDialog,
   saindo: ExitingDialog,
