@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { closeWindow, useCloseRequest } from '../../host';
+import type { ActionId } from '../../host/types';
 import { useStore } from '../../store';
 import { useTheme } from '../../ui';
 import { EXIT_EVENT } from '../actions/actions';
@@ -10,7 +11,7 @@ import { TitleBar } from './TitleBar';
 
 export function AppRoot() {
   const { s, d } = useStore();
-  const [hover, setHover] = useState<string | null>(null);
+  const [hover, setHover] = useState<ActionId | null>(null);
   const escuro = useTheme(s.tema);
   useGlobalKeys();
 
@@ -28,7 +29,8 @@ export function AppRoot() {
   }, [closeProcedure]);
 
   return (
-    <div className="app">
+    // The open dialogs, readable from outside while a dialog has no screen yet.
+    <div className="app" data-dialogos={s.dialogos.join(' ')}>
       <TitleBar
         onClose={closeProcedure}
         escuro={escuro}
