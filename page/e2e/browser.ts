@@ -31,6 +31,8 @@ export interface FakeConfig {
   plain?: boolean;
   /** Writes every answer's object keys in a new random order, as a careless transport would. */
   shuffleKeys?: boolean;
+  /** How long a stopped run takes to end, in ms. */
+  stopMs?: number;
 }
 
 export interface Call {
@@ -78,6 +80,12 @@ export function fakeShell(cfg: FakeConfig) {
     wheel: 0,
     marked: 0,
     startedAt: 0,
+    runTimer: 0,
+  };
+  const endRun = (phase: string) => {
+    host.running = false;
+    host.phase = phase;
+    host.wheel = 21;
   };
   const snapshot = () => {
     const elapsed = host.running ? Date.now() - host.startedAt : 0;
@@ -142,11 +150,21 @@ export function fakeShell(cfg: FakeConfig) {
         host.phase = 'Construindo';
         host.mode = args.mode === 'Rule' ? 'Regra do Ostrand' : 'Regra + annealing';
         host.startedAt = Date.now();
-        setTimeout(() => {
-          host.running = false;
-          host.phase = 'Concluído';
-          host.wheel = 21;
-        }, cfg.runMs ?? 600);
+        host.runTimer = window.setTimeout(() => endRun('Concluído'), cfg.runMs ?? 600);
+        return null;
+      case 'stop':
+        if (host.running) {
+          clearTimeout(host.runTimer);
+          host.phase = 'Validando';
+          host.runTimer = window.setTimeout(() => endRun('Interrompido'), cfg.stopMs ?? 0);
+        }
+        return null;
+      case 'clear_needs_confirm':
+        return host.options.warn_clear && (host.wheel > 0 || host.marked > 0);
+      case 'clear':
+        host.wheel = 0;
+        host.marked = 0;
+        host.phase = 'Início';
         return null;
       case 'mark':
         if (!host.wheel) throw 'Gere um fechamento primeiro (F9 ou F8).';
@@ -161,6 +179,11 @@ export function fakeShell(cfg: FakeConfig) {
           width: 1280,
           height: cfg.innerSize === 'never' ? 1 : Math.round(window.innerHeight * window.devicePixelRatio),
         };
+      case 'plugin:clipboard-manager|write_text':
+        w.__clipboard = String(args.text);
+        return null;
+      case 'plugin:clipboard-manager|read_text':
+        return (w.__clipboard as string | undefined) ?? null;
       case 'plugin:window|is_maximized':
         return w.__maximized === true;
       case 'plugin:event|listen':

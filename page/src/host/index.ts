@@ -6,5 +6,6 @@ export { errorText, setTransport } from './bridge';
 export type { Transport } from './bridge';
 export * from './window';
 export { readClipboard, writeClipboard } from './clipboard';
+export { documentsDir, joinPath, saveFileDialog, type FileFilter } from './files';
 export { addHtmlClasses, revealWindow, waitForStableSize } from './reveal';
 export type * from './types';

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { running, snapshot } from '../test/fixtures';
 import { folderOf, storeReducer } from './reducer';
+import type { DialogId } from '../features/dialogs/ids';
 import { initialState, type Action, type StoreState } from './state';
 
 const apply = (s: StoreState, ...actions: Action[]) => actions.reduce(storeReducer, s);
@@ -117,9 +118,9 @@ describe('snap', () => {
 });
 
 describe('dialog stack', () => {
-  const base = { ...initialState(), dialogos: ['tabela', 'exportar'], exportSel: [1, 2] };
+  const base: StoreState = { ...initialState(), dialogos: ['tabela', 'exportar'], exportSel: [1, 2] };
 
-  it.each<[string, Action, string[], number[] | null]>([
+  it.each<[string, Action, DialogId[], number[] | null]>([
     ['open replaces the stack', { type: 'abrir', dialogo: 'opcoes' }, ['opcoes'], null],
     ['open with an empty key closes all', { type: 'abrir', dialogo: '' }, [], null],
     ['push adds on top', { type: 'empilhar', dialogo: 'parando' }, ['tabela', 'exportar', 'parando'], [1, 2]],

@@ -1,4 +1,5 @@
 // Every change of the store goes through storeReducer.
+import type { DialogId } from '../features/dialogs/ids';
 import { formatInt } from '../format/formats';
 import type { Snapshot } from '../host/types';
 import { sameValue } from './sameValue';
@@ -42,7 +43,7 @@ export function folderOf(path: string): string {
   return path.slice(0, Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
 }
 
-const without = (list: string[], ...keys: string[]) => list.filter((d) => !keys.includes(d));
+const without = (list: DialogId[], ...keys: DialogId[]) => list.filter((d) => !keys.includes(d));
 
 export function storeReducer(s: StoreState, a: Action): StoreState {
   switch (a.type) {

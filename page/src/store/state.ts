@@ -1,5 +1,6 @@
 // The page's one store: its state, its actions and the start state built from
 // the saved session.
+import type { DialogId } from '../features/dialogs/ids';
 import type { ParamsDto, Sample, Snapshot } from '../host/types';
 import type { SavedSession } from './session';
 
@@ -33,7 +34,7 @@ export interface StoreState {
   snap: Snapshot | null;
   samples: Sample[];
   /** Open dialogs, the last on top. */
-  dialogos: string[];
+  dialogos: DialogId[];
   erroGravar: { msg: string; caminho: string } | null;
   aviso: Notice | null;
   painel: Painel;
@@ -53,9 +54,10 @@ export interface StoreState {
 export type Action =
   | { type: 'snap'; snap: Snapshot; agora?: string }
   | { type: 'samples'; samples: Sample[] }
-  | { type: 'abrir'; dialogo: string }
-  | { type: 'empilhar'; dialogo: string }
-  | { type: 'remover'; dialogo: string }
+  /** The empty key empties the stack. */
+  | { type: 'abrir'; dialogo: DialogId | '' }
+  | { type: 'empilhar'; dialogo: DialogId }
+  | { type: 'remover'; dialogo: DialogId }
   | { type: 'fechar' }
   | { type: 'exportar'; sel: number[] | null }
   | { type: 'exportado'; caminho: string; n: number }

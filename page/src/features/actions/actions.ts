@@ -3,6 +3,7 @@ import { api } from '../../host';
 import type { ActionId, EnabledActions, Snapshot, Suggestion } from '../../host/types';
 import { formatInt } from '../../format/formats';
 import type { StoreContextValue } from '../../store';
+import { hasDialog, type DialogId } from '../dialogs/registry';
 import type { IconName } from '../../ui';
 
 export type Grupo = 'Cálculo' | 'Fechamento' | 'Configuração' | 'Rodapé' | 'Oculto';
@@ -24,7 +25,11 @@ export interface ActionDef {
 
 export const EXIT_EVENT = 'zelmor:sair';
 
-const open = (dialogo: string) => (ctx: StoreContextValue) => ctx.d({ type: 'abrir', dialogo });
+// A key whose screen does not exist yet opens nothing: an empty entry on the
+// stack would block every key but F5 with nothing to close.
+const open = (dialogo: DialogId) => (ctx: StoreContextValue) => {
+  if (hasDialog(dialogo)) ctx.d({ type: 'abrir', dialogo });
+};
 
 export const actions: readonly ActionDef[] = [
   {
@@ -55,7 +60,7 @@ export const actions: readonly ActionDef[] = [
     run: (ctx) =>
       void ctx.exec(async () => {
         await api.stop();
-        ctx.d({ type: 'empilhar', dialogo: 'parando' });
+        if (hasDialog('parando')) ctx.d({ type: 'empilhar', dialogo: 'parando' });
       }),
   },
   {
@@ -114,8 +119,8 @@ export const actions: readonly ActionDef[] = [
     grupo: 'Fechamento',
     run: (ctx) =>
       void ctx.exec(async () => {
-        if (await api.clearNeedsConfirm()) ctx.d({ type: 'abrir', dialogo: 'limpar' });
-        else await api.clear();
+        if (!(await api.clearNeedsConfirm())) await api.clear();
+        else if (hasDialog('limpar')) ctx.d({ type: 'abrir', dialogo: 'limpar' });
       }),
   },
   {

@@ -2,8 +2,10 @@ import { useCallback, useEffect, useState } from 'react';
 import { closeWindow, useCloseRequest } from '../../host';
 import type { ActionId } from '../../host/types';
 import { useStore } from '../../store';
-import { useTheme } from '../../ui';
+import { ContextMenuHost, useTheme } from '../../ui';
 import { EXIT_EVENT } from '../actions/actions';
+import { DialogStack } from '../dialogs/DialogStack';
+import { hasDialog } from '../dialogs/registry';
 import { useGlobalKeys } from '../actions/useGlobalKeys';
 import { Sidebar } from './Sidebar';
 import { StatusBar } from './StatusBar';
@@ -18,8 +20,8 @@ export function AppRoot() {
   const running = s.snap?.running ?? false;
   // A run must be stopped (and confirmed) before the window goes away.
   const closeProcedure = useCallback(() => {
-    if (running) d({ type: 'abrir', dialogo: 'sair' });
-    else closeWindow();
+    if (!running) closeWindow();
+    else if (hasDialog('sair')) d({ type: 'abrir', dialogo: 'sair' });
   }, [running, d]);
 
   useCloseRequest(closeProcedure);
@@ -36,13 +38,15 @@ export function AppRoot() {
         escuro={escuro}
         onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
         atualizacaoPronta={null}
-        onAtualizacao={() => d({ type: 'empilhar', dialogo: 'atualizar' })}
+        onAtualizacao={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
       />
       <div className="app-body">
         <Sidebar onHover={setHover} />
         <main className="main" />
       </div>
       <StatusBar hover={hover} />
+      <DialogStack />
+      <ContextMenuHost />
     </div>
   );
 }

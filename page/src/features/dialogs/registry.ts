@@ -1,0 +1,31 @@
+// The dialog key -> component map the stack renders from. A screen adds its
+// entry here (one import, one line) when it exists.
+import type { ComponentType } from 'react';
+import { ClearDialog } from '../confirm/ClearDialog';
+import { ExitConfirmDialog } from '../confirm/ExitConfirmDialog';
+import { ExitingDialog } from '../confirm/ExitingDialog';
+import { StoppingDialog } from '../confirm/StoppingDialog';
+import { KeysDialog } from '../keys/KeysDialog';
+import type { DialogId } from './ids';
+
+export type { DialogId } from './ids';
+
+export interface DialogProps {
+  /** True only for the top dialog of the stack (also read by useDialogActive). */
+  active: boolean;
+}
+
+export type DialogComponent = ComponentType<DialogProps>;
+
+export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
+  limpar: ClearDialog,
+  sair: ExitConfirmDialog,
+  saindo: ExitingDialog,
+  parando: StoppingDialog,
+  teclas: KeysDialog,
+};
+
+/** Whether a key has a screen to show; a key without one is never stacked. */
+export function hasDialog(id: DialogId): boolean {
+  return dialogRegistry[id] !== undefined;
+}

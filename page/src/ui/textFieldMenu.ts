@@ -1,0 +1,117 @@
+// The entries of the page-wide context menu: the editing entries of a text
+// field, or "Copiar" for selected text.
+import type { MenuItem } from './ContextMenu';
+
+export type TextField = HTMLInputElement | HTMLTextAreaElement;
+
+// An input's type reads "text" when the attribute is missing or unknown.
+const TEXT_TYPES = new Set(['text', 'search', 'url', 'email', 'tel', 'password', 'number']);
+
+export interface MenuDeps {
+  writeClipboard(text: string): Promise<void>;
+  readClipboard(): Promise<string>;
+  /** The document's editing command, so the field's own undo history records it. */
+  command(name: 'undo' | 'redo' | 'delete' | 'insertText', value?: string): void;
+}
+
+/** The text field the pointer is over, when it is one of an editable kind. */
+export function textFieldAt(target: EventTarget | null): TextField | null {
+  if (!(target instanceof Element)) return null;
+  const el = target.closest('input, textarea');
+  if (el instanceof HTMLTextAreaElement) return el;
+  if (el instanceof HTMLInputElement && TEXT_TYPES.has(el.type)) return el;
+  return null;
+}
+
+function selectionOf(field: TextField): { start: number | null; end: number | null } {
+  try {
+    return { start: field.selectionStart, end: field.selectionEnd };
+  } catch {
+    return { start: null, end: null };
+  }
+}
+
+const ignore = () => {};
+
+export function textFieldEntries(field: TextField, deps: MenuDeps): MenuItem[] {
+  const { start, end } = selectionOf(field);
+  const hasSelection = start !== null && end !== null && end > start;
+  const secret = field instanceof HTMLInputElement && field.type === 'password';
+  const editable = !field.readOnly && !field.disabled;
+  const chosen = () => (hasSelection ? field.value.slice(start, end) : '');
+  const restore = () => {
+    field.focus();
+    if (start === null || end === null) return;
+    try {
+      field.setSelectionRange(start, end);
+    } catch {
+      // a field type without selection ranges keeps its own caret
+    }
+  };
+
+  const items: MenuItem[] = [];
+  if (editable) {
+    items.push(
+      { label: 'Desfazer', icon: 'undo', key: 'Ctrl+Z', onClick: () => (restore(), deps.command('undo')) },
+      { label: 'Refazer', icon: 'redo', key: 'Ctrl+Y', onClick: () => (restore(), deps.command('redo')) },
+      { sep: true },
+      {
+        label: 'Recortar',
+        icon: 'cut',
+        key: 'Ctrl+X',
+        off: !hasSelection || secret,
+        // the text goes only once it is safely on the clipboard
+        onClick: () =>
+          void deps
+            .writeClipboard(chosen())
+            .then(() => (restore(), deps.command('delete')))
+            .catch(ignore),
+      },
+    );
+  }
+  items.push({
+    label: 'Copiar',
+    icon: 'copy',
+    key: 'Ctrl+C',
+    off: !hasSelection || secret,
+    onClick: () => void deps.writeClipboard(chosen()).catch(ignore),
+  });
+  if (editable) {
+    items.push({
+      label: 'Colar',
+      icon: 'paste',
+      key: 'Ctrl+V',
+      onClick: () =>
+        void deps
+          .readClipboard()
+          .then((text) => {
+            if (text === '') return;
+            restore();
+            deps.command('insertText', text);
+          })
+          .catch(ignore),
+    });
+  }
+  items.push(
+    { sep: true },
+    {
+      label: 'Selecionar tudo',
+      icon: 'selAll',
+      key: 'Ctrl+A',
+      off: field.value === '',
+      onClick: () => {
+        field.focus();
+        field.select();
+      },
+    },
+  );
+  return items;
+}
+
+/** "Copiar" when the window's selection holds the node under the pointer. */
+export function selectionEntries(target: Node, deps: Pick<MenuDeps, 'writeClipboard'>): MenuItem[] {
+  const sel = window.getSelection();
+  const text = sel?.toString() ?? '';
+  if (!sel || text === '' || !sel.containsNode(target, true)) return [];
+  return [{ label: 'Copiar', icon: 'copy', key: 'Ctrl+C', onClick: () => void deps.writeClipboard(text).catch(ignore) }];
+}
