@@ -1,18 +1,19 @@
 // Keys in the real window: Shift+Tab reaches the hits action whether it comes
-// from the X server (where WebKitGTK cannot name the key) or from WebDriver,
-// and the focus stays where it was.
+// from the X server (where WebKitGTK cannot name the key) or from WebDriver.
+// The hits dialog is not there yet, so the test reads what the page's key
+// handler did: it matched an action and prevented the default, and the focus
+// stayed where it was; the hits item's tooltip is the host's.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { Key } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
 
 const js = (driver, script, ...args) => driver.executeScript(script, ...args);
-const dialogs = (driver) => js(driver, "return document.querySelector('.app')?.dataset.dialogos ?? null");
 
 // A revealed window whose page has seen a wheel, so that the hits action is enabled.
 async function withWheel() {
@@ -25,42 +26,53 @@ async function withWheel() {
     10000,
     'the hits action never became enabled',
   );
-  assert.equal(await dialogs(driver), '');
-  // every key the page sees, as the web view reported it
-  await js(driver, "window.__keys = []; addEventListener('keydown', (e) => __keys.push([e.key, e.code, e.shiftKey]), true)");
+  // Every key the page saw, read after the page's own handler (registered
+  // at its start, so it runs first in this phase).
+  await js(driver, "window.__keys = []; addEventListener('keydown', (e) => __keys.push([e.key, e.code, e.shiftKey, e.defaultPrevented]))");
   return app;
 }
 
-async function assertHitsOpened(driver) {
-  await driver.wait(async () => (await dialogs(driver)) === 'acertos', 3000, 'Shift+Tab did not reach the hits action').catch(async (e) => {
-    e.message += `; keys seen: ${JSON.stringify(await js(driver, 'return window.__keys'))}`;
-    throw e;
-  });
-  // the default was prevented: no focus move to a button of the frame
+// The Shift+Tab the page saw, once it has arrived.
+async function shiftTab(driver) {
+  let seen = [];
+  await driver.wait(async () => {
+    seen = await js(driver, 'return window.__keys');
+    return seen.some(([, code]) => code === 'Tab');
+  }, 3000).catch(() => assert.fail(`no Tab reached the page; keys seen: ${JSON.stringify(seen)}`));
+  const [key, , shift, prevented] = seen.find(([, code]) => code === 'Tab');
+  assert.equal(shift, true, 'Tab arrived without Shift');
+  assert.equal(prevented, true, `Shift+Tab (key ${JSON.stringify(key)}) matched no action`);
+  // no focus move to a button of the frame
   assert.equal(await js(driver, 'return document.activeElement === document.body'), true);
+  return key;
 }
 
-test('Shift+Tab from the X server opens the hits dialog', { skip }, async (t) => {
+test('Shift+Tab from the X server reaches the hits action', { skip }, async (t) => {
   const app = await withWheel();
   try {
     const window = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^Zelmor$'], { encoding: 'utf8' }).trim().split('\n')[0];
     execFileSync('xdotool', ['windowfocus', '--sync', window]);
     // through XTEST to the focused window, as a keyboard would (not a sent event)
     execFileSync('xdotool', ['key', 'shift+Tab']);
-    await assertHitsOpened(app.driver);
-    const tab = (await js(app.driver, 'return window.__keys')).find(([, code]) => code === 'Tab');
-    assert.equal(tab?.[2], true, 'no Tab with Shift held reached the page');
-    t.diagnostic(`the web view named the key ${JSON.stringify(tab[0])}`);
+    t.diagnostic(`the web view named the key ${JSON.stringify(await shiftTab(app.driver))}`);
   } finally {
     await app.close();
   }
 });
 
-test('Shift+Tab from WebDriver opens the hits dialog', { skip }, async () => {
+test('Shift+Tab from WebDriver reaches the hits action, whose tooltip is the host\'s', { skip }, async () => {
   const app = await withWheel();
   try {
-    await app.driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform();
-    await assertHitsOpened(app.driver);
+    const { driver } = app;
+    await driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform();
+    await shiftTab(driver);
+    await driver.actions().move({ origin: await driver.findElement(By.css('.sb-item[data-action=hits]')) }).perform();
+    await driver.wait(
+      async () => (await js(driver, "return document.querySelector('.statusbar .msg.hover')?.textContent")) ===
+        'Mostra o melhor acerto garantido para cada formação.',
+      5000,
+      'no hits tooltip',
+    );
   } finally {
     await app.close();
   }

@@ -39,7 +39,8 @@ export const INVALID_ANSWER = 'the host answered with invalid JSON';
 export function parseAnswer(text: unknown): unknown {
   if (typeof text !== 'string') throw INVALID_ANSWER;
   try {
-    return JSON.parse(text) as unknown;
+    const value: unknown = JSON.parse(text);
+    return value;
   } catch {
     throw INVALID_ANSWER;
   }

@@ -31,8 +31,7 @@ export function AppRoot() {
   }, [closeProcedure]);
 
   return (
-    // The open dialogs, readable from outside while a dialog has no screen yet.
-    <div className="app" data-dialogos={s.dialogos.join(' ')}>
+    <div className="app">
       <TitleBar
         onClose={closeProcedure}
         escuro={escuro}
