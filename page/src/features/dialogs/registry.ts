@@ -6,6 +6,9 @@ import { ExitConfirmDialog } from '../confirm/ExitConfirmDialog';
 import { ExitingDialog } from '../confirm/ExitingDialog';
 import { StoppingDialog } from '../confirm/StoppingDialog';
 import { KeysDialog } from '../keys/KeysDialog';
+import { OptionsDialog } from '../options/OptionsDialog';
+import { ParamsDialog } from '../params/ParamsDialog';
+import { TableDialog } from '../table/TableDialog';
 import type { DialogId } from './ids';
 
 export type { DialogId } from './ids';
@@ -18,6 +21,9 @@ export interface DialogProps {
 export type DialogComponent = ComponentType<DialogProps>;
 
 export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
+  parametros: ParamsDialog,
+  opcoes: OptionsDialog,
+  tabela: TableDialog,
   limpar: ClearDialog,
   sair: ExitConfirmDialog,
   saindo: ExitingDialog,

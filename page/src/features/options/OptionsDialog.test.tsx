@@ -1,0 +1,109 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { useEffect, useReducer } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { Options } from '../../host/types';
+import { initialState, storeReducer, type StoreContextValue, type StoreState } from '../../store';
+import { StoreContext } from '../../store/context';
+import { snapshot } from '../../test/fixtures';
+import { OptionsDialog } from './OptionsDialog';
+
+const host = vi.hoisted(() => ({ setOptions: vi.fn(), newSeed: vi.fn() }));
+vi.mock('../../host', async (original) => ({
+  ...(await original<typeof import('../../host')>()),
+  api: host,
+}));
+
+let state: StoreState;
+function Harness({ options }: { options: Options }) {
+  const [s, d] = useReducer(storeReducer, {
+    ...initialState(),
+    snap: snapshot({ options }),
+    dialogos: ['opcoes'],
+  });
+  useEffect(() => {
+    state = s;
+  });
+  const exec: StoreContextValue['exec'] = async (fn) => {
+    try {
+      return await fn();
+    } catch {
+      return undefined;
+    }
+  };
+  return (
+    <StoreContext.Provider value={{ s, d, atualizar: async () => {}, exec }}>
+      {s.dialogos.includes('opcoes') && <OptionsDialog />}
+    </StoreContext.Provider>
+  );
+}
+
+const opening: Options = { auto_stop: true, time_limit_secs: 150, warn_clear: true, seed: 59087 };
+const open = (options = opening) => render(<Harness options={options} />);
+const click = (name: string) => act(async () => fireEvent.click(screen.getByRole('button', { name })));
+const type = (label: string, value: string) => fireEvent.change(screen.getByLabelText(label), { target: { value } });
+const checked = () => screen.queryAllByRole('radio', { checked: true }).map((b) => b.textContent);
+
+afterEach(() => {
+  cleanup();
+  vi.clearAllMocks();
+});
+
+describe('options dialog', () => {
+  it('opens a limit of 150 s in the free field and 60 s as the preset "1 min"', () => {
+    open();
+    expect((screen.getByLabelText('Limite livre') as HTMLInputElement).value).toBe('2:30');
+    expect(checked()).toEqual(['Sistema']);
+    cleanup();
+    open({ ...opening, time_limit_secs: 60 });
+    expect((screen.getByLabelText('Limite livre') as HTMLInputElement).value).toBe('');
+    expect(checked()).toEqual(['Sistema', '1 min']);
+  });
+
+  it('sends with OK what the rows hold: a faded limit as it is, a seed without its zeros, the theme to the store', async () => {
+    host.setOptions.mockResolvedValue(null);
+    open();
+    fireEvent.click(screen.getByRole('switch', { name: 'Parada automática' }));
+    expect(document.querySelector('.od-limit')?.classList.contains('off')).toBe(true);
+    fireEvent.click(screen.getByRole('radio', { name: /Escuro/ }));
+    fireEvent.click(screen.getByRole('switch', { name: 'Avisar antes de limpar' }));
+    type('Semente', '000123x');
+    expect((screen.getByLabelText('Semente') as HTMLInputElement).value).toBe('000123');
+    await click('OK');
+    expect(host.setOptions).toHaveBeenCalledWith({ auto_stop: false, time_limit_secs: 150, warn_clear: false, seed: 123 });
+    expect(state.tema).toBe('escuro');
+    expect(state.dialogos).toEqual([]);
+  });
+
+  it('sends at least one second, and keeps the opening seed for an empty field', async () => {
+    host.setOptions.mockResolvedValue(null);
+    open();
+    type('Limite livre', '0');
+    type('Semente', '');
+    await click('OK');
+    expect(host.setOptions).toHaveBeenCalledWith({ ...opening, time_limit_secs: 1 });
+  });
+
+  it('takes back a drawn seed on Cancel and keeps it on OK', async () => {
+    host.newSeed.mockResolvedValue(424242);
+    host.setOptions.mockResolvedValue(null);
+    open();
+    await click('Nova semente');
+    expect((screen.getByLabelText('Semente') as HTMLInputElement).value).toBe('424242');
+    await click('Cancelar');
+    expect(state.dialogos).toEqual([]);
+    expect(host.setOptions).toHaveBeenCalledWith(opening);
+    cleanup();
+    host.setOptions.mockClear();
+
+    open();
+    await click('Cancelar');
+    expect(host.setOptions).not.toHaveBeenCalled();
+    cleanup();
+
+    open();
+    await click('Nova semente');
+    await click('OK');
+    expect(host.setOptions).toHaveBeenCalledWith({ ...opening, seed: 424242 });
+  });
+});

@@ -1,0 +1,146 @@
+// The scrolling rows: only the drawn range exists in the document, between
+// two spacers that keep the scroll height of every row.
+import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
+import type { Row } from '../../host/types';
+import { FreqRow } from './FreqDisplay';
+import { ROW_H, type TableGeometry } from './geometry';
+import { HighlightTicks } from './HighlightTicks';
+import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, centreTop, drawnRange, ensureTop, spacers, visibleHeight, wholeRows, type Range } from './paging';
+import { TableHead } from './TableHead';
+import { TableRow, type RowLook } from './TableRow';
+
+export interface RowsViewHandle {
+  /** Scrolls position p to the middle. */
+  centralizar(p: number): void;
+  /** Scrolls the least needed to show position p. */
+  garantir(p: number): void;
+  focar(): void;
+  /** How many whole rows fit. */
+  linhasVisiveis(): number;
+}
+
+export interface RowsViewProps {
+  total: number;
+  linhaEm(p: number): Row | undefined;
+  onFaixa(range: Range): void;
+  v: number;
+  k: number;
+  lay: TableGeometry;
+  q: number | null;
+  sorteadas: ReadonlySet<number>;
+  maiorAcerto: number | null;
+  cursor: number;
+  sel: ReadonlySet<number>;
+  mostrarOrd: boolean;
+  freq: readonly number[];
+  /** Highlighted rows to tick, with the wheel length, or null for no ticks. */
+  marcas: { rows: readonly number[]; wheelLen: number } | null;
+  onPick(pos: number, e: MouseEvent): void;
+  onFreq(d: number): void;
+  onKeyDown(e: KeyboardEvent): void;
+  onContextMenu(pos: number | null, e: MouseEvent): void;
+  ref?: Ref<RowsViewHandle>;
+}
+
+function useAreaHeight(area: React.RefObject<HTMLDivElement | null>) {
+  const [h, setH] = useState(DEFAULT_AREA_H);
+  useLayoutEffect(() => {
+    const el = area.current;
+    if (!el) return;
+    const ro = new ResizeObserver(() => setH(el.clientHeight));
+    ro.observe(el);
+    return () => ro.disconnect();
+  }, [area]);
+  return h;
+}
+
+export function RowsView(props: RowsViewProps) {
+  const { ref, total, linhaEm, onFaixa, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, freq, marcas } = props;
+  const { onPick, onFreq, onKeyDown, onContextMenu } = props;
+  const area = useRef<HTMLDivElement>(null);
+  const areaH = useAreaHeight(area);
+  const [scrollTop, setScrollTop] = useState(0);
+  const range = drawnRange(scrollTop, areaH, total);
+  const { first, end } = range;
+  const visible = visibleHeight(areaH, lay.isGrid);
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      centralizar: (p) => {
+        if (area.current && p >= 0) area.current.scrollTop = centreTop(p, visible);
+      },
+      garantir: (p) => {
+        const el = area.current;
+        if (el && p >= 0) el.scrollTop = ensureTop(p, el.scrollTop, visible);
+      },
+      focar: () => area.current?.focus({ preventScroll: true }),
+      linhasVisiveis: () => wholeRows(visible),
+    }),
+    [visible],
+  );
+
+  // Also runs when onFaixa changes, which it does with the request key, so
+  // the visible range is asked anew under a new key.
+  useEffect(() => onFaixa({ first, end }), [first, end, onFaixa]);
+
+  // Re-render only when the first drawn row changes, not at every pixel.
+  const onScroll = useCallback(() => {
+    const top = area.current?.scrollTop ?? 0;
+    setScrollTop((old) => (Math.floor(old / ROW_H) === Math.floor(top / ROW_H) ? old : top));
+  }, []);
+
+  const look: RowLook = useMemo(() => ({ lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd }), [lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd]);
+  const { above, below } = spacers(range, total);
+  const style = {
+    '--cols': lay.cols,
+    '--gap': `${lay.gap}px`,
+    '--chip-w': `${lay.chipW}px`,
+    '--chip-h': `${lay.chipH}px`,
+    '--fs': `${lay.fs}px`,
+    '--head-fs': `${lay.headFs}px`,
+  } as CSSProperties;
+
+  const lines = [];
+  for (let p = first; p < end; p++) {
+    const row = linhaEm(p);
+    lines.push(
+      <TableRow
+        key={p}
+        pos={p}
+        row={row}
+        look={look}
+        selected={row !== undefined && sel.has(row.index)}
+        isCursor={row !== undefined && row.index === cursor}
+        onPick={onPick}
+        onMenu={onContextMenu}
+      />,
+    );
+  }
+
+  return (
+    <div className="rows-wrap">
+      <div
+        ref={area}
+        className="rows-area"
+        style={style}
+        tabIndex={0}
+        data-menu-proprio=""
+        onScroll={onScroll}
+        onKeyDown={onKeyDown}
+        onContextMenu={(e) => e.target === e.currentTarget || !(e.target as Element).closest('.trow') ? onContextMenu(null, e) : undefined}
+      >
+        <div className={lay.isGrid ? 'rows-inner grid' : 'rows-inner seq'}>
+          <TableHead lay={lay} v={v} k={k} draw={sorteadas.size > 0} />
+          <div style={{ height: above }} />
+          {lines}
+          <div style={{ height: below }} />
+          {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} sep={lay.sep} />}
+        </div>
+      </div>
+      {marcas && (
+        <HighlightTicks rows={marcas.rows} wheelLen={marcas.wheelLen} top={HEAD_H} bottom={lay.isGrid ? FREQ_ROW_H : 0} />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,120 @@
+import { describe, expect, it } from 'vitest';
+import type { Row } from '../../host/types';
+import { snapshot } from '../../test/fixtures';
+import {
+  PageRequests,
+  addPage,
+  cachedRow,
+  emptyCache,
+  baseKey,
+  centreTop,
+  drawnRange,
+  ensureTop,
+  requestKey,
+  spacers,
+  tableQuery,
+  visibleHeight,
+  wholeRows,
+} from './paging';
+
+const row = (index: number): Row => ({ index, numbers: [1, 2, 3], ordinal: index, highlighted: false, hits: null });
+
+describe('the drawn range', () => {
+  it.each([
+    ['at the top', 0, 500, 50_000, 0, 38],
+    ['scrolled to 4600 px in a 500 px area', 4600, 500, 50_000, 192, 230],
+    ['near the end of a short wheel', 4600, 500, 210, 192, 210],
+    ['a wheel shorter than the area', 0, 500, 5, 0, 5],
+    ['an empty wheel', 0, 500, 0, 0, 0],
+  ])('%s', (_name, scrollTop, areaH, total, first, end) => {
+    expect(drawnRange(scrollTop, areaH, total)).toEqual({ first, end });
+  });
+
+  it('keeps the scroll height of every row with spacers around the drawn ones', () => {
+    expect(spacers({ first: 192, end: 230 }, 1000)).toEqual({ above: 192 * 23 + 4, below: 770 * 23 + 4 });
+    expect(spacers({ first: 0, end: 5 }, 5)).toEqual({ above: 4, below: 4 });
+  });
+});
+
+describe('scrolling to a position', () => {
+  // a 500 px grid area leaves 446 px for rows
+  const visible = visibleHeight(500, true);
+
+  it('measures the rows part without the head and, in the grid, the frequency row', () => {
+    expect(visible).toBe(446);
+    expect(visibleHeight(500, false)).toBe(474);
+    expect(wholeRows(visible)).toBe(19);
+    expect(wholeRows(10)).toBe(1);
+  });
+
+  it('centres a position, never above the top', () => {
+    expect(centreTop(1000, visible)).toBe(1000 * 23 - 223 + 23);
+    expect(centreTop(2, visible)).toBe(0);
+  });
+
+  it.each([
+    ['already visible', 10, 0, 0],
+    ['above the view', 10, 1000, 234],
+    ['below the view', 100, 0, 100 * 23 + 4 + 23 - 446],
+    ['the last whole row', 18, 0, 0],
+    ['one row past it', 19, 0, 19 * 23 + 27 - 446],
+  ])('scrolls the least to show a row %s', (_name, p, scrollTop, expected) => {
+    expect(ensureTop(p, scrollTop, visible)).toBe(expected);
+  });
+});
+
+describe('request keys', () => {
+  it('join the wheel-changing snapshot fields and the query', () => {
+    const base = baseKey(snapshot({ wheel_len: 21, phase: 'Concluído', marked_len: 3 }));
+    expect(base).toBe('21|Concluído|false|3');
+    expect(requestKey(base, tableQuery(7, true, [1, 2]))).toBe(
+      '21|Concluído|false|3|{"dezena":7,"only_highlighted":true,"draw":[1,2]}',
+    );
+  });
+
+  it('filter only while a number is highlighted', () => {
+    expect(tableQuery(null, true, [])).toEqual({ dezena: null, only_highlighted: false, draw: [] });
+    expect(tableQuery(5, false, []).only_highlighted).toBe(false);
+  });
+});
+
+describe('page requests', () => {
+  it('ask each page of the drawn range once per request key', () => {
+    const asked = new PageRequests();
+    expect(asked.take('a', { first: 192, end: 230 })).toEqual([0, 1]);
+    expect(asked.take('a', { first: 150, end: 400 })).toEqual([]);
+    expect(asked.take('a', { first: 150, end: 401 })).toEqual([2]);
+    expect(asked.take('b', { first: 192, end: 230 })).toEqual([0, 1]);
+  });
+
+  it('ask nothing for an empty range', () => {
+    expect(new PageRequests().take('a', { first: 0, end: 0 })).toEqual([]);
+  });
+});
+
+describe('the row cache', () => {
+  it('places a page at its view positions', () => {
+    const cache = addPage(emptyCache, 'a', 'a', 1, [row(201), row(202)]);
+    expect(cachedRow(cache, 'a', 200)?.index).toBe(201);
+    expect(cachedRow(cache, 'a', 201)?.index).toBe(202);
+    expect(cachedRow(cache, 'a', 202)).toBeUndefined();
+    expect(cachedRow(cache, 'a', 0)).toBeUndefined();
+  });
+
+  it('drops an answer for an outdated key and shows no row of another key', () => {
+    const old = addPage(emptyCache, 'old', 'old', 0, [row(1)]);
+    expect(addPage(old, 'old', 'new', 0, [row(9)])).toBe(old);
+    // the old rows are placeholders under the new key until its page comes
+    expect(cachedRow(old, 'new', 0)).toBeUndefined();
+    const fresh = addPage(old, 'new', 'new', 1, [row(201)]);
+    expect(cachedRow(fresh, 'new', 0)).toBeUndefined();
+    expect(cachedRow(fresh, 'new', 200)?.index).toBe(201);
+    expect(cachedRow(fresh, 'old', 0)).toBeUndefined();
+  });
+
+  it('keeps the pages already answered under the same key', () => {
+    const one = addPage(emptyCache, 'a', 'a', 0, [row(1)]);
+    const two = addPage(one, 'a', 'a', 2, [row(401)]);
+    expect([cachedRow(two, 'a', 0)?.index, cachedRow(two, 'a', 400)?.index]).toEqual([1, 401]);
+  });
+});

@@ -1,0 +1,111 @@
+// The virtual list's arithmetic and the pages of rows: which rows are drawn
+// for a scroll position, where to scroll to show a row, which pages to ask
+// for, and the cache that holds their answers under one request key.
+import type { Row, Snapshot, TableQuery } from '../../host/types';
+import { ROW_H } from './geometry';
+
+export const PAGE_SIZE = 200;
+/** Rows drawn above the first visible one; twice as many are added below. */
+export const OVERSCAN = 8;
+export const HEAD_H = 26;
+export const FREQ_ROW_H = 28;
+/** Padding above the first row and below the last one. */
+export const EDGE = 4;
+/** Scroll-area height assumed before it is measured. */
+export const DEFAULT_AREA_H = 400;
+
+export interface Range {
+  first: number;
+  end: number;
+}
+
+export function drawnRange(scrollTop: number, areaH: number, total: number): Range {
+  const first = Math.max(0, Math.floor(scrollTop / ROW_H) - OVERSCAN);
+  const end = Math.min(total, first + Math.ceil(areaH / ROW_H) + 2 * OVERSCAN);
+  return { first: Math.min(first, Math.max(0, end)), end };
+}
+
+export function spacers({ first, end }: Range, total: number): { above: number; below: number } {
+  return { above: first * ROW_H + EDGE, below: Math.max(0, total - end) * ROW_H + EDGE };
+}
+
+/** The height rows can use: the area without the head and, in the grid, the frequency row. */
+export function visibleHeight(areaH: number, isGrid: boolean): number {
+  return areaH - HEAD_H - (isGrid ? FREQ_ROW_H : 0);
+}
+
+/** The scroll position that puts position p in the middle. */
+export function centreTop(p: number, visible: number): number {
+  return Math.max(0, p * ROW_H - visible / 2 + ROW_H);
+}
+
+/** The scroll position closest to `scrollTop` that shows position p whole. */
+export function ensureTop(p: number, scrollTop: number, visible: number): number {
+  const top = p * ROW_H + EDGE;
+  if (top < scrollTop) return top;
+  if (top + ROW_H > scrollTop + visible) return top + ROW_H - visible;
+  return scrollTop;
+}
+
+export function wholeRows(visible: number): number {
+  return Math.max(1, Math.floor(visible / ROW_H));
+}
+
+/** Any change of it means the wheel may have changed. */
+export function baseKey(s: Pick<Snapshot, 'wheel_len' | 'phase' | 'running' | 'marked_len'>): string {
+  return [s.wheel_len, s.phase, s.running, s.marked_len].join('|');
+}
+
+export function tableQuery(highlight: number | null, filter: boolean, draw: number[]): TableQuery {
+  return { dezena: highlight, only_highlighted: filter && highlight !== null, draw };
+}
+
+export function requestKey(base: string, query: TableQuery): string {
+  return `${base}|${JSON.stringify(query)}`;
+}
+
+/** The pages asked for under one request key; each is asked once. */
+export class PageRequests {
+  private chave = '';
+  private paginas = new Set<number>();
+
+  /** The pages of [first, end) not yet asked for under `key`, now marked as asked. */
+  take(key: string, { first, end }: Range): number[] {
+    if (key !== this.chave) {
+      this.chave = key;
+      this.paginas = new Set();
+    }
+    const fresh: number[] = [];
+    for (let p = Math.floor(first / PAGE_SIZE); p * PAGE_SIZE < end; p++) {
+      if (this.paginas.has(p)) continue;
+      this.paginas.add(p);
+      fresh.push(p);
+    }
+    return fresh;
+  }
+}
+
+/**
+ * The rows answered under one request key, by page: adding a page copies only
+ * the page list, so a wheel of 50,000 rows is never copied row by row.
+ */
+export interface RowCache {
+  chave: string;
+  paginas: ReadonlyMap<number, readonly Row[]>;
+}
+
+export const emptyCache: RowCache = { chave: '', paginas: new Map() };
+
+/** The cache with a page answered for `key`; unchanged when `key` is no longer the current one. */
+export function addPage(cache: RowCache, key: string, current: string, page: number, rows: readonly Row[]): RowCache {
+  if (key !== current) return cache;
+  const paginas = new Map(cache.chave === key ? cache.paginas : []);
+  paginas.set(page, rows);
+  return { chave: key, paginas };
+}
+
+/** The row at a view position, only while the cache holds the current key. */
+export function cachedRow(cache: RowCache, current: string, position: number): Row | undefined {
+  if (cache.chave !== current) return undefined;
+  return cache.paginas.get(Math.floor(position / PAGE_SIZE))?.[position % PAGE_SIZE];
+}

@@ -1,0 +1,49 @@
+import { describe, expect, it } from 'vitest';
+import { checkedLine, footerStatus, hitsLines, hitsShare, menuHeading, navText, nextWinner } from './texts';
+
+describe('selection texts', () => {
+  it.each([
+    [[], 'Nenhum jogo selecionado'],
+    [[1500], '1 jogo selecionado · linha 1.500'],
+    [[1200, 4, 1500], '3 jogos selecionados · linhas 4 a 1.500'],
+  ])('the menu heading for %j', (sel, text) => {
+    expect(menuHeading(sel)).toBe(text);
+  });
+
+  it.each([
+    [3, 1234, 1, null, 'Linha 3 de 1.234'],
+    [3, 1234, 2500, 120, 'Linha 3 de 1.234 · 2.500 selecionadas · mostrando 120 destacados'],
+    [1, 0, 0, null, ''],
+  ])('the footer with cursor %i of %i, %i selected, %s filtered', (cursor, len, sel, filtered, text) => {
+    expect(footerStatus(cursor, len, sel, filtered)).toBe(text);
+  });
+
+  it('counts the cursor among the highlighted rows, or a dot off them', () => {
+    expect(navText(7, [2, 9, 30], 9)).toEqual({ before: '3 jogos contêm 07 · destacado ', place: '2', after: ' de 3' });
+    expect(navText(7, [2, 9, 30], 10)?.place).toBe('·');
+    expect(navText(null, [], 1)).toBeNull();
+  });
+});
+
+describe('the draw result', () => {
+  it('lists every hit count from the highest down, singular only for one hit', () => {
+    const lines = hitsLines([5, 10, 4, 1], 3);
+    expect(lines.map((l) => l.label)).toEqual(['3 acertos', '2 acertos', '1 acerto', '0 acertos']);
+    expect(lines.map((l) => l.share)).toEqual(['5,00%', '20,00%', '50,00%', '25,00%']);
+    expect(lines.map((l) => l.fill)).toEqual([0.1, 0.4, 1, 0.5]);
+    expect(lines.filter((l) => l.best).map((l) => l.h)).toEqual([3]);
+  });
+
+  it('shows no share of an empty wheel and groups large counts', () => {
+    expect(hitsShare(0, 0)).toBe('0,00%');
+    expect(hitsLines([0, 0], 0).map((l) => l.fill)).toEqual([0, 0]);
+    expect(checkedLine([3, 12], [40_000, 10_000])).toBe('Sorteadas 03 12 · 50.000 jogos conferidos');
+  });
+
+  it('walks the winners from the cursor, wrapping at the end', () => {
+    expect(nextWinner([4, 9, 17], 9)).toBe(17);
+    expect(nextWinner([4, 9, 17], 17)).toBe(4);
+    expect(nextWinner([4, 9, 17], 1)).toBe(4);
+    expect(nextWinner([], 1)).toBeNull();
+  });
+});

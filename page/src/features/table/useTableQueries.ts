@@ -1,0 +1,122 @@
+// The table's host questions. Each keeps only the answer to its latest
+// request: an answer that arrives after its inputs changed is dropped, and a
+// failure leaves what was there.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { api } from '../../host';
+import type { CheckDraw, Row, TableQuery } from '../../host/types';
+import { layoutFromHost, layoutPx, type EffectiveLayout } from './geometry';
+import { PAGE_SIZE, PageRequests, addPage, cachedRow, emptyCache, type Range } from './paging';
+
+/** The width of an element, followed as it changes; `initial` until measured. */
+export function useElementWidth(initial: number): [number, (el: HTMLElement | null) => void] {
+  const [width, setWidth] = useState(initial);
+  const [el, setEl] = useState<HTMLElement | null>(null);
+  useLayoutEffect(() => {
+    if (!el) return;
+    // the observer reports the first size too
+    const ro = new ResizeObserver(() => setWidth(el.clientWidth));
+    ro.observe(el);
+    return () => ro.disconnect();
+  }, [el]);
+  return [width, setEl];
+}
+
+/** The host's layout choice for v numbers in a body `width` px wide. */
+export function useAutoLayout(v: number, width: number): EffectiveLayout {
+  const [auto, setAuto] = useState<EffectiveLayout>('grid');
+  useEffect(() => {
+    let current = true;
+    api
+      .layoutFor(v, layoutPx(width, v))
+      .then((answer) => current && setAuto(layoutFromHost(answer)))
+      .catch(() => undefined);
+    return () => {
+      current = false;
+    };
+  }, [v, width]);
+  return auto;
+}
+
+/** How many games hold each number, reloaded with every new base key. */
+export function useFrequency(base: string): number[] {
+  const [freq, setFreq] = useState<{ base: string; counts: number[] }>({ base: '', counts: [] });
+  useEffect(() => {
+    let current = true;
+    api
+      .frequency()
+      .then((counts) => current && setFreq({ base, counts }))
+      .catch(() => undefined);
+    return () => {
+      current = false;
+    };
+  }, [base]);
+  return freq.counts;
+}
+
+/**
+ * The row numbers of every game holding the highlighted number, in wheel
+ * order. A new wheel keeps the list until its answer comes; another number
+ * never shows the list of the previous one.
+ */
+export function useHighlightedRows(base: string, wheelLen: number, highlight: number | null): number[] {
+  const [got, setGot] = useState<{ dezena: number; list: number[] } | null>(null);
+  useEffect(() => {
+    if (highlight === null || wheelLen <= 0) return;
+    let current = true;
+    api
+      .rows(0, wheelLen, { dezena: highlight, only_highlighted: true, draw: [] })
+      .then((page) => current && setGot({ dezena: highlight, list: page.rows.map((r) => r.index) }))
+      .catch(() => undefined);
+    return () => {
+      current = false;
+    };
+  }, [base, wheelLen, highlight]);
+  return highlight !== null && wheelLen > 0 && got?.dezena === highlight ? got.list : EMPTY;
+}
+const EMPTY: number[] = [];
+
+/** The draw check of the current draw; null without a draw or a wheel. */
+export function useDrawCheck(draw: readonly number[], base: string, wheelLen: number): CheckDraw | null {
+  const [result, setResult] = useState<CheckDraw | null>(null);
+  const drawKey = draw.join(',');
+  const wanted = draw.length > 0 && wheelLen > 0;
+  useEffect(() => {
+    if (!wanted) return;
+    let current = true;
+    api
+      .checkDraw(drawKey.split(',').map(Number))
+      .then((r) => current && setResult(r))
+      .catch(() => undefined);
+    return () => {
+      current = false;
+    };
+  }, [drawKey, base, wheelLen, wanted]);
+  return wanted ? result : null;
+}
+
+/**
+ * The rows of the table in pages of PAGE_SIZE, each page asked once per
+ * request key; rows of another key never show.
+ */
+export function useRowPages(key: string, query: TableQuery) {
+  const [cache, setCache] = useState(emptyCache);
+  const asked = useRef(new PageRequests());
+  const latest = useRef({ key, query });
+  useLayoutEffect(() => {
+    latest.current = { key, query };
+  });
+
+  const onFaixa = useCallback(
+    (range: Range) => {
+      for (const p of asked.current.take(key, range)) {
+        api
+          .rows(p * PAGE_SIZE, PAGE_SIZE, query)
+          .then((page) => setCache((c) => addPage(c, key, latest.current.key, p, page.rows)))
+          .catch(() => undefined);
+      }
+    },
+    [key, query],
+  );
+  const linhaEm = useCallback((p: number): Row | undefined => cachedRow(cache, key, p), [cache, key]);
+  return { linhaEm, onFaixa };
+}
