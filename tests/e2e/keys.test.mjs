@@ -66,6 +66,12 @@ test('Shift+Tab from WebDriver reaches the hits action, whose tooltip is the hos
     const { driver } = app;
     await driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform();
     await shiftTab(driver);
+    // the hints' monospace face is served with the page and draws the ⇧ itself
+    const faces = await driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       document.fonts.load("11px 'Fira Code'", '⇧').then((f) => done(f.length), (e) => done(String(e)));`,
+    );
+    assert.equal(faces, 1, 'the key hints\' font did not load');
     await driver.actions().move({ origin: await driver.findElement(By.css('.sb-item[data-action=hits]')) }).perform();
     await driver.wait(
       async () => (await js(driver, "return document.querySelector('.statusbar .msg.hover')?.textContent")) ===
