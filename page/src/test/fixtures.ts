@@ -34,6 +34,7 @@ export function snapshot(over: Partial<Snapshot> = {}): Snapshot {
   return vary(idle, over);
 }
 
+/** A run of mode "Full" in its construction phase. */
 export function running(over: Partial<Snapshot> = {}): Snapshot {
-  return vary(started, over);
+  return vary(started, { phase: 'Construindo', ...over });
 }
