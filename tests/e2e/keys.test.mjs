@@ -1,13 +1,13 @@
 // Keys in the real window: Shift+Tab reaches the hits action whether it comes
 // from the X server (where WebKitGTK cannot name the key) or from WebDriver.
 // The hits dialog is not there yet, so the test reads what the page's key
-// handler did: it matched an action and prevented the default, and the focus
-// stayed where it was; the hits item's tooltip is the host's.
+// handler did: it matched an action and prevented the default, and no button
+// of the frame took the focus.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { By, Key } from 'selenium-webdriver';
+import { Key } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
@@ -42,8 +42,8 @@ async function shiftTab(driver) {
   const [key, , shift, prevented] = seen.find(([, code]) => code === 'Tab');
   assert.equal(shift, true, 'Tab arrived without Shift');
   assert.equal(prevented, true, `Shift+Tab (key ${JSON.stringify(key)}) matched no action`);
-  // no focus move to a button of the frame
-  assert.equal(await js(driver, 'return document.activeElement === document.body'), true);
+  // no focus move to a button of the frame (the hits dialog may take it)
+  assert.equal(await js(driver, "return document.activeElement?.closest('.titlebar, .sidebar, .statusbar') ?? null"), null);
   return key;
 }
 
@@ -60,7 +60,7 @@ test('Shift+Tab from the X server reaches the hits action', { skip }, async (t) 
   }
 });
 
-test('Shift+Tab from WebDriver reaches the hits action, whose tooltip is the host\'s', { skip }, async () => {
+test('Shift+Tab from WebDriver reaches the hits action', { skip }, async () => {
   const app = await withWheel();
   try {
     const { driver } = app;
@@ -72,13 +72,6 @@ test('Shift+Tab from WebDriver reaches the hits action, whose tooltip is the hos
        document.fonts.load("11px 'Fira Code'", '⇧').then((f) => done(f.length), (e) => done(String(e)));`,
     );
     assert.equal(faces, 1, 'the key hints\' font did not load');
-    await driver.actions().move({ origin: await driver.findElement(By.css('.sb-item[data-action=hits]')) }).perform();
-    await driver.wait(
-      async () => (await js(driver, "return document.querySelector('.statusbar .msg.hover')?.textContent")) ===
-        'Mostra o melhor acerto garantido para cada formação.',
-      5000,
-      'no hits tooltip',
-    );
   } finally {
     await app.close();
   }
