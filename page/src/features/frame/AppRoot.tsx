@@ -5,6 +5,7 @@ import { ContextMenuHost, useTheme } from '../../ui';
 import { EXIT_EVENT } from '../actions/actions';
 import { DialogStack } from '../dialogs/DialogStack';
 import { hasDialog } from '../dialogs/registry';
+import { MainArea } from '../main';
 import { useGlobalKeys } from '../actions/useGlobalKeys';
 import { Sidebar } from './Sidebar';
 import { StatusBar } from './StatusBar';
@@ -31,18 +32,21 @@ export function AppRoot() {
 
   return (
     <div className="app">
-      <TitleBar
-        onClose={closeProcedure}
-        escuro={escuro}
-        onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
-        atualizacaoPronta={null}
-        onAtualizacao={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
-      />
-      <div className="app-body">
-        <Sidebar onHover={setHover} />
-        <main className="main" />
+      {/* behind a dialog nothing takes the focus: Tab and Enter stay in the dialog */}
+      <div className="app-frame" inert={s.dialogos.length > 0}>
+        <TitleBar
+          onClose={closeProcedure}
+          escuro={escuro}
+          onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
+          atualizacaoPronta={null}
+          onAtualizacao={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
+        />
+        <div className="app-body">
+          <Sidebar onHover={setHover} />
+          <MainArea />
+        </div>
+        <StatusBar hover={hover} />
       </div>
-      <StatusBar hover={hover} />
       <DialogStack />
       <ContextMenuHost />
     </div>
