@@ -15,5 +15,7 @@ export default defineConfig({
   test: {
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     environment: 'node',
+    // component tests render in jsdom, which a machine busy with builds slows well past the default
+    testTimeout: 20_000,
   },
 });

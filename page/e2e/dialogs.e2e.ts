@@ -120,8 +120,15 @@ describe('confirmation dialogs', () => {
     expect(lines).toHaveLength(19);
     expect(lines[0].split(/\s+/)).toEqual(['Ins', 'Parâmetros']);
     expect(lines[18].split(/\s+/)).toEqual(['Alt+X', 'Sair']);
+    // Tab never reaches the frame behind the dialog
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press('Tab');
+      expect(await page.evaluate(() => document.activeElement?.closest('.app-frame') ?? null)).toBeNull();
+    }
     await page.locator('[title="Fechar (Esc)"]').click();
     await expect.poll(() => titles(page)).toEqual([]);
+    await page.locator('.sb-item[data-action=keys]').click();
+    await page.waitForSelector('.keys-line');
     await page.context().close();
   });
 });

@@ -15,5 +15,6 @@ std::span<const CommandEntry> export_commands();  // rows_text, ..., export_rows
 std::span<const CommandEntry> hits_commands();    // hits, hits_progress, hits_cancel
 std::span<const CommandEntry> system_commands();  // maquina, leitura_sistema
 std::span<const CommandEntry> host_commands();    // janela_pronta, shutdown_and_exit
+std::span<const CommandEntry> update_commands();  // update_check, update_download, update_install
 
 }  // namespace zelmor

@@ -17,6 +17,7 @@ std::span<const CommandEntry> command_table() {
              hits_commands(),
              system_commands(),
              host_commands(),
+             update_commands(),
          }) {
       all.insert(all.end(), group.begin(), group.end());
     }

@@ -24,7 +24,7 @@ const char* const kBridgeScript = R\"zelmor_js(@_bridge_js@)zelmor_js\";
 " @ONLY)
 
 file(GLOB _shell_linux CONFIGURE_DEPENDS "${_shell_dir}/linux/*.cpp")
-list(FILTER _shell_linux EXCLUDE REGEX "system_info")
+list(FILTER _shell_linux EXCLUDE REGEX "system_info|http_client|installer")
 add_library(zelmor_shell STATIC ${_shell_linux} "${_shell_dir}/shell_core.cpp" "${_shell_dir}/core_plugins.cpp" "${CMAKE_CURRENT_BINARY_DIR}/bridge_js.cpp")
 target_link_libraries(zelmor_shell PUBLIC zelmor_shell_core PkgConfig::ZELMOR_WEBKIT
   PRIVATE zelmor_warnings zelmor_sanitizers)

@@ -39,6 +39,10 @@ class AppHandle {
   // Asks the event loop to end with this exit code; from any thread. When the
   // loop cannot take the request, the process ends with the code at once.
   virtual void exit(int code) = 0;
+  // The shell's pre-exit clean-up, for a program about to end the process
+  // itself (the update install): every window goes out of sight; nothing is
+  // torn down.
+  virtual void pre_exit_cleanup() = 0;
   // Sends an event to the page of every window; payload is JSON text.
   virtual void emit(const std::string& event, const std::string& payload_json) = 0;
   virtual const AppConfig& config() const = 0;

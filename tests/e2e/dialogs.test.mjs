@@ -168,12 +168,14 @@ test('a right click in a text field offers its entries; cut, paste and undo edit
     await menuAt();
     await choose('Desfazer');
     await driver.wait(async () => (await value()) === '01 02 03', 3000, 'the cut was not undone');
-    // Copiar through the menu puts the selection on the clipboard
+    // Copiar puts the selection on the clipboard and leaves the text alone; the
+    // whole text is selected, as a right click elsewhere in it moves the caret
     await app.invoke('plugin:clipboard-manager|write_text', { text: '' });
-    await driver.executeScript('arguments[0].setSelectionRange(3, 5)', field);
+    await driver.executeScript('arguments[0].select()', field);
     await menuAt();
     await choose('Copiar');
-    await driver.wait(async () => (await app.invoke('plugin:clipboard-manager|read_text')) === '02', 3000, 'not copied');
+    await driver.wait(async () => (await app.invoke('plugin:clipboard-manager|read_text')) === '01 02 03', 3000, 'not copied');
+    assert.equal(await value(), '01 02 03');
   } finally {
     await app.close();
   }

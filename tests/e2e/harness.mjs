@@ -2,7 +2,7 @@
 // page: invoke host and plug-in commands, read the shell's events, wait for
 // the process to end and read its exit code.
 //
-//   const app = await startApp({ binary: process.env.ZELMOR_FIXTURE });
+//   const app = await startApp({ binary: process.env.ZELMOR_FIXTURE });   // args: [...] for the program
 //   await app.invoke('janela_pronta');            // resolves with the answer
 //   await app.invokeResult('Start');              // { ok, value } or { ok: false, error }
 //   const code = await app.exitCode();            // after the program ended
@@ -62,7 +62,7 @@ export function testEnv(home) {
   };
 }
 
-export async function startApp({ binary, home } = {}) {
+export async function startApp({ binary, home, args = [] } = {}) {
   if (!binary) throw new Error('no program given');
   const folder = home ?? mkdtempSync(join(tmpdir(), 'zelmor-e2e-'));
   const exitFile = join(folder, 'exit-code');
@@ -77,7 +77,7 @@ export async function startApp({ binary, home } = {}) {
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
         browserName: 'Zelmor',
-        'webkitgtk:browserOptions': { binary: join(here, 'run-app.sh'), args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary: join(here, 'run-app.sh'), args: ['--automation', ...args] },
       })
       .build();
     await driver.manage().setTimeouts({ script: 15000 });

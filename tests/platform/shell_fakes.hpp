@@ -59,6 +59,7 @@ class FakeApp : public platform::AppHandle {
   }
   void run_on_main(std::function<void()> f) override { f(); }
   void exit(int code) override { exit_codes.push_back(code); }
+  void pre_exit_cleanup() override { ++cleanups; }
   void emit(const std::string& event, const std::string& payload) override { events.push_back(event + " " + payload); }
   const platform::AppConfig& config() const override { return app_config; }
   const platform::ManagedStates& states() const override { return managed; }
@@ -68,6 +69,7 @@ class FakeApp : public platform::AppHandle {
   platform::AppConfig app_config;
   platform::ManagedStates managed;
   std::vector<int> exit_codes;
+  int cleanups = 0;
   std::vector<std::string> events;
 };
 

@@ -4,6 +4,12 @@
 //   {"sleep_ms": N}                ->  waits N ms, prints nothing
 // Answers come in request order; an asynchronous command is awaited before
 // the next line is read. A line that is not JSON prints {"err": ...}.
+// Events a command sends to the page come before its answer, one a line:
+//   {"event": NAME, "payload": VALUE}
+// The update commands use the build's updater settings; for tests
+//   --update-endpoint URL   replaces the endpoint template,
+//   --update-pubkey BASE64  the public key,
+//   --test-ca FILE          trusts the certificate authority of a local test server.
 #include <chrono>
 #include <condition_variable>
 #include <iostream>
@@ -16,9 +22,16 @@
 #include <nlohmann/json.hpp>
 
 #include "lib/app_state.hpp"
+#include "lib/app_version.hpp"
+#include "lib/host/app_context.hpp"
+#include "lib/host/build_settings.hpp"
 #include "lib/json_duplicates.hpp"
 #include "lib/router.hpp"
 #include "platform/command.hpp"
+#include "platform/fatal.hpp"
+#include "platform/shell.hpp"
+#include "update/pending.hpp"
+#include "update/settings.hpp"
 
 namespace {
 
@@ -51,9 +64,61 @@ class WaitingReply final : public zelmor::platform::CommandReply {
   std::optional<std::string> line_;
 };
 
+std::mutex output_mutex;
+
+void print_line(const std::string& line) {
+  std::lock_guard lock(output_mutex);
+  std::cout << line << '\n' << std::flush;
+}
+
+// The runner's stand-in for the shell: no windows, events printed as lines,
+// the managed pending-update state and the updater settings.
+class ToolApp final : public zelmor::platform::AppHandle {
+ public:
+  explicit ToolApp(zelmor::platform::AppConfig config) : config_(std::move(config)) {
+    states_.manage(std::make_shared<zelmor::update::Pending>());
+  }
+  std::shared_ptr<zelmor::platform::Window> get_window(std::string_view) override { return nullptr; }
+  void run_on_main(std::function<void()> f) override { f(); }
+  void exit(int code) override { zelmor::platform::exit_process(code); }
+  void pre_exit_cleanup() override { std::cout << std::flush; }
+  void emit(const std::string& event, const std::string& payload_json) override {
+    print_line("{\"event\":" + json(event).dump() + ",\"payload\":" + payload_json + "}");
+  }
+  const zelmor::platform::AppConfig& config() const override { return config_; }
+  const zelmor::platform::ManagedStates& states() const override { return states_; }
+  zelmor::platform::Plugin* plugin(std::string_view) override { return nullptr; }
+
+ private:
+  zelmor::platform::AppConfig config_;
+  zelmor::platform::ManagedStates states_;
+};
+
+zelmor::platform::AppConfig tool_config(int argc, char** argv) {
+  zelmor::platform::AppConfig c;
+  c.product_name = "Zelmor";
+  c.version = zelmor::kAppVersion;
+  std::string endpoint = std::string(zelmor::host::kUpdateServer) + zelmor::host::kUpdatePath;
+  std::string pubkey = zelmor::host::kUpdatePublicKey;
+  std::string ca;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--update-endpoint") endpoint = argv[i + 1];
+    else if (flag == "--update-pubkey") pubkey = argv[i + 1];
+    else if (flag == "--test-ca") ca = argv[i + 1];
+  }
+  c.plugins["updater"] = {
+      {"endpoints", {endpoint}},
+      {"pubkey", pubkey},
+      {"windows", {{"installMode", "basicUi"}, {"installerArgs", {"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART"}}}},
+  };
+  if (!ca.empty()) c.plugins["updater"][zelmor::update::kTestCaKey] = ca;
+  return c;
+}
+
 std::string error_line(const std::string& message) { return "{\"err\":" + json(message).dump() + "}"; }
 
-std::string run_line(zelmor::AppState& state, const json& line) {
+std::string run_line(zelmor::AppState& state, ToolApp& app, const json& line) {
   if (!line.is_object()) {
     return error_line("expected an object with \"cmd\" or \"sleep_ms\"");
   }
@@ -75,6 +140,7 @@ std::string run_line(zelmor::AppState& state, const json& line) {
   }
   auto reply = std::make_shared<WaitingReply>();
   request.reply = reply;
+  request.app = &app;
   if (!zelmor::dispatch_command(state, request)) {
     return error_line(zelmor::command_not_found(request.name));
   }
@@ -83,9 +149,10 @@ std::string run_line(zelmor::AppState& state, const json& line) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   zelmor::AppState state;
+  ToolApp app(tool_config(argc, argv));
   std::string text;
   while (std::getline(std::cin, text)) {
     if (text.find_first_not_of(" \t\r") == std::string::npos) {
@@ -95,14 +162,14 @@ int main() {
     try {
       // Read as the host reads a request, so a key given twice reaches the
       // record readers and can be refused there.
-      out = run_line(state, zelmor::parse_json_marking_duplicates(text));
+      out = run_line(state, app, zelmor::parse_json_marking_duplicates(text));
     } catch (const json::exception& e) {
       // Not only syntax errors: a number beyond the double range is refused
       // with out_of_range, and that line is not JSON the runner can use either.
       out = error_line(e.what());
     }
     if (!out.empty()) {
-      std::cout << out << '\n' << std::flush;
+      print_line(out);
     }
   }
   return 0;

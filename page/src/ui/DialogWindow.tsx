@@ -63,6 +63,8 @@ export function DialogWindow({
   return (
     <div
       className="dlg-backdrop"
+      // a dialog under the top one keeps its state but not the focus
+      inert={!stackActive}
       onMouseDown={(e) => {
         if (e.target === e.currentTarget) onClose?.();
       }}

@@ -13,6 +13,7 @@
 #include "platform/fatal.hpp"
 #include "platform/shell.hpp"
 #include "platform/thread.hpp"
+#include "update/pending.hpp"
 
 namespace zelmor::host {
 
@@ -55,16 +56,18 @@ AppContext build_context(const std::function<AppContext()>& generate) {
   return std::move(*context);
 }
 
-void run() {
+void run(const std::function<void(AppContext&)>& adjust) {
   platform::Builder builder;
   builder.plugin(platform::clipboard_plugin())
       .plugin(platform::dialog_plugin())
       .plugin(platform::opener_plugin())
       .plugin(platform::updater_plugin());
+  builder.manage(std::make_shared<update::Pending>());
   builder.manage(std::make_shared<AppState>());
   builder.invoke_handler(invoke_handler).setup(setup);
 
   AppContext context = build_context([] { return generate_context(page_assets()); });
+  if (adjust) adjust(context);
   platform::BuildResult built = builder.build(std::move(context.config));
   if (!built.app) platform::fatal_stop("erro ao iniciar o Zelmor: " + built.error);
   built.app->run();

@@ -8,7 +8,9 @@
 
 namespace zelmor::host {
 
-[[noreturn]] void run();
+// `adjust` sees the built-in configuration before the shell is built from it;
+// the program passes none, test programs point the updater at a local server.
+[[noreturn]] void run(const std::function<void(AppContext&)>& adjust = {});
 
 // Runs `generate` on a thread of its own with an 8 MiB stack and waits for it.
 // A failure ends the process with exit code 101: a thread that cannot be

@@ -64,14 +64,18 @@ void GtkShell::run() {
   gtk_main();
   loop_running_.store(false);
   loop_ended_.store(true);
-  // Pre-exit clean-up: nothing is torn down, the windows only go out of sight.
+  pre_exit_cleanup();
+  exit_process(exit_code_);
+}
+
+void GtkShell::pre_exit_cleanup() {
+  // Nothing is torn down; the windows only go out of sight.
   std::vector<std::shared_ptr<GtkWindowImpl>> left;
   {
     std::lock_guard lock(windows_mutex_);
     for (auto& [label, w] : windows_) left.push_back(w);
   }
   for (auto& w : left) w->hide();
-  exit_process(exit_code_);
 }
 
 void GtkShell::ready() {

@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace zelmor::testing {
 
-Invoker::Invoker() {
+Invoker::Invoker(const std::vector<std::string>& args) {
   int in[2];
   int out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -22,8 +22,12 @@ Invoker::Invoker() {
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, in[1]);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* argv[] = {const_cast<char*>(ZELMOR_INVOKE), nullptr};
-  const int rc = posix_spawn(&pid_, ZELMOR_INVOKE, &actions, nullptr, argv, environ);
+  std::vector<std::string> words = {ZELMOR_INVOKE};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const int rc = posix_spawn(&pid_, ZELMOR_INVOKE, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);
   ::close(out[1]);
@@ -41,10 +45,25 @@ void Invoker::send(const std::string& text) {
 
 std::string Invoker::line(const std::string& text) {
   send(text);
+  for (;;) {
+    std::string out;
+    int c;
+    while ((c = std::fgetc(from_)) != EOF && c != '\n') out += static_cast<char>(c);
+    if (c == EOF) throw std::runtime_error("zelmor-invoke ended before answering " + text);
+    if (!out.starts_with("{\"event\":")) return out;
+    events_.push_back(nlohmann::json::parse(out));
+  }
+}
+
+void Invoker::close_input() {
+  if (to_ != nullptr) std::fclose(to_);
+  to_ = nullptr;
+}
+
+std::string Invoker::rest() {
   std::string out;
   int c;
-  while ((c = std::fgetc(from_)) != EOF && c != '\n') out += static_cast<char>(c);
-  if (c == EOF) throw std::runtime_error("zelmor-invoke ended before answering " + text);
+  while ((c = std::fgetc(from_)) != EOF) out += static_cast<char>(c);
   return out;
 }
 
@@ -77,7 +96,7 @@ bool Invoker::wait_phase(const std::string& phase) {
 
 int Invoker::close() {
   if (pid_ < 0) return -1;
-  std::fclose(to_);
+  close_input();
   int status = 0;
   waitpid(pid_, &status, 0);
   std::fclose(from_);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,12 +12,14 @@ namespace zelmor::testing {
 
 class Invoker {
  public:
-  Invoker();
+  // `args` go to zelmor-invoke's command line.
+  explicit Invoker(const std::vector<std::string>& args = {});
   ~Invoker();
   Invoker(const Invoker&) = delete;
   Invoker& operator=(const Invoker&) = delete;
 
-  // Sends one line and returns the one line answered.
+  // Sends one line and returns the one line answered; event lines that come
+  // before it are kept in events().
   std::string line(const std::string& text);
   // {"cmd": name, "args": args} and its parsed answer line.
   nlohmann::json call(const std::string& name, const nlohmann::json& args = nlohmann::json::object());
@@ -28,6 +31,11 @@ class Invoker {
   nlohmann::json wait_idle(int every_ms = 20);
   // Polls until the snapshot's phase reads `phase` while running; false when the run ended first.
   bool wait_phase(const std::string& phase);
+  const std::vector<nlohmann::json>& events() const { return events_; }
+  // Closes the runner's input, so that it ends once it has answered what it got.
+  void close_input();
+  // Whatever the runner prints until it ends.
+  std::string rest();
   // Closes the runner's input and returns its exit status.
   int close();
 
@@ -35,6 +43,7 @@ class Invoker {
   pid_t pid_ = -1;
   FILE* to_ = nullptr;
   FILE* from_ = nullptr;
+  std::vector<nlohmann::json> events_;
 };
 
 }  // namespace zelmor::testing

@@ -42,8 +42,9 @@ describe('stopping dialog', () => {
 
   it('is invisible for 300 ms, cannot be closed, and goes with the first idle snapshot', () => {
     show({ snap: running({ phase: 'Validando' }), dialogos: ['teclas', 'parando'] });
-    // on the stack, so the keys list below is already inactive
+    // on the stack, so the keys list below is already inactive and out of the focus order
     expect(dialogs()).toEqual(['Teclas (F1)']);
+    expect(document.querySelector('.dlg-backdrop')!.hasAttribute('inert')).toBe(true);
     esc();
     expect(store.state().dialogos).toEqual(['teclas', 'parando']);
     act(() => vi.advanceTimersByTime(299));
@@ -57,6 +58,7 @@ describe('stopping dialog', () => {
     expect(store.state().dialogos).toEqual(['teclas', 'parando']);
     act(() => store.d({ type: 'snap', snap: snapshot({ phase: 'Interrompido', wheel_len: 30 }) }));
     expect(store.state().dialogos).toEqual(['teclas']);
+    expect(document.querySelector('.dlg-backdrop')!.hasAttribute('inert')).toBe(false);
   });
 
   it('removes itself at once when no run is active', () => {

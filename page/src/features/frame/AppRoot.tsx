@@ -31,18 +31,21 @@ export function AppRoot() {
 
   return (
     <div className="app">
-      <TitleBar
-        onClose={closeProcedure}
-        escuro={escuro}
-        onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
-        atualizacaoPronta={null}
-        onAtualizacao={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
-      />
-      <div className="app-body">
-        <Sidebar onHover={setHover} />
-        <main className="main" />
+      {/* behind a dialog nothing takes the focus: Tab and Enter stay in the dialog */}
+      <div className="app-frame" inert={s.dialogos.length > 0}>
+        <TitleBar
+          onClose={closeProcedure}
+          escuro={escuro}
+          onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
+          atualizacaoPronta={null}
+          onAtualizacao={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
+        />
+        <div className="app-body">
+          <Sidebar onHover={setHover} />
+          <main className="main" />
+        </div>
+        <StatusBar hover={hover} />
       </div>
-      <StatusBar hover={hover} />
       <DialogStack />
       <ContextMenuHost />
     </div>

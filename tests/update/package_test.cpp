@@ -1,0 +1,137 @@
+// Telling the package kind and finding the installer this system starts.
+#include <gtest/gtest.h>
+
+#include "platform/installer.hpp"
+#include "update/endpoint.hpp"
+#include "update/package.hpp"
+#include "update/support/update_fixture.hpp"
+
+namespace zelmor::update {
+namespace {
+
+using platform::InstallerKind;
+using testing::Bytes;
+
+const Bytes kElf = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0, 'x'};
+const Bytes kExe = {'M', 'Z', 0x90, 0};
+const Bytes kMsi = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0};
+
+// A ZIP archive (stored or deflated) holding the given entries, made by Python's zipfile.
+Bytes zip_of(const std::vector<std::pair<std::string, Bytes>>& entries, bool deflate = true) {
+  testing::TempDir dir;
+  std::string command = std::string("python3 -c 'import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],\"w\",zipfile.") +
+                        (deflate ? "ZIP_DEFLATED" : "ZIP_STORED") +
+                        "); [z.write(sys.argv[i+1], sys.argv[i]) for i in range(2, len(sys.argv), 2)]; z.close()' '" +
+                        (dir.path() / "out.zip").string() + "'";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto file = dir.path() / ("e" + std::to_string(i));
+    testing::write_file(file, entries[i].second);
+    command += " '" + entries[i].first + "' '" + file.string() + "'";
+  }
+  testing::run(command);
+  return testing::read_file(dir.path() / "out.zip");
+}
+
+TEST(PackageKind, IsToldByTheFirstBytes) {
+  const std::pair<Bytes, PackageKind> cases[] = {
+      {kExe, PackageKind::WindowsExe},
+      {kMsi, PackageKind::WindowsMsi},
+      {kElf, PackageKind::Elf},
+      {{0x50, 0x4B, 0x03, 0x04}, PackageKind::Zip},
+      {{0x50, 0x4B, 0x05, 0x06}, PackageKind::Zip},
+      {{0x50, 0x4B, 0x07, 0x08}, PackageKind::Zip},
+      {{0x50, 0x4B, 0x30, 0x30, 0x50, 0x4B, 0x03, 0x04}, PackageKind::Zip},
+      {{0x50, 0x4B, 0x30, 0x30, 0x00}, PackageKind::Unknown},
+      {{0x50, 0x4B}, PackageKind::Unknown},
+      {{'#', '!', '/', 'b'}, PackageKind::Unknown},
+      {{}, PackageKind::Unknown},
+  };
+  for (const auto& [bytes, kind] : cases) EXPECT_EQ(package_kind(bytes), kind) << bytes.size();
+}
+
+TEST(Installer, OnLinuxIsAnElfExecutableOrTheFirstOneInAZip) {
+  const InstallerKind linux_kinds[] = {InstallerKind::Elf};
+  struct Case {
+    const char* name;
+    Bytes package;
+    const char* error;  // null when kElf is found
+  };
+  const Case cases[] = {
+      {"elf", kElf, nullptr},
+      {"zip with elf", zip_of({{"readme.txt", testing::text_bytes("hi")}, {"zelmor-setup", kElf}}), nullptr},
+      {"stored zip", zip_of({{"dir/zelmor-setup", kElf}}, false), nullptr},
+      {"exe", kExe, kInvalidBinary},
+      {"msi", kMsi, kInvalidBinary},
+      {"text", testing::text_bytes("#!/bin/sh\necho hi\n"), kInvalidBinary},
+      {"zip with exe and msi", zip_of({{"setup.exe", kExe}, {"setup.msi", kMsi}}), kNoBinaryInArchive},
+  };
+  for (const Case& c : cases) {
+    const InstallerOrError found = installer_from_package(c.package, linux_kinds);
+    if (c.error == nullptr) {
+      ASSERT_TRUE(found.installer) << c.name << ": " << found.error;
+      EXPECT_EQ(found.installer->kind, InstallerKind::Elf) << c.name;
+      EXPECT_EQ(found.installer->bytes, kElf) << c.name;
+    } else {
+      EXPECT_FALSE(found.installer) << c.name;
+      EXPECT_EQ(found.error, c.error) << c.name;
+    }
+  }
+  // A broken archive is refused with the reader's text, never started.
+  Bytes broken = zip_of({{"zelmor-setup", kElf}});
+  broken.resize(broken.size() / 2);
+  const InstallerOrError found = installer_from_package(broken, linux_kinds);
+  EXPECT_FALSE(found.installer);
+  EXPECT_FALSE(found.error.empty());
+}
+
+TEST(Installer, AWindowsBackendFindsItsKindsInAnArchive) {
+  const InstallerKind windows_kinds[] = {InstallerKind::WindowsExe, InstallerKind::WindowsMsi};
+  const InstallerOrError found = installer_from_package(zip_of({{"a.elf", kElf}, {"setup.msi", kMsi}}), windows_kinds);
+  ASSERT_TRUE(found.installer) << found.error;
+  EXPECT_EQ(found.installer->kind, InstallerKind::WindowsMsi);
+  EXPECT_EQ(installer_from_package(kElf, windows_kinds).error, kInvalidBinary);
+}
+
+TEST(Installer, ParametersBeginWithUpdateAndEndWithTheConfiguredArguments) {
+  const std::vector<std::string> args = {"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART"};
+  const std::vector<std::string> expected = {"/UPDATE", "/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART"};
+  EXPECT_EQ(installer_parameters(InstallerKind::Elf, "basicUi", args), expected);
+  EXPECT_EQ(installer_parameters(InstallerKind::WindowsExe, "basicUi", args), expected);
+}
+
+TEST(ShellExecuteErrors, HaveTheUpdatersTexts) {
+  const std::pair<std::intptr_t, const char*> cases[] = {
+      {0, "the system is out of memory or resources"},
+      {26, "a sharing violation occurred"},
+      {27, "no application is associated with the installer"},
+      {31, "no application is associated with the installer"},
+      {28, "the DDE transaction failed"},
+      {30, "the DDE transaction failed"},
+      {32, "the specified DLL was not found"},
+      {4, "ShellExecuteW failed with code 4"},
+      {-1, "ShellExecuteW failed with code -1"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(platform::shell_execute_error_text(code), text) << code;
+  for (std::intptr_t code : {2, 3, 5, 8, 11}) EXPECT_FALSE(platform::shell_execute_error_text(code).empty());
+}
+
+TEST(Endpoint, FillsLiteralAndPercentEncodedPlaceholders) {
+  const EndpointValues values{"0.1.1", "linux", "x86_64", "unknown"};
+  EXPECT_EQ(expand_endpoint("https://h/v1/update/{{target}}/{{arch}}/{{current_version}}", values),
+            "https://h/v1/update/linux/x86_64/0.1.1");
+  EXPECT_EQ(expand_endpoint("https://h/%7B%7Btarget%7D%7D/%7b%7barch%7d%7d/{{current_version}}?b={{bundle_type}}",
+                            values),
+            "https://h/linux/x86_64/0.1.1?b=unknown");
+  EXPECT_TRUE(is_https("HTTPS://h/x"));
+  for (const char* url : {"http://h/x", "httpss://h", "ftp://h", "h/x", ""}) EXPECT_FALSE(is_https(url)) << url;
+}
+
+TEST(Endpoint, HeaderValuesRefuseControlBytesButTab) {
+  EXPECT_TRUE(valid_header_value("pt-BR"));
+  EXPECT_TRUE(valid_header_value("pt-BR\t;q=1"));
+  EXPECT_TRUE(valid_header_value("p\xc3\xa9"));
+  for (const char* bad : {"pt\nBR", "pt\rBR", "\x01", "pt\x7f"}) EXPECT_FALSE(valid_header_value(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace zelmor::update
