@@ -6,14 +6,18 @@
 // router with its JSON arguments and answer text, as the shell calls it; the
 // page's budget for one page answer is well under one frame, 2 ms.
 //
-// Measured on the development machine (RelWithDebInfo, shared 8 cores):
-//   RowsCommand/plain            ~0.19 ms per page of 200
-//   RowsCommand/highlight+draw   ~0.20 ms
-//   RowsCommand/filtered         ~0.32 ms (includes the pass over 50,000 games)
-//   RowsPage (no JSON)           ~0.03 ms
+// Measured on the development machine (RelWithDebInfo; 8 cores shared with
+// other builds, load average 15 to 40), per call:
+//   RowsCommand/plain            0.39 ms, 23 kB answer (page of 200 rows)
+//   RowsCommand/highlight_draw   0.43 to 0.49 ms
+//   RowsCommand/filtered         0.53 ms (includes the pass over all 50,000 games)
+//   RowsPage (no router, no JSON) 0.024 ms: the JSON text is nearly all of it
+//   HighlightedList              132 ms, 3.5 MB answer: the whole list of the
+//                                ~30,000 rows holding one number, asked once
+//                                per highlight
+//   CheckDraw                    0.2 ms
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <bit>
 #include <memory>
 #include <random>

@@ -46,6 +46,7 @@ export function fakeShell(cfg: FakeConfig) {
   if (cfg.plain) return;
   const calls: Call[] = [];
   const listeners: { event: string; handler: number }[] = [];
+  let reads = 0;
   const enabled = (running: boolean, wheel: boolean) => ({
     run_rule: !running,
     run_full: !running,
@@ -70,15 +71,33 @@ export function fakeShell(cfg: FakeConfig) {
     wheel: 0,
     marked: 0,
     startedAt: 0,
+    endedMs: 0,
     runTimer: 0,
+  };
+  // A simulated run's figures at a moment of it: the size falls from 40 to
+  // 21, with a best from a third of the run on.
+  const runMs = cfg.runMs ?? 600;
+  const figures = (ms: number) => {
+    const f = Math.min(1, ms / runMs);
+    const total = Math.round(40 - 19 * f);
+    return { total, best: f > 0.3 ? total : null, moves: Math.round(f * 123456), uncovered: Math.round(9 * (1 - f)) };
+  };
+  const samples = () => {
+    if (!host.startedAt) return [];
+    const end = host.running ? Date.now() - host.startedAt : host.endedMs;
+    const out = [];
+    for (let t = 0; t <= end; t += Math.max(10, Math.round(runMs / 60))) out.push({ t_ms: t, ...figures(t) });
+    return out.map(({ t_ms, total, best, uncovered }) => ({ t_ms, total, best, uncovered }));
   };
   const endRun = (phase: string) => {
     host.running = false;
     host.phase = phase;
     host.wheel = 21;
+    host.endedMs = Date.now() - host.startedAt;
   };
   const snapshot = () => {
-    const elapsed = host.running ? Date.now() - host.startedAt : 0;
+    const elapsed = host.running ? Date.now() - host.startedAt : host.endedMs;
+    const now = figures(elapsed);
     return {
       params: host.params,
       prev_params: null,
@@ -96,16 +115,16 @@ export function fakeShell(cfg: FakeConfig) {
       running: host.running,
       phase: host.phase,
       mode: host.mode,
-      total: host.wheel,
-      best: host.wheel || null,
-      moved: 0,
-      moves: 0,
+      total: host.running ? now.total : host.wheel,
+      best: host.running ? now.best : host.wheel || null,
+      moved: host.startedAt ? Math.round(now.moves / 7) : 0,
+      moves: host.startedAt ? now.moves : 0,
       deleted: 0,
       way: null,
-      uncovered: 0,
-      target: null,
-      temperature: null,
-      max_total: 0,
+      uncovered: host.running ? now.uncovered : 0,
+      target: host.running && now.best ? now.best - 1 : null,
+      temperature: host.running && now.best ? 0.5 * (1 - elapsed / runMs) : null,
+      max_total: host.startedAt ? 40 : 0,
       complete: host.wheel > 0,
       invalid: false,
       elapsed_ms: elapsed,
@@ -125,7 +144,16 @@ export function fakeShell(cfg: FakeConfig) {
       case 'snapshot':
         return snapshot();
       case 'samples':
-        return [];
+        return samples();
+      case 'maquina':
+        return { cpu: 'Intel(R) Core(TM) i7-9700 CPU @ 3.00GHz', nucleos: 8, threads: 8, ghz: 3, ram_total: 16 * 1024 ** 3 };
+      case 'leitura_sistema': {
+        const i = (reads = (reads + 1) % 1000);
+        const mib = 1024 ** 2;
+        return { cpu_proc: host.running ? 90 + (i % 10) : 2 + (i % 3), cpu_total: 30, mem_proc: (60 + (i % 20)) * mib, mem_total: 16 * 1024 ** 3 };
+      }
+      case 'frequency':
+        return Array.from({ length: host.params.v }, (_, d) => (host.wheel ? 6 + ((d * 7) % 5) : 0));
       case 'app_version':
         return '0.1.1';
       case 'tooltip_for':
@@ -140,7 +168,7 @@ export function fakeShell(cfg: FakeConfig) {
         host.phase = 'Construindo';
         host.mode = args.mode === 'Rule' ? 'Regra do Ostrand' : 'Regra + annealing';
         host.startedAt = Date.now();
-        host.runTimer = window.setTimeout(() => endRun('Concluído'), cfg.runMs ?? 600);
+        host.runTimer = window.setTimeout(() => endRun('Concluído'), runMs);
         return null;
       case 'stop':
         if (host.running) {
@@ -155,6 +183,8 @@ export function fakeShell(cfg: FakeConfig) {
         host.wheel = 0;
         host.marked = 0;
         host.phase = 'Início';
+        host.startedAt = 0;
+        host.endedMs = 0;
         return null;
       case 'mark':
         if (!host.wheel) throw 'Gere um fechamento primeiro (F9 ou F8).';

@@ -156,6 +156,8 @@ describe('text field menu', () => {
     await at();
     const menu = await box(page, '.ctx');
     expect(menu.width).toBe(210);
+    expect((await box(page, '.ctx-item')).height).toBe(28);
+    expect((await box(page, '.ctx-sep')).height).toBe(1);
     expect(menu.x + menu.width).toBeCloseTo(1280 - 8, 0);
     expect(menu.y + menu.height).toBeCloseTo(800 - 8, 0);
     expect(await page.locator('.ctx-item').allInnerTexts()).toEqual([

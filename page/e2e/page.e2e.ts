@@ -98,7 +98,8 @@ describe('session and runs', () => {
   });
 
   it('runs the rule with F9, follows it and records it in the saved session', async () => {
-    const page = await open({ runMs: 800 });
+    // long enough to be seen running on a busy machine
+    const page = await open({ runMs: 5000 });
     await page.waitForSelector('.sb-item.hl[data-action=run_full]');
     await page.keyboard.press('F9');
     const start = await waitForCall(page, 'start');

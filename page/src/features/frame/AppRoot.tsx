@@ -5,6 +5,7 @@ import { ContextMenuHost, useTheme } from '../../ui';
 import { EXIT_EVENT } from '../actions/actions';
 import { DialogStack } from '../dialogs/DialogStack';
 import { hasDialog } from '../dialogs/registry';
+import { MainArea } from '../main';
 import { useGlobalKeys } from '../actions/useGlobalKeys';
 import { Sidebar } from './Sidebar';
 import { StatusBar } from './StatusBar';
@@ -42,7 +43,7 @@ export function AppRoot() {
         />
         <div className="app-body">
           <Sidebar onHover={setHover} />
-          <main className="main" />
+          <MainArea />
         </div>
         <StatusBar hover={hover} />
       </div>

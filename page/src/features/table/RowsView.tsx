@@ -1,9 +1,10 @@
 // The scrolling rows: only the drawn range exists in the document, between
 // two spacers that keep the scroll height of every row.
 import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
+import { flushSync } from 'react-dom';
 import type { Row } from '../../host/types';
 import { FreqRow } from './FreqDisplay';
-import { ROW_H, type TableGeometry } from './geometry';
+import { ROW_H, gridMarks, type TableGeometry } from './geometry';
 import { HighlightTicks } from './HighlightTicks';
 import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, centreTop, drawnRange, ensureTop, spacers, visibleHeight, wholeRows, type Range } from './paging';
 import { TableHead } from './TableHead';
@@ -84,16 +85,24 @@ export function RowsView(props: RowsViewProps) {
   // the visible range is asked anew under a new key.
   useEffect(() => onFaixa({ first, end }), [first, end, onFaixa]);
 
-  // Re-render only when the first drawn row changes, not at every pixel.
+  // Re-render only when the first drawn row changes, not at every pixel; and
+  // at once, inside the scroll event, so the frame that shows the new scroll
+  // position already holds its rows.
   const onScroll = useCallback(() => {
     const top = area.current?.scrollTop ?? 0;
-    setScrollTop((old) => (Math.floor(old / ROW_H) === Math.floor(top / ROW_H) ? old : top));
+    flushSync(() => setScrollTop((old) => (Math.floor(old / ROW_H) === Math.floor(top / ROW_H) ? old : top)));
   }, []);
 
   const look: RowLook = useMemo(() => ({ lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd }), [lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd]);
   const { above, below } = spacers(range, total);
+  const marks = gridMarks(lay, v);
   const style = {
     '--cols': lay.cols,
+    '--marks-left': `${marks.left}px`,
+    '--marks-w': `${marks.width}px`,
+    '--pitch': `${marks.pitch}px`,
+    '--cell-w': `${lay.cellW}px`,
+    '--seps': marks.seps.map((x) => `linear-gradient(var(--color-divider), var(--color-divider)) ${x}px 0 / 1px 100% no-repeat`).concat('none').join(', '),
     '--gap': `${lay.gap}px`,
     '--chip-w': `${lay.chipW}px`,
     '--chip-h': `${lay.chipH}px`,

@@ -1,5 +1,5 @@
 // One line of the table: row number, the numbers as a grid or a sequence,
-// the hits badge and the ordinal.
+// the hits badge and the ordinal. A row not loaded yet shows "…" alone.
 import { memo, type MouseEvent } from 'react';
 import { formatInt, twoDigits } from '../../format/formats';
 import type { Row } from '../../host/types';
@@ -34,35 +34,20 @@ function chipClass(n: number, look: RowLook): string {
   return c;
 }
 
+// Only the game's own numbers are elements; in the grid each sits in its
+// number's column, and the dots of the absent numbers and the dividers are
+// the row's background, so a row of 25 columns holds 15 chips, not 50 nodes.
 function Numbers({ row, look }: { row: Row; look: RowLook }) {
-  if (!look.lay.isGrid) {
-    return row.numbers.map((n, i) => (
-      <span key={i} className="cell">
-        <span className={chipClass(n, look)}>{twoDigits(n)}</span>
-      </span>
-    ));
-  }
-  const cells = [];
-  let j = 0;
-  for (let d = 1; d <= look.v; d++) {
-    const has = row.numbers[j] === d;
-    if (has) j++;
-    cells.push(
-      <span key={d} className={look.lay.sep(d - 1) ? 'cell sep' : 'cell'}>
-        {has ? <span className={chipClass(d, look)}>{twoDigits(d)}</span> : <span className="chip off">·</span>}
-      </span>,
-    );
-  }
-  return cells;
-}
-
-function Placeholder({ look }: { look: RowLook }) {
-  const n = look.lay.isGrid ? look.v : look.k;
-  return Array.from({ length: n }, (_, i) => <span key={i} className={look.lay.sep(i) ? 'cell sep' : 'cell'} />);
+  const grid = look.lay.isGrid;
+  return row.numbers.map((n, i) => (
+    <span key={i} className={chipClass(n, look)} style={grid ? { gridColumn: n + 1 } : undefined}>
+      {twoDigits(n)}
+    </span>
+  ));
 }
 
 export const TableRow = memo(function TableRow({ pos, row, look, selected, isCursor, onPick, onMenu }: Props) {
-  let cls = 'trow';
+  let cls = row ? 'trow' : 'trow ph';
   if (selected) cls += ' sel';
   else if (row?.highlighted) cls += ' has';
   if (isCursor) cls += ' cur';
@@ -75,7 +60,7 @@ export const TableRow = memo(function TableRow({ pos, row, look, selected, isCur
       onContextMenu={(e) => onMenu(pos, e)}
     >
       <span className="tidx">{row ? formatInt(row.index) : '…'}</span>
-      {row ? <Numbers row={row} look={look} /> : <Placeholder look={look} />}
+      {row && <Numbers row={row} look={look} />}
       <span className="tright">
         {row && row.hits !== null && (
           <span className={row.hits === look.maiorAcerto ? 'hbadge best' : 'hbadge'} title={`${row.hits} acertos`}>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { effectiveLayout, layoutFromHost, layoutPx, tableGeometry } from './geometry';
+import { effectiveLayout, gridMarks, layoutFromHost, layoutPx, tableGeometry } from './geometry';
 
 describe('table geometry', () => {
   it.each([
@@ -49,5 +49,13 @@ describe('table geometry', () => {
     expect(layoutFromHost('grid')).toBe('seq');
     expect(effectiveLayout('auto', 'seq')).toBe('seq');
     expect(effectiveLayout('grid', 'seq')).toBe('grid');
+  });
+});
+
+describe('grid marks', () => {
+  it('place the dividers in the gap after every tenth column, from the first number column', () => {
+    // a large grid of 21 numbers: 30 px cells, 4 px gaps
+    const marks = gridMarks(tableGeometry(1100, 21, 6, 'grid'), 21);
+    expect(marks).toEqual({ left: 64, pitch: 34, width: 21 * 34 - 4, seps: [10 * 34 - 2.5, 20 * 34 - 2.5] });
   });
 });

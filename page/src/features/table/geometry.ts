@@ -60,3 +60,17 @@ export function tableGeometry(w: number, v: number, k: number, modo: EffectiveLa
   const cellW = Math.max(22, Math.min(27, Math.floor((h - (v + 1) * GAP_SMALL) / v)));
   return { modo, isGrid, cellW, chipW: cellW - 1, chipH: 17, fs: 10.5, gap: GAP_SMALL, headFs: 9, cols: cols(v, cellW), sep };
 }
+
+/**
+ * Where the grid's number columns lie inside a row, for drawing the dots of
+ * absent numbers and the dividers as one background instead of an element
+ * per cell: the first column's left edge, the column pitch, the width of all
+ * v columns, and the x of each divider (in the middle of its gap).
+ */
+export function gridMarks(lay: TableGeometry, v: number): { left: number; pitch: number; width: number; seps: number[] } {
+  const pitch = lay.cellW + lay.gap;
+  const left = INDEX_W + lay.gap;
+  const seps: number[] = [];
+  for (let i = 0; i < v; i++) if (lay.sep(i)) seps.push((i + 1) * pitch - lay.gap / 2 - 0.5);
+  return { left, pitch, width: v * pitch - lay.gap, seps };
+}

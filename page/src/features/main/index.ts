@@ -1,0 +1,3 @@
+export { MainArea } from './MainArea';
+export { AutoFitText } from './AutoFitText';
+export { ProcessingAnimation } from './ProcessingAnimation';

@@ -1,0 +1,89 @@
+// Frames while scrolling the table through a wheel of about 79,000 games
+// (15 of 25 numbers), in the real program. Not part of the test run:
+//   ZELMOR_PROGRAM=build/zelmor tests/e2e/xvfb.sh node tests/e2e/table-scroll.bench.mjs
+// Two passes drive the rows area from requestAnimationFrame: a fling of 100
+// rows per frame through 50,000 rows (every frame draws a new range, mostly
+// placeholders, and asks for pages) and a steady scroll of 3 rows per frame
+// over 1,500 loaded rows (as a mouse wheel shows them). For each pass:
+// - the page's own work per scroll event: from a capture listener on the
+//   document, which runs before the rows view's handler, to a listener on the
+//   rows area that runs after it and forces style and layout; the rows view
+//   renders the new range inside the event, so this is its script, style and
+//   layout work for the frame;
+// - the frame intervals (rAF timestamps), which add WebKit's painting; under
+//   Xvfb that is software painting on a shared machine, so they measure the
+//   machine more than the page.
+import { existsSync } from 'node:fs';
+import { By, Key, until } from 'selenium-webdriver';
+import { startApp } from './harness.mjs';
+
+const program = process.env.ZELMOR_PROGRAM;
+if (!program || !existsSync(program)) throw new Error('set ZELMOR_PROGRAM to build/zelmor');
+
+const app = await startApp({ binary: program });
+const { driver } = app;
+try {
+  await driver.manage().setTimeouts({ script: 600_000 });
+  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 8000);
+  // the rule's reduction cut at one second leaves about 79,000 games
+  await app.invoke('set_options', { o: { auto_stop: true, time_limit_secs: 1, warn_clear: false, seed: 59087 } });
+  await app.invoke('set_params', { p: { v: 25, k: 15, t: 14, m: 15 } });
+  await app.invoke('start', { mode: 'Rule' });
+  await driver.wait(async () => {
+    const s = await app.invoke('snapshot');
+    return !s.running && s.wheel_len > 0;
+  }, 60_000);
+  const len = (await app.invoke('snapshot')).wheel_len;
+  await driver.wait(until.elementLocated(By.css('.sb-item[data-action=table]:not(.off)')), 5000);
+  await driver.actions().sendKeys(Key.TAB).perform();
+  await driver.wait(until.elementLocated(By.css('.trow[data-row="1"]')), 10_000);
+  await driver.sleep(500);
+
+  const pass = (rowsPerFrame, rows, from) =>
+    driver.executeAsyncScript(
+      `const [perFrame, rows, from, done] = arguments;
+       const area = document.querySelector('.rows-area');
+       area.scrollTop = from * 23;
+       const work = [], frames = [];
+       let t0 = 0;
+       const before = (e) => { if (e.target === area) t0 = performance.now(); };
+       const after = () => { void area.firstElementChild.offsetHeight; work.push(performance.now() - t0); };
+       document.addEventListener('scroll', before, true);
+       area.addEventListener('scroll', after);
+       let prev = 0, at = from;
+       const step = (ts) => {
+         if (prev) frames.push(ts - prev);
+         prev = ts;
+         at += perFrame;
+         if (at >= from + rows) {
+           document.removeEventListener('scroll', before, true);
+           area.removeEventListener('scroll', after);
+           const w = [...work].sort((a, b) => a - b), f = [...frames].sort((a, b) => a - b);
+           const q = (l, p) => l[Math.min(l.length - 1, Math.floor(l.length * p))];
+           done({
+             events: w.length, workP50: q(w, 0.5), workP95: q(w, 0.95), workMax: w.at(-1), workOver16: w.filter((x) => x > 16).length,
+             frames: f.length, frameP50: q(f, 0.5), frameP95: q(f, 0.95), frameMax: f.at(-1),
+             drawn: document.querySelectorAll('.trow').length,
+           });
+           return;
+         }
+         area.scrollTop = at * 23;
+         requestAnimationFrame(step);
+       };
+       requestAnimationFrame(step);`,
+      rowsPerFrame,
+      rows,
+      from,
+    );
+
+  const ms = (x) => `${x.toFixed(1)} ms`;
+  const fmt = (r) =>
+    `page work per scroll event p50 ${ms(r.workP50)}, p95 ${ms(r.workP95)}, max ${ms(r.workMax)} (${r.workOver16} of ${r.events} over 16 ms); ` +
+    `frame intervals p50 ${ms(r.frameP50)}, p95 ${ms(r.frameP95)}, max ${ms(r.frameMax)}; ${r.drawn} rows in the document`;
+  console.log(`wheel of ${len} games`);
+  console.log(`fling, 100 rows per frame through 50,000 rows: ${fmt(await pass(100, 50_000, 0))}`);
+  await driver.sleep(1000);
+  console.log(`steady, 3 rows per frame over 1,500 rows: ${fmt(await pass(3, 1500, 20_000))}`);
+} finally {
+  await app.close();
+}
