@@ -5,6 +5,9 @@ import { ClearDialog } from '../confirm/ClearDialog';
 import { ExitConfirmDialog } from '../confirm/ExitConfirmDialog';
 import { ExitingDialog } from '../confirm/ExitingDialog';
 import { StoppingDialog } from '../confirm/StoppingDialog';
+import { ExportDialog } from '../export/ExportDialog';
+import { SaveErrorDialog } from '../export/SaveErrorDialog';
+import { HitsDialog } from '../hits/HitsDialog';
 import { KeysDialog } from '../keys/KeysDialog';
 import { OptionsDialog } from '../options/OptionsDialog';
 import { ParamsDialog } from '../params/ParamsDialog';
@@ -24,6 +27,9 @@ export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
   parametros: ParamsDialog,
   opcoes: OptionsDialog,
   tabela: TableDialog,
+  acertos: HitsDialog,
+  exportar: ExportDialog,
+  erroGravar: SaveErrorDialog,
   limpar: ClearDialog,
   sair: ExitConfirmDialog,
   saindo: ExitingDialog,
