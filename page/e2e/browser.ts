@@ -29,6 +29,8 @@ export interface FakeConfig {
   refuse?: Record<string, string>;
   /** No shell at all: a plain browser (only the saved record is set). */
   plain?: boolean;
+  /** Writes every answer's object keys in a new random order, as a careless transport would. */
+  shuffleKeys?: boolean;
   /** How long a stopped run takes to end, in ms. */
   stopMs?: number;
 }
@@ -43,6 +45,14 @@ export interface Call {
 export function fakeShell(cfg: FakeConfig) {
   const w = window as unknown as Record<string, unknown>;
   if (cfg.saved !== undefined) localStorage.setItem('zelmor.v2', JSON.stringify(cfg.saved));
+  // every write of the saved session, by time
+  const writes: number[] = [];
+  w.__writes = writes;
+  const setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (key: string, value: string) {
+    if (key === 'zelmor.v2') writes.push(performance.now());
+    setItem.call(this, key, value);
+  };
   if (cfg.plain) return;
   const calls: Call[] = [];
   const listeners: { event: string; handler: number }[] = [];
@@ -213,13 +223,25 @@ export function fakeShell(cfg: FakeConfig) {
         return null;
     }
   };
+  const shuffled = (v: unknown): unknown => {
+    if (Array.isArray(v)) return v.map(shuffled);
+    if (typeof v !== 'object' || v === null) return v;
+    const entries = Object.entries(v).map(([k, x]) => [k, shuffled(x)] as const);
+    for (let i = entries.length - 1; i > 0; i--) {
+      const j = Math.floor(Math.random() * (i + 1));
+      [entries[i], entries[j]] = [entries[j], entries[i]];
+    }
+    return Object.fromEntries(entries);
+  };
+  // Like the real shell: the answer is the JSON text the host wrote.
   const internals: { invoke: unknown; runCallback?: (h: number, m: unknown) => void } = {
     invoke: (cmd: string, args: Record<string, unknown>) => {
       calls.push({ cmd, args, t: performance.now() });
       return new Promise((resolve, reject) =>
         setTimeout(() => {
           try {
-            resolve(answer(cmd, args));
+            const value = answer(cmd, args);
+            resolve(JSON.stringify(cfg.shuffleKeys ? shuffled(value) : value) ?? 'null');
           } catch (e) {
             reject(e instanceof Error ? e : new Error(String(e)));
           }
@@ -244,6 +266,11 @@ export async function openPage(browser: Browser, url: string, cfg: FakeConfig): 
 
 export function calls(page: Page): Promise<Call[]> {
   return page.evaluate(() => (window as unknown as { __calls: Call[] }).__calls);
+}
+
+/** When the saved session was written, in the page's clock. */
+export function writes(page: Page): Promise<number[]> {
+  return page.evaluate(() => (window as unknown as { __writes: number[] }).__writes);
 }
 
 export async function waitForCall(page: Page, cmd: string): Promise<Call> {

@@ -2,7 +2,7 @@ import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { calls, fakeShell, launch, openPage, waitForCall, type FakeConfig } from './browser';
+import { calls, fakeShell, launch, openPage, waitForCall, writes, type FakeConfig } from './browser';
 
 let browser: Browser;
 const url = inject('pageUrl');
@@ -133,6 +133,26 @@ describe('session and runs', () => {
     await page.keyboard.press('Alt+m');
     await page.waitForTimeout(100);
     expect((await calls(page)).some((c) => c.cmd === 'mark')).toBe(false);
+    await page.context().close();
+  });
+});
+
+describe('answers compared by value', () => {
+  it('writes the session once and asks a tooltip once while idle answers come in any key order', async () => {
+    const page = await open({ shuffleKeys: true });
+    await page.waitForSelector('.sb-item.hl[data-action=run_full]');
+    await page.locator('.sb-item[data-action=restore]').hover();
+    await expect.poll(() => page.locator('.statusbar .msg').innerText()).toBe('Marcado: 0 jogos');
+    const before = (await calls(page)).filter((c) => c.cmd === 'snapshot').length;
+    await page.waitForTimeout(2000);
+    const log = await calls(page);
+    // several idle polls came, each with its keys in a new order
+    expect(log.filter((c) => c.cmd === 'snapshot').length).toBeGreaterThanOrEqual(before + 2);
+    expect(log.filter((c) => c.cmd === 'tooltip_for')).toHaveLength(1);
+    expect(await writes(page)).toHaveLength(1);
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('zelmor.v2') ?? '{}'));
+    expect(Object.keys(stored.params)).toEqual(['v', 'k', 't', 'm']);
+    expect(Object.keys(stored.options)).toEqual(['auto_stop', 'time_limit_secs', 'warn_clear', 'seed']);
     await page.context().close();
   });
 });

@@ -26,7 +26,7 @@ export function installAutocompleteOff(doc: Document = document): MutationObserv
 const SUPPRESSED = new Set(['p', 'f', 'u', 's', 'j', 'h', 'r']);
 
 /** Print, find, view source, save, downloads, history and reload. */
-export function isSuppressedShortcut(e: KeyLike): boolean {
+export function isSuppressedShortcut(e: Pick<KeyLike, 'key' | 'ctrlKey' | 'altKey'>): boolean {
   return e.ctrlKey && !e.altKey && e.key.length === 1 && SUPPRESSED.has(e.key.toLowerCase());
 }
 

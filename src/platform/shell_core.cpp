@@ -22,16 +22,17 @@ std::vector<EventListeners::Listener> EventListeners::listeners(const std::strin
 }
 
 std::string event_delivery_script(const EventListeners::Listener& to, const std::string& event,
-                                  const nlohmann::json& payload) {
+                                  const nlohmann::ordered_json& payload) {
   // Only JSON reaches the script: names and payloads are written by the JSON
   // writer, so no text of theirs can end the call.
-  const nlohmann::json message = {{"event", event}, {"id", to.id}, {"payload", payload}};
+  const nlohmann::ordered_json message = {{"event", event}, {"id", to.id}, {"payload", payload}};
   return "window.__ZELMOR_INTERNALS__?.runCallback?.(" + std::to_string(to.handler) + "," + message.dump() + ")";
 }
 
 std::vector<std::string> ShellCore::event_scripts(const std::string& label, const std::string& event,
                                                   const std::string& payload_json) const {
-  nlohmann::json payload = nlohmann::json::parse(payload_json, nullptr, false);
+  // ordered, so that the payload's keys reach the page as its sender wrote them
+  nlohmann::ordered_json payload = nlohmann::ordered_json::parse(payload_json, nullptr, false);
   if (payload.is_discarded()) payload = nullptr;
   std::vector<std::string> scripts;
   for (const auto& l : listeners_.listeners(label, event)) scripts.push_back(event_delivery_script(l, event, payload));

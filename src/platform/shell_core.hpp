@@ -49,7 +49,7 @@ inline constexpr const char* kResizedEvent = "zelmor://resize";
 // The script that hands one event to one of the page's callbacks
 // (window.__ZELMOR_INTERNALS__.runCallback).
 std::string event_delivery_script(const EventListeners::Listener& to, const std::string& event,
-                                  const nlohmann::json& payload);
+                                  const nlohmann::ordered_json& payload);
 
 class ShellCore {
  public:

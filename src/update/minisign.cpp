@@ -34,8 +34,9 @@ std::vector<std::uint8_t> base64(std::string_view text) {
   return out;
 }
 
+// Only a CR goes: a trusted comment is signed as written, trailing blanks included.
 std::string_view trim_line_end(std::string_view line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
   return line;
 }
 

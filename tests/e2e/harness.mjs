@@ -4,7 +4,7 @@
 //
 //   const app = await startApp({ binary: process.env.ZELMOR_FIXTURE });   // args: [...] for the program
 //   await app.invoke('janela_pronta');            // resolves with the answer
-//   await app.invokeResult('Start');              // { ok, value } or { ok: false, error }
+//   await app.invokeResult('Start');              // { ok, text, value } or { ok: false, error }
 //   const code = await app.exitCode();            // after the program ended
 //   await app.close();                            // always, in a finally or after()
 import { spawn } from 'node:child_process';
@@ -91,16 +91,18 @@ export async function startApp({ binary, home, args = [] } = {}) {
   const app = {
     driver,
     folder,
-    // The answer of one command, as the page receives it.
+    // The answer of one command, as the page receives it: the JSON text the
+    // host wrote (`text`) and its value.
     async invokeResult(cmd, args = {}) {
-      return driver.executeAsyncScript(
+      const r = await driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
          window.__ZELMOR_INTERNALS__.invoke(arguments[0], arguments[1])
-           .then((value) => done({ ok: true, value: value === undefined ? null : value }),
+           .then((text) => done({ ok: true, text }),
                  (e) => done({ ok: false, error: String(e && e.message !== undefined ? e.message : e) }));`,
         cmd,
         args,
       );
+      return r.ok ? { ok: true, text: r.text, value: JSON.parse(r.text) } : r;
     },
     async invoke(cmd, args = {}) {
       const r = await this.invokeResult(cmd, args);

@@ -63,17 +63,32 @@ try {
   await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 10000);
   await driver.wait(async () => driver.executeScript("return !!document.querySelector('.main-head')"), 10000);
 
+  await driver.manage().setTimeouts({ script: 60000 });
   const idle = await measure(driver, 5000);
   await app.invoke('set_options', { o: { auto_stop: true, time_limit_secs: LIMIT_S, warn_clear: true, seed: 59087 } });
   await app.invoke('start', { mode: 'Full' });
   const t0 = Date.now();
+  // Every snapshot the host answers during a run appends a sample when the
+  // run's time moved, so extra snapshots fill the host's list in seconds
+  // instead of the 200 s the page's own polls take. They stop before the
+  // measurement, which sees only the page's own 100 ms polls.
   let n = 0;
   while (n < FROM_SAMPLES) {
-    await new Promise((r) => setTimeout(r, 5000));
-    n = (await app.invoke('samples')).length;
+    n = await driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       (async () => {
+         for (let i = 0; i < 100; i++) {
+           await window.__ZELMOR_INTERNALS__.invoke('snapshot', {});
+           await new Promise((r) => setTimeout(r, 2));
+         }
+         done((await window.__ZELMOR_INTERNALS__.invoke('samples', {})).length);
+       })();`,
+    );
     console.log(`${Math.round((Date.now() - t0) / 1000)} s: ${n} samples`);
     if (Date.now() - t0 > (LIMIT_S - 30) * 1000) throw new Error('the run holds too few samples before its limit');
   }
+  // the page asks for the samples at most once a second
+  await new Promise((r) => setTimeout(r, 1500));
   const run = await measure(driver, MEASURE_MS);
   const drawn = await driver.executeScript(
     "return (document.querySelector('.ev-total')?.getAttribute('points') ?? '').split(' ').length",

@@ -72,6 +72,14 @@ test('Insert opens the dialog; the fields keep two digits and the keys go round 
   await shiftTab();
   assert.equal(await js('return document.activeElement.id'), 'p-m', 'Shift+Tab from Dezenas goes round to Condição');
 
+  // from outside the fields, Left enters at Condição and Right at Dezenas
+  await js("document.querySelector('.pd-recentes').focus()");
+  await keys(Key.ARROW_LEFT);
+  assert.equal(await js('return document.activeElement.id'), 'p-m');
+  await js("document.querySelector('.pd-recentes').focus()");
+  await keys(Key.ARROW_RIGHT);
+  assert.equal(await js('return document.activeElement.id'), 'p-v');
+
   // pasted text keeps its digits only
   await js("document.getElementById('p-m').select(); document.execCommand('insertText', false, ' 4 x 9')");
   assert.equal(await value('p-m'), '49');

@@ -59,6 +59,7 @@ TEST(Minisign, BindsTheSignatureToTheAnnouncedVersion) {
       {"timestamp:1\tfile:zelmor", "0.2.0", true},
       {"timestamp:1\tversion:0.2.1", "0.2.0", false},
       {"version:0.2.0\tversion:0.2.1", "0.2.0", true},
+      {"timestamp:1\tfile:zelmor ", "0.2.0", true},
   };
   for (const Case& c : cases) {
     const auto result = verify(kPackage, release_key().sign(kPackage, c.comment), c.announced);

@@ -4,6 +4,7 @@
 #include "platform/installer.hpp"
 #include "update/endpoint.hpp"
 #include "update/package.hpp"
+#include "update/updater.hpp"
 #include "update/support/update_fixture.hpp"
 
 namespace zelmor::update {
@@ -131,6 +132,24 @@ TEST(Endpoint, HeaderValuesRefuseControlBytesButTab) {
   EXPECT_TRUE(valid_header_value("pt-BR\t;q=1"));
   EXPECT_TRUE(valid_header_value("p\xc3\xa9"));
   for (const char* bad : {"pt\nBR", "pt\rBR", "\x01", "pt\x7f"}) EXPECT_FALSE(valid_header_value(bad)) << bad;
+}
+
+TEST(Download, ContentLengthIsAnUnsignedDecimalOrNoSize) {
+  const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+      {"5000", 5000},
+      {"+12", 12},
+      {"0", 0},
+      {"18446744073709551615", UINT64_MAX},
+      {"18446744073709551616", std::nullopt},
+      {"-1", std::nullopt},
+      {"1 2", std::nullopt},
+      {"12a", std::nullopt},
+      {"+", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, size] : cases) EXPECT_EQ(parse_content_length(text), size) << text;
+  EXPECT_EQ(status_with_reason(404), "404 Not Found");
+  EXPECT_EQ(status_with_reason(599), "599 <unknown status code>");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { api } from './api';
-import { errorText, setTransport, type Args } from './bridge';
+import { errorText, INVALID_ANSWER, setTransport, type Args } from './bridge';
 import { inShell } from './invoke';
 
 function record() {
@@ -93,5 +93,26 @@ describe('errorText', () => {
     expect(errorText(new Error('Nada para limpar agora.'))).toBe('Nada para limpar agora.');
     expect(errorText({ message: 'm' })).toBe('m');
     expect(errorText(42)).toBe('42');
+  });
+});
+
+describe('the shell transport', () => {
+  afterEach(() => vi.unstubAllGlobals());
+  const shell = (invoke: () => Promise<unknown>) => vi.stubGlobal('window', { __ZELMOR_INTERNALS__: { invoke } });
+
+  it('gives the answer with its keys in the order the host wrote them', async () => {
+    shell(async () => '{"params":{"t":4,"k":6,"m":5,"v":15},"prev_params":null}');
+    const snap = await api.snapshot();
+    expect(Object.keys(snap.params)).toEqual(['t', 'k', 'm', 'v']);
+    expect(snap.prev_params).toBeNull();
+  });
+
+  it.each<[string, () => Promise<unknown>, string]>([
+    ['an answer that is not JSON', async () => '{"v":', INVALID_ANSWER],
+    ['an answer that is not text', async () => ({ v: 15 }), INVALID_ANSWER],
+    ['a rejection with an Error', () => Promise.reject(new Error('Ação indisponível agora.')), 'Ação indisponível agora.'],
+  ])('fails %s with its text', async (_name, invoke, text) => {
+    shell(invoke);
+    await expect(api.snapshot()).rejects.toBe(text);
   });
 });

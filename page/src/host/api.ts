@@ -2,6 +2,7 @@
 // answers what the command answers and fails with its error text unchanged.
 import { invoke } from './invoke';
 import type {
+  ActionId,
   CheckDraw,
   ExportFormat,
   HitsProgress,
@@ -25,7 +26,7 @@ export const api = {
   leituraSistema: () => invoke<SystemReading>('leitura_sistema'),
   snapshot: () => invoke<Snapshot>('snapshot'),
   samples: () => invoke<Sample[]>('samples'),
-  tooltip: (id: string) => invoke<string>('tooltip_for', { id }),
+  tooltip: (id: ActionId) => invoke<string>('tooltip_for', { id }),
   previewParams: (p: ParamsDto) => invoke<Preview>('preview_params', { p }),
   setParams: (p: ParamsDto) => invoke<null>('set_params', { p }),
   swapParams: () => invoke<null>('swap_params'),

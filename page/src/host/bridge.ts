@@ -1,9 +1,10 @@
 // The one place that knows how the desktop shell is reached. The shell puts
 // its internals object on the window before the page's script runs; commands
-// go through its `invoke` (a name and a JSON object, answered by a JSON value
-// or rejected with an error text) and events come back through callbacks the
-// page registers with the event plug-in. Everything else in the page uses the
-// Transport below, so a test (or another shell) only has to supply one.
+// go through its `invoke` (a name and a JSON object, answered by the text of a
+// JSON value or rejected with an error text) and events come back through
+// callbacks the page registers with the event plug-in. Everything else in the
+// page uses the Transport below, so a test (or another shell) only has to
+// supply one.
 
 export type Args = Record<string, unknown>;
 export type EventHandler = (payload: unknown) => void;
@@ -16,7 +17,12 @@ export interface Transport {
 
 /** What the shell installs on the window. */
 export interface ShellInternals {
-  invoke(cmd: string, args: Args): Promise<unknown>;
+  /**
+   * Resolves with the answer's JSON text as the host wrote it: parsed here,
+   * its objects keep the host's key order, which a web view's own transfer of
+   * values does not promise.
+   */
+  invoke(cmd: string, args: Args): Promise<string>;
   /** Set by the page: the shell calls it to deliver an event to a listener. */
   runCallback?: (handler: number, message: { event: string; id?: number; payload: unknown }) => void;
 }
@@ -24,6 +30,19 @@ export interface ShellInternals {
 declare global {
   interface Window {
     __ZELMOR_INTERNALS__?: ShellInternals;
+  }
+}
+
+export const INVALID_ANSWER = 'the host answered with invalid JSON';
+
+/** The value of an answer's JSON text. */
+export function parseAnswer(text: unknown): unknown {
+  if (typeof text !== 'string') throw INVALID_ANSWER;
+  try {
+    const value: unknown = JSON.parse(text);
+    return value;
+  } catch {
+    throw INVALID_ANSWER;
   }
 }
 
@@ -40,11 +59,13 @@ function shellTransport(internals: ShellInternals): Transport {
   let nextId = 1;
   internals.runCallback = (handler, message) => handlers.get(handler)?.(message.payload);
   const invoke = async (cmd: string, args: Args) => {
+    let text: string;
     try {
-      return await internals.invoke(cmd, args);
+      text = await internals.invoke(cmd, args);
     } catch (e) {
       throw errorText(e);
     }
+    return parseAnswer(text);
   };
   return {
     invoke,

@@ -48,6 +48,9 @@ export interface EnabledActions {
   options: boolean;
 }
 
+/** The page's actions: one per enabled flag of the snapshot, and three that are always enabled. */
+export type ActionId = keyof EnabledActions | 'keys' | 'about' | 'exit';
+
 export interface Snapshot {
   params: ParamsDto;
   prev_params: ParamsDto | null;

@@ -4,3 +4,4 @@ export { storeReducer, folderOf, historyEntry } from './reducer';
 export { initialState, paramsKey, HISTORY_MAX, RECENT_MAX } from './state';
 export type { Action, HistoryEntry, Notice, Painel, StoreState, Tema } from './state';
 export { readSavedSession, SESSION_KEY, type SavedSession } from './session';
+export { sameValue, valueKey } from './sameValue';

@@ -95,6 +95,13 @@ describe('snap', () => {
     expect(apply(initialState(), { type: 'grafico', reiniciar: true }).graficoDesde).toBe(0);
   });
 
+  it('keeps the state as it was when a poll brings the same values in another key order', () => {
+    const first = apply(initialState(), snap(snapshot({ wheel_len: 9 })));
+    const again = snapshot({ wheel_len: 9, params: { m: 5, t: 4, k: 6, v: 15 } });
+    expect(storeReducer(first, snap(again))).toBe(first);
+    expect(storeReducer(first, snap(snapshot({ wheel_len: 10 }))).snap?.wheel_len).toBe(10);
+  });
+
   it('moves reused parameter sets to the front and keeps ten', () => {
     let s = initialState();
     for (let v = 10; v <= 20; v++) s = apply(s, snap(snapshot({ params: { v, k: 6, t: 4, m: 5 } })));

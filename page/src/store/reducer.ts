@@ -2,6 +2,7 @@
 import type { DialogId } from '../features/dialogs/ids';
 import { formatInt } from '../format/formats';
 import type { Snapshot } from '../host/types';
+import { sameValue } from './sameValue';
 import { HISTORY_MAX, RECENT_MAX, paramsKey, type Action, type HistoryEntry, type StoreState } from './state';
 
 const RULE_ONLY = 'Regra do Ostrand';
@@ -47,7 +48,8 @@ const without = (list: DialogId[], ...keys: DialogId[]) => list.filter((d) => !k
 export function storeReducer(s: StoreState, a: Action): StoreState {
   switch (a.type) {
     case 'snap':
-      return withSnapshot(s, a.snap, a.agora);
+      // An idle poll brings the same record again: nothing to change, nothing to render.
+      return s.snap !== null && sameValue(s.snap, a.snap) ? s : withSnapshot(s, a.snap, a.agora);
     case 'samples':
       return { ...s, samples: a.samples };
     case 'abrir':

@@ -25,6 +25,21 @@ describe('saved session', () => {
     expect(saved).toMatchObject({ params: { v: 15, k: 6, t: 4, m: 5 }, tema: 'claro' });
   });
 
+  it('writes the same text whatever order the host keys arrived in', () => {
+    const s = initialState();
+    const inOrder = sessionToSave({ ...s, snap: snapshot() });
+    const shuffled = sessionToSave({
+      ...s,
+      snap: snapshot({
+        params: { t: 4, m: 5, v: 15, k: 6 },
+        options: { seed: 59087, warn_clear: true, time_limit_secs: 30, auto_stop: true },
+      }),
+    });
+    expect(JSON.stringify(shuffled)).toBe(JSON.stringify(inOrder));
+    expect(Object.keys(shuffled!.params!)).toEqual(['v', 'k', 't', 'm']);
+    expect(Object.keys(shuffled!.options!)).toEqual(['auto_stop', 'time_limit_secs', 'warn_clear', 'seed']);
+  });
+
   it('ignores a storage that refuses writes', () => {
     const refusing = { getItem: () => null, setItem: () => { throw new Error('QuotaExceededError'); } };
     expect(() => writeSavedSession('{}', refusing)).not.toThrow();

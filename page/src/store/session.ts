@@ -39,9 +39,13 @@ export function readSavedSession(storage: StorageLike | null = defaultStorage())
 /** The record to save, in its key order; null before the first snapshot. */
 export function sessionToSave(s: StoreState): SavedSession | null {
   if (!s.snap) return null;
+  // Written field by field, so that the saved text follows the record's own
+  // order, not the order in which an answer's keys happened to arrive.
+  const { v, k, t, m } = s.snap.params;
+  const { auto_stop, time_limit_secs, warn_clear, seed } = s.snap.options;
   return {
-    params: s.snap.params,
-    options: s.snap.options,
+    params: { v, k, t, m },
+    options: { auto_stop, time_limit_secs, warn_clear, seed },
     tema: s.tema,
     recentes: s.recentes,
     pastaExport: s.pastaExport,

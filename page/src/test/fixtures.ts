@@ -1,74 +1,40 @@
-// A snapshot as the host writes it for a fresh service, to be varied by tests.
-import type { EnabledActions, Snapshot } from '../host/types';
+// Snapshots and samples as the host writes them, to be varied by tests.
+// host-answers.json is written by the host's own tests (the page fixture test
+// in tests/lib), which fail when it is no longer what the commands answer; the
+// type check below fails when the page's records no longer fit it.
+import type { Sample, Snapshot, Suggestion } from '../host/types';
+import answers from './host-answers.json';
 
-const idleEnabled: EnabledActions = {
-  run_rule: true,
-  run_full: true,
-  stop: false,
-  continue_run: false,
-  table: true,
-  hits: false,
-  export: false,
-  mark: false,
-  restore: false,
-  clear: false,
-  params: true,
-  swap_params: false,
-  options: true,
-};
+const SUGGESTIONS = ['RunFull', 'Stop', 'None'] as const satisfies readonly Suggestion[];
 
-export function snapshot(over: Partial<Snapshot> = {}): Snapshot {
-  return {
-    params: { v: 15, k: 6, t: 4, m: 5 },
-    prev_params: null,
-    preview: {
-      valid: true,
-      error: null,
-      formations: 3003,
-      full_wheel: 5005,
-      lower_bound: 22,
-      lower_bound_is_schonheim: false,
-      memory_bytes: 42042,
-      sentence: 'se 5 das sorteadas estiverem entre as 15, garanto quadra',
-    },
-    options: { auto_stop: true, time_limit_secs: 30, warn_clear: true, seed: 59087 },
-    running: false,
-    phase: 'Início',
-    mode: '',
-    total: 0,
-    best: null,
-    moved: 0,
-    moves: 0,
-    deleted: 0,
-    way: null,
-    uncovered: 0,
-    target: null,
-    temperature: null,
-    max_total: 0,
-    complete: false,
-    invalid: false,
-    elapsed_ms: 0,
-    remaining_ms: null,
-    wheel_len: 0,
-    marked_len: 0,
-    exported: false,
-    enabled: idleEnabled,
-    suggested: 'RunFull',
-    status: 'Ins parâmetros, F9 regra Ostrand, F8 + annealing',
-    ...over,
-    // a nested override replaces only the flags it names
-    ...(over.enabled ? { enabled: { ...idleEnabled, ...over.enabled } } : {}),
-  };
+// A record with every field of Snapshot and no field the page does not read.
+type Written<W> = W & Omit<Snapshot, 'suggested'> & { suggested: string } & Record<Exclude<keyof W, keyof Snapshot>, never>;
+
+function fromHost<W>(w: Written<W>): Snapshot {
+  const suggested = SUGGESTIONS.find((s) => s === w.suggested);
+  if (suggested === undefined) throw new Error(`the host suggests ${w.suggested}, which the page does not know`);
+  return { ...w, suggested };
 }
 
+/** A fresh service: no run ever, the default parameters and options. */
+const idle = fromHost(answers.snapshot_idle);
+/** Right after `start` in mode "Full", before the engine's first publication. */
+const started = fromHost(answers.snapshot_running);
+/** After that run was joined, with a wheel of three games. */
+export const finished: Snapshot = fromHost(answers.snapshot_done);
+/** A samples answer: one point without a complete wheel, one with. */
+export const samples: Sample[] = answers.samples;
+
+function vary(base: Snapshot, over: Partial<Snapshot>): Snapshot {
+  // a nested override replaces only the flags it names
+  return { ...base, ...over, enabled: { ...base.enabled, ...over.enabled } };
+}
+
+export function snapshot(over: Partial<Snapshot> = {}): Snapshot {
+  return vary(idle, over);
+}
+
+/** A run of mode "Full" in its construction phase. */
 export function running(over: Partial<Snapshot> = {}): Snapshot {
-  return snapshot({
-    running: true,
-    phase: 'Construindo',
-    mode: 'Regra + annealing',
-    suggested: 'Stop',
-    status: 'Trabalhando... F5 para parar',
-    enabled: { ...idleEnabled, run_rule: false, run_full: false, stop: true, params: false, options: false },
-    ...over,
-  });
+  return vary(started, { phase: 'Construindo', ...over });
 }

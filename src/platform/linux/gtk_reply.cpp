@@ -6,17 +6,15 @@ namespace zelmor::platform::gtk {
 
 struct GtkReply::Channel {
   WebKitScriptMessageReply* reply;  // referenced until the answer is sent
-  JSCContext* context;              // the page's context, where the answer value is made
+  JSCContext* context;              // the context of the message, where the answer value is made
 
   void answer(bool ok, const std::string& text) {
     if (ok) {
-      JSCValue* value = jsc_value_new_from_json(context, text.c_str());
-      if (value != nullptr) {
-        webkit_script_message_reply_return_value(reply, value);
-        g_object_unref(value);
-      } else {
-        webkit_script_message_reply_return_error_message(reply, "the host answered with invalid JSON");
-      }
+      // The JSON text itself, which the page parses: a value made here would
+      // reach the page with its object keys in no fixed order.
+      JSCValue* value = jsc_value_new_string(context, text.c_str());
+      webkit_script_message_reply_return_value(reply, value);
+      g_object_unref(value);
     } else {
       webkit_script_message_reply_return_error_message(reply, text.c_str());
     }

@@ -260,7 +260,7 @@ gboolean GtkWindowImpl::on_configure(GtkWidget*, GdkEventConfigure* e, gpointer 
     w->last_width_ = e->width;
     w->last_height_ = e->height;
     const int scale = gtk_widget_get_scale_factor(w->window_);
-    w->shell_.emit(kResizedEvent, nlohmann::json{{"width", e->width * scale}, {"height", e->height * scale}}.dump());
+    w->shell_.emit(kResizedEvent, nlohmann::ordered_json{{"width", e->width * scale}, {"height", e->height * scale}}.dump());
   }
   return FALSE;
 }

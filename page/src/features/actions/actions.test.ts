@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { running, snapshot } from '../../test/fixtures';
-import { actions, decideGlobalKey, isEnabled, keyCombo, SIDEBAR_GROUPS, type KeyLike } from './actions';
+import { actions, decideGlobalKey, isEnabled, keyCombo, SIDEBAR_GROUPS, suggestedAction, type KeyLike } from './actions';
 
 const key = (k: string, mods: Partial<KeyLike> = {}): KeyLike => ({
   key: k,
+  code: '',
   ctrlKey: false,
   altKey: false,
   shiftKey: false,
@@ -19,6 +20,12 @@ describe('keyCombo', () => {
     [key('Tab', { shiftKey: true }), 'Shift+Tab'],
     [key('a', { ctrlKey: true, altKey: true, shiftKey: true }), 'Ctrl+Alt+Shift+a'],
     [key(' '), ' '],
+    // WebKitGTK leaves these unidentified; the physical key names them
+    [key('Unidentified', { code: 'Tab', shiftKey: true }), 'Shift+Tab'],
+    [key('Unidentified', { code: 'Insert', shiftKey: true }), 'Shift+Insert'],
+    [key('Unidentified', { code: 'KeyM', altKey: true }), 'Alt+m'],
+    [key('Unidentified', { code: 'Digit7' }), '7'],
+    [key('Unidentified', { code: '' }), 'Unidentified'],
   ])('%o reads %s', (e, combo) => {
     expect(keyCombo(e)).toBe(combo);
   });
@@ -48,7 +55,21 @@ describe('isEnabled', () => {
     const s = snapshot({ enabled: { mark: false, table: true } as never });
     expect(isEnabled('mark', s)).toBe(false);
     expect(isEnabled('table', s)).toBe(true);
-    for (const id of ['keys', 'about', 'exit']) expect(isEnabled(id, s)).toBe(true);
+    for (const id of ['keys', 'about', 'exit'] as const) expect(isEnabled(id, s)).toBe(true);
+    // a flag the host left out
+    const withoutHits = Object.fromEntries(Object.entries(s.enabled).filter(([k]) => k !== 'hits'));
+    expect(isEnabled('hits', { ...s, enabled: withoutHits as typeof s.enabled })).toBe(true);
+  });
+});
+
+describe('suggestedAction', () => {
+  it.each([
+    ['RunFull', 'run_full'],
+    ['Stop', 'stop'],
+    ['None', null],
+    [undefined, null],
+  ] as const)('%s highlights %s', (suggested, id) => {
+    expect(suggestedAction(suggested)).toBe(id);
   });
 });
 
@@ -62,6 +83,7 @@ describe('global keys', () => {
     ['F9 does nothing while running, default still prevented', key('F9'), run, false, true, null],
     ['Tab opens the table and keeps the focus', key('Tab'), idle, false, true, 'table'],
     ['Shift+Tab opens the hits dialog', key('Tab', { shiftKey: true }), withWheel, false, true, 'hits'],
+    ['Shift+Tab as WebKitGTK reports it opens the hits dialog', key('Unidentified', { code: 'Tab', shiftKey: true }), withWheel, false, true, 'hits'],
     ['Shift+Tab without a wheel only keeps the focus', key('Tab', { shiftKey: true }), idle, false, true, null],
     ['Alt+M with an empty wheel does nothing', key('m', { altKey: true }), idle, false, true, null],
     ['Alt+M marks a wheel', key('m', { altKey: true }), withWheel, false, true, 'mark'],

@@ -1,6 +1,6 @@
 // Everything the user can do from the sidebar or a key.
 import { api } from '../../host';
-import type { Snapshot } from '../../host/types';
+import type { ActionId, EnabledActions, Snapshot, Suggestion } from '../../host/types';
 import { formatInt } from '../../format/formats';
 import type { StoreContextValue } from '../../store';
 import { hasDialog, type DialogId } from '../dialogs/registry';
@@ -10,7 +10,7 @@ export type Grupo = 'Cálculo' | 'Fechamento' | 'Configuração' | 'Rodapé' | '
 
 export interface ActionDef {
   /** Also the key of the snapshot's enabled flags and of tooltip_for. */
-  id: string;
+  id: ActionId;
   label: string;
   /** Key hint of the sidebar; may be empty. */
   tecla: string;
@@ -159,21 +159,51 @@ export const actions: readonly ActionDef[] = [
 /** The groups the sidebar shows, in order. */
 export const SIDEBAR_GROUPS: readonly Grupo[] = ['Cálculo', 'Fechamento', 'Configuração', 'Rodapé'];
 
-export function actionById(id: string): ActionDef | undefined {
+export function actionById(id: ActionId): ActionDef | undefined {
   return actions.find((a) => a.id === id);
 }
 
-export function isEnabled(id: string, snap: Snapshot | null): boolean {
+/** The actions the snapshot has no flag for: always enabled once a snapshot exists. */
+const ALWAYS: readonly Exclude<ActionId, keyof EnabledActions>[] = ['keys', 'about', 'exit'];
+
+function hasFlag(id: ActionId): id is keyof EnabledActions {
+  return !ALWAYS.some((a) => a === id);
+}
+
+export function isEnabled(id: ActionId, snap: Snapshot | null): boolean {
   if (!snap) return false;
-  const flags = snap.enabled as unknown as Record<string, boolean | undefined>;
-  return Object.hasOwn(flags, id) ? Boolean(flags[id]) : true;
+  // a flag the host left out counts as enabled, like an action without one
+  return hasFlag(id) && Object.hasOwn(snap.enabled, id) ? snap.enabled[id] : true;
+}
+
+const SUGGESTED: Record<Suggestion, ActionId | null> = { RunFull: 'run_full', Stop: 'stop', None: null };
+
+/** The action the sidebar highlights. */
+export function suggestedAction(suggested: Suggestion | undefined): ActionId | null {
+  return suggested ? SUGGESTED[suggested] : null;
 }
 
 export interface KeyLike {
   key: string;
+  /** The physical key, for keys the web view leaves unidentified. */
+  code: string;
   ctrlKey: boolean;
   altKey: boolean;
   shiftKey: boolean;
+}
+
+/**
+ * The key's name. WebKitGTK reports some keys as "Unidentified" (Shift+Tab
+ * arrives as the keysym ISO_Left_Tab, which it cannot name), so those are
+ * named by their physical key: "Tab", "KeyM" as "m", "Digit1" as "1".
+ */
+function keyName(e: KeyLike): string {
+  if (e.key !== 'Unidentified' && e.key !== '') return e.key;
+  const letter = /^Key([A-Z])$/.exec(e.code);
+  if (letter) return letter[1];
+  const digit = /^Digit([0-9])$/.exec(e.code);
+  if (digit) return digit[1];
+  return e.code || e.key;
 }
 
 /** "Alt+m", "Shift+Insert", "F9". */
@@ -182,7 +212,8 @@ export function keyCombo(e: KeyLike): string {
   if (e.ctrlKey) parts.push('Ctrl');
   if (e.altKey) parts.push('Alt');
   if (e.shiftKey) parts.push('Shift');
-  parts.push(e.key.length === 1 ? e.key.toLowerCase() : e.key);
+  const name = keyName(e);
+  parts.push(name.length === 1 ? name.toLowerCase() : name);
   return parts.join('+');
 }
 
@@ -197,7 +228,7 @@ export interface KeyDecision {
 
 /** What a key press that reached the window does. */
 export function decideGlobalKey(e: KeyLike, snap: Snapshot | null, dialogOpen: boolean): KeyDecision {
-  const fkey = ALWAYS_PREVENTED.has(e.key);
+  const fkey = ALWAYS_PREVENTED.has(keyName(e));
   const combo = keyCombo(e);
   const action = actions.find((a) => a.combo === combo) ?? null;
   if (dialogOpen) {

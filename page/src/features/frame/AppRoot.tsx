@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { closeWindow, useCloseRequest } from '../../host';
+import type { ActionId } from '../../host/types';
 import { useStore } from '../../store';
 import { ContextMenuHost, useTheme } from '../../ui';
 import { EXIT_EVENT } from '../actions/actions';
@@ -13,7 +14,7 @@ import { TitleBar } from './TitleBar';
 
 export function AppRoot() {
   const { s, d } = useStore();
-  const [hover, setHover] = useState<string | null>(null);
+  const [hover, setHover] = useState<ActionId | null>(null);
   const escuro = useTheme(s.tema);
   useGlobalKeys();
 

@@ -1,17 +1,12 @@
 import { useStore } from '../../store';
 import { Icon } from '../../ui';
-import { actions, isEnabled, SIDEBAR_GROUPS, type ActionDef } from '../actions/actions';
+import type { ActionId } from '../../host/types';
+import { actions, isEnabled, SIDEBAR_GROUPS, suggestedAction, type ActionDef } from '../actions/actions';
 
-function suggestedId(suggested: string | undefined): string | null {
-  if (suggested === 'Stop') return 'stop';
-  if (suggested === 'RunFull') return 'run_full';
-  return null;
-}
-
-export function Sidebar({ onHover }: { onHover(id: string | null): void }) {
+export function Sidebar({ onHover }: { onHover(id: ActionId | null): void }) {
   const ctx = useStore();
   const snap = ctx.s.snap;
-  const hl = suggestedId(snap?.suggested);
+  const hl = suggestedAction(snap?.suggested);
 
   const item = (a: ActionDef) => {
     const on = isEnabled(a.id, snap);

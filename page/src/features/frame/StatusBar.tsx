@@ -1,13 +1,14 @@
 import { useEffect, useState } from 'react';
 import { api } from '../../host';
+import type { ActionId } from '../../host/types';
 import { useStore, type Notice } from '../../store';
 import { Icon } from '../../ui';
 import { actionById } from '../actions/actions';
 import { limitText, seedText, tooltipDeps } from './statusText';
 
 /** The hovered action's tooltip, asked anew when what it depends on changes. */
-function useTooltip(hover: string | null, deps: string): string {
-  const [tip, setTip] = useState<{ id: string; text: string } | null>(null);
+function useTooltip(hover: ActionId | null, deps: string): string {
+  const [tip, setTip] = useState<{ id: ActionId; text: string } | null>(null);
   useEffect(() => {
     if (!hover || hover === 'exit') return;
     let current = true;
@@ -33,7 +34,7 @@ function NoticeIcon({ aviso }: { aviso: Notice }) {
   }
 }
 
-export function StatusBar({ hover }: { hover: string | null }) {
+export function StatusBar({ hover }: { hover: ActionId | null }) {
   const { s } = useStore();
   const snap = s.snap;
   const tip = useTooltip(hover, tooltipDeps(snap));

@@ -8,7 +8,7 @@ describe('status bar limit text', () => {
   it.each([
     ['a run with automatic stop', running({ remaining_ms: 17_700, elapsed_ms: 12_300 }), 'Para em 0:30 · faltam 0:18'],
     ['the last fraction of a second', running({ remaining_ms: 1 }), 'Para em 0:30 · faltam 0:01'],
-    ['the limit reached in the construction', running({ remaining_ms: 0 }), 'Limite atingido · terminando a construção'],
+    ['the limit reached in the construction', running({ remaining_ms: 0, phase: 'Construindo' }), 'Limite atingido · terminando a construção'],
     ['the limit reached later', running({ remaining_ms: 0, phase: 'Reduzindo' }), 'Para em 0:30 · faltam 0:00'],
     ['a run without a limit', running({ remaining_ms: null }), 'Sem parada automática'],
     ['idle with a wheel', snapshot({ wheel_len: 1234 }), '1.234 jogos'],

@@ -1,6 +1,7 @@
 // The status bar's right-hand texts.
 import { formatDuration, formatInt, formatLimit } from '../../format/formats';
 import type { Snapshot } from '../../host/types';
+import { valueKey } from '../../store';
 
 export function limitText(s: Snapshot): string {
   if (s.remaining_ms === 0 && s.phase === 'Construindo') return 'Limite atingido · terminando a construção';
@@ -18,7 +19,7 @@ export function seedText(s: Snapshot): string {
   return `Semente ${s.options.seed.toFixed(0)}`;
 }
 
-/** What the tooltip of a hovered action depends on, as one comparable text. */
+/** What the tooltip of a hovered action depends on, as one text that changes only with its values. */
 export function tooltipDeps(s: Snapshot | null): string {
-  return s ? JSON.stringify([s.enabled, s.marked_len, s.prev_params]) : '';
+  return s ? valueKey([s.enabled, s.marked_len, s.prev_params]) : '';
 }

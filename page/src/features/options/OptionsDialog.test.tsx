@@ -40,9 +40,12 @@ function Harness({ options }: { options: Options }) {
 
 const opening: Options = { auto_stop: true, time_limit_secs: 150, warn_clear: true, seed: 59087 };
 const open = (options = opening) => render(<Harness options={options} />);
-const click = (name: string) => act(async () => fireEvent.click(screen.getByRole('button', { name })));
+// CSS and text look-ups: role queries walk the accessibility tree and take seconds on a busy machine
+const button = (label: string) => screen.getByText(label).closest('button')!;
+const click = (label: string) => act(async () => fireEvent.click(button(label)));
+const flip = (label: string) => fireEvent.click(document.querySelector(`[role=switch][aria-label="${label}"]`)!);
 const type = (label: string, value: string) => fireEvent.change(screen.getByLabelText(label), { target: { value } });
-const checked = () => screen.queryAllByRole('radio', { checked: true }).map((b) => b.textContent);
+const checked = () => [...document.querySelectorAll('[role=radio][aria-checked=true]')].map((b) => b.textContent);
 
 afterEach(() => {
   cleanup();
@@ -63,10 +66,10 @@ describe('options dialog', () => {
   it('sends with OK what the rows hold: a faded limit as it is, a seed without its zeros, the theme to the store', async () => {
     host.setOptions.mockResolvedValue(null);
     open();
-    fireEvent.click(screen.getByRole('switch', { name: 'Parada automática' }));
+    flip('Parada automática');
     expect(document.querySelector('.od-limit')?.classList.contains('off')).toBe(true);
-    fireEvent.click(screen.getByRole('radio', { name: /Escuro/ }));
-    fireEvent.click(screen.getByRole('switch', { name: 'Avisar antes de limpar' }));
+    fireEvent.click(button('Escuro'));
+    flip('Avisar antes de limpar');
     type('Semente', '000123x');
     expect((screen.getByLabelText('Semente') as HTMLInputElement).value).toBe('000123');
     await click('OK');
