@@ -1,7 +1,7 @@
 #pragma once
 // What the shell is built from: the product's identity, the windows to create
-// at start, the page's capability, the embedded page assets and the window icon. The host fills
-// it once at start-up; nothing in it changes at run time.
+// at start, the page's capability, the embedded page assets and the window
+// icon. The host fills it once at start-up; nothing in it changes at run time.
 #include <cstdint>
 #include <optional>
 #include <span>
