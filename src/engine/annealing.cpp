@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/fast_draws.hpp"
+#include "engine/greedy_choice.hpp"
 #include "engine/publication.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/subset_walk.hpp"
@@ -12,49 +13,6 @@
 namespace zelmor {
 
 namespace {
-
-// Greedy choice: among the present games sharing the most numbers with the
-// formation, each equally likely; a draw is made for every tie (also at 0).
-// The bit count is the scan's whole cost, hence a POPCNT build where the
-// processor has it (same counts, same draws).
-#define ZELMOR_GREEDY_SCAN(COUNT)                                            \
-  std::uint32_t choice = 0;                                                  \
-  unsigned best_common = 0;                                                  \
-  std::uint64_t ties = 0;                                                    \
-  const NumberMask* games = state.games.data();                             \
-  const std::uint8_t* present = state.present.data();                       \
-  const std::size_t slots = state.games.size();                             \
-  for (std::size_t s = 0; s < slots; ++s) {                                  \
-    if (present[s] == 0) continue;                                           \
-    const unsigned common = COUNT(games[s] & formation);                     \
-    if (common > best_common) {                                              \
-      best_common = common;                                                  \
-      ties = 1;                                                              \
-      choice = static_cast<std::uint32_t>(s);                                \
-    } else if (common == best_common) {                                      \
-      ++ties;                                                                \
-      if (draw_index(state.rng, ties) == 0) choice = static_cast<std::uint32_t>(s); \
-    }                                                                        \
-  }                                                                          \
-  return choice;
-
-std::uint32_t greedy_slot_portable(EngineState& state, NumberMask formation) { ZELMOR_GREEDY_SCAN(bit_count) }
-
-#if defined(__GNUC__) && defined(__x86_64__)
-#define ZELMOR_HARDWARE_COUNT(x) static_cast<unsigned>(__builtin_popcountll(x))
-[[gnu::target("popcnt")]] std::uint32_t greedy_slot_popcnt(EngineState& state, NumberMask formation) {
-  ZELMOR_GREEDY_SCAN(ZELMOR_HARDWARE_COUNT)
-}
-#undef ZELMOR_HARDWARE_COUNT
-
-std::uint32_t greedy_slot(EngineState& state, NumberMask formation) {
-  static const bool hardware = __builtin_cpu_supports("popcnt");
-  return hardware ? greedy_slot_popcnt(state, formation) : greedy_slot_portable(state, formation);
-}
-#else
-std::uint32_t greedy_slot(EngineState& state, NumberMask formation) { return greedy_slot_portable(state, formation); }
-#endif
-#undef ZELMOR_GREEDY_SCAN
 
 std::uint32_t uniform_slot(EngineState& state) {
   for (;;) {
@@ -259,6 +217,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace;
+  GreedyScratch greedy_scratch;
 
   record_best(state);
   std::uint64_t target = state.game_count;
@@ -282,7 +241,9 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       const NumberMask formation = state.rank.unrank(pick);
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(state.rng) >= (std::uint64_t{1} << 61);
-      const std::uint32_t slot = greedy ? greedy_slot(state, formation) : uniform_slot(state);
+      const std::uint32_t slot = greedy ? greedy_slot(state.games.data(), state.present.data(), state.games.size(),
+                                                      formation, greedy_scratch, state.rng)
+                                        : uniform_slot(state);
       ++j;
       ++state.moves;
       const NumberMask game = state.games[slot];
