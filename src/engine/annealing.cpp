@@ -164,33 +164,17 @@ std::int64_t weigh_short_r(EngineState& state, NumberMask out, NumberMask in, Nu
 
 std::int64_t weigh_short_exchange(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
                                   const SubsetLister& a_lister, NumberMask b) {
-  if (state.rank.direct()) return weigh_short_r<0>(state, out, in, a_source, a_lister, b);
-  switch (state.rank.chunks()) {
-    case 1: return weigh_short_r<1>(state, out, in, a_source, a_lister, b);
-    case 2: return weigh_short_r<2>(state, out, in, a_source, a_lister, b);
-    case 3: return weigh_short_r<3>(state, out, in, a_source, a_lister, b);
-    case 4: return weigh_short_r<4>(state, out, in, a_source, a_lister, b);
-    case 5: return weigh_short_r<5>(state, out, in, a_source, a_lister, b);
-    case 6: return weigh_short_r<6>(state, out, in, a_source, a_lister, b);
-    case 7: return weigh_short_r<7>(state, out, in, a_source, a_lister, b);
-    default: return weigh_short_r<8>(state, out, in, a_source, a_lister, b);
-  }
+  return with_rank_chunks(state.rank, [&](auto chunks) {
+    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b);
+  });
 }
 
 std::int64_t weigh_exchange(EngineState& state, NumberMask out, NumberMask in, const NumberMask* as,
                             std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
                             bool& sure_reject) {
-  if (state.rank.direct()) return weigh_pairs<0>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-  switch (state.rank.chunks()) {
-    case 1: return weigh_pairs<1>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 2: return weigh_pairs<2>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 3: return weigh_pairs<3>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 4: return weigh_pairs<4>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 5: return weigh_pairs<5>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 6: return weigh_pairs<6>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 7: return weigh_pairs<7>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    default: return weigh_pairs<8>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-  }
+  return with_rank_chunks(state.rank, [&](auto chunks) {
+    return weigh_pairs<decltype(chunks)::value>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+  });
 }
 
 }  // namespace
