@@ -13,6 +13,27 @@
 // the plain reading (bench/goals_plain.sh builds it), side by side
 // with this build on the shared 8-core build machine, medians of five runs;
 // its load average is noted, as it moves every figure.
+//
+// What each step bought (CPU seconds of whole zelmor-engine runs of these
+// workloads, medians of 3-5 runs taken in turn with the build before the step;
+// load average 9-15, so about +-15 %):
+//
+// 0. Start (the first speed round, see engine_bench.cpp), side by side with
+//    the plain reading at load 10-15: anneal (12,6,4,4) 2.57x, (15,6,4,5)
+//    2.62x, (15,6,4,6) 2.75x; Rule (20,10,5,5) 1.73x, Rule (30,6,3,6) 0.88x
+//    (its exchange search then cost more than the plain one); (25,15,14,15)
+//    reduction 3.8 M tries/s against 18.9 k, construction 1.6 s against 0.94 s.
+// 1. Greedy choice: common numbers counted eight games at a time (AVX-512,
+//    chosen at run time; POPCNT or portable elsewhere), the draws of ties
+//    below the top skipped in one step of the generator, the top ties weighed
+//    from the last back: anneal (15,6,4,5) 1.70-2.00 -> 1.45-1.50 s, (15,6,4,6)
+//    0.83 -> 0.70 s; (12,6,4,4) has t = m and no greedy choice.
+// 2. One dispatch on the rank's byte count for all hot loops, with the byte
+//    loop unrolled (GCC had left it a loop with a variable shift), and
+// 3. a bit per formation for "has one cover", which the reduction's exchange
+//    search reads instead of the 16-bit counts (74 KB against 1.2 MB for
+//    (30,6,3,6)): Rule (30,6,3,6) 3.76 -> 2.68 s; Rule (20,10,5,5) unchanged
+//    (0.22 s).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,15 +52,16 @@
 namespace zelmor {
 namespace {
 
-// Plain reading, load average 5-9: seconds of CPU per whole run.
-constexpr double kPlainAnneal12644 = 0.69;   // (12,6,4,4), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15645 = 2.39;   // (15,6,4,5), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15646 = 1.29;   // (15,6,4,6), seed 1, 300,000 moves per pass
-constexpr double kPlainRule201055 = 0.41;    // Rule (20,10,5,5), seed 1
-constexpr double kPlainRule30636 = 3.30;     // Rule (30,6,3,6), seed 1
+// Plain reading, side by side with the start of this round at load average
+// 10-15: CPU seconds per whole run (medians of five).
+constexpr double kPlainAnneal12644 = 0.61;   // (12,6,4,4), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15645 = 1.61;   // (15,6,4,5), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15646 = 1.15;   // (15,6,4,6), seed 1, 300,000 moves per pass
+constexpr double kPlainRule201055 = 0.39;    // Rule (20,10,5,5), seed 1
+constexpr double kPlainRule30636 = 4.09;     // Rule (30,6,3,6), seed 1
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
-constexpr double kPlainLargeConstruction = 1.5;
-constexpr double kPlainLargeTries = 17'000;
+constexpr double kPlainLargeConstruction = 0.94;
+constexpr double kPlainLargeTries = 18'900;
 
 std::map<std::string, std::vector<double>>& ratios() {
   static std::map<std::string, std::vector<double>> all;
