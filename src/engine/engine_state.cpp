@@ -95,6 +95,7 @@ EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed, std::u
   state.rank = FormationRanker(state.binomial, params.v, params.m);
   state.cover_count.assign(count, 0);
   state.cover_xor.assign(count, 0);
+  state.sole_bits.assign((count + 63) / 64, 0);
   state.uncovered.resize(count);
   std::iota(state.uncovered.begin(), state.uncovered.end(), std::uint32_t{0});
   state.uncovered_pos.resize(count);

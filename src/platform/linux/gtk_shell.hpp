@@ -24,7 +24,8 @@ class GtkShell;
 
 class GtkWindowImpl : public Window {
  public:
-  GtkWindowImpl(GtkShell& shell, const WindowConfig& config, WebKitWebContext* context, bool automation);
+  GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const std::optional<WindowIcon>& icon,
+                WebKitWebContext* context, bool automation);
 
   const std::string& label() const override { return label_; }
   bool alive() const override { return alive_.load(); }
@@ -111,6 +112,7 @@ class GtkShell : public App, public AppHandle {
   static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer self);
   void ready();
   void quit_loop(int code);
+  void allow_certificate(const CertificateException& e);
 
   ShellCore core_;
   bool automation_;
