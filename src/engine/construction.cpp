@@ -12,7 +12,7 @@ bool construct_wheel(EngineState& state, SharedProgress& shared) {
   std::uint64_t o2 = 0;
   std::uint64_t walked = 0;
   const std::uint64_t per_game = formations_per_game(c, p);
-  PublicationPace pace;
+  PublicationPace pace(state.work_per_publication);
   // The i-th m-subset of the colex walk is formation i.
   for (u128 x = (u128{1} << p.m) - 1; (x >> p.v) == 0; x = next_combination(x)) {
     const auto formation = static_cast<NumberMask>(x);

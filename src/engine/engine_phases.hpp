@@ -26,10 +26,11 @@ bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint
 
 // Whether every m-subset of 1..v meets some game of the wheel in at least t
 // numbers; an empty wheel is not a covering. Nothing when `stop` was found
-// set, which it is looked at as often as a phase publishes. May throw
-// std::bad_alloc.
+// set, which it is looked at every `work_per_look` formations ranked, as
+// often as a phase publishes. May throw std::bad_alloc.
 std::optional<bool> is_covering(const ParamsDto& params, const Wheel& wheel,
-                                const std::atomic<bool>* stop = nullptr);
+                                const std::atomic<bool>* stop = nullptr,
+                                std::uint64_t work_per_look = kWorkPerPublication);
 
 // run_engine with a cap on the bytes of the per-formation lists; beyond it
 // the run ends as if memory had run out.

@@ -21,6 +21,13 @@ using EngineClock = std::chrono::steady_clock;
 inline constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
 inline constexpr std::uint64_t kNoBest = std::numeric_limits<std::uint64_t>::max();
 
+// Formations a phase may rank between two publications. A step costs a few
+// formations on most sets, but a game of 32 numbers covers about a million,
+// and a period of such steps would leave the cancel flag unread for minutes:
+// past this much work a phase publishes, and looks at the cancel flag (and
+// the time limit where it does), before its period is up: tens of milliseconds.
+inline constexpr std::uint64_t kWorkPerPublication = std::uint64_t{1} << 22;
+
 struct EngineState {
   BinomialTable binomial;                 // built at creation
   FormationRanker rank;                   // colex rank of formations, by byte look-ups
@@ -46,6 +53,7 @@ struct EngineState {
   std::uint64_t best_total = kNoBest;     // size of best; kNoBest while none
   std::uint64_t step_count = 0;           // paces publication
   bool collect_redundant = false;         // push slots whose unique_count reaches 0
+  std::uint64_t work_per_publication = kWorkPerPublication;  // formations ranked that call for a publication
   // Recording a best design of tens of thousands of games after every removal
   // would sort the whole design each time; instead best is patched with the
   // games that came and went since it was recorded (while that log is short).

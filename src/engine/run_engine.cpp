@@ -26,6 +26,7 @@ bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint
   const std::uint64_t moved = state.moved;
   const std::uint64_t deleted = state.deleted;
   const std::uint64_t max_total = state.max_total;
+  const std::uint64_t work_per_publication = state.work_per_publication;
   state = EngineState{};
   state = new_engine_state(request.params, request.seed ^ kFreshSeedMask, memory_limit);
   state.started_at = started_at;
@@ -34,10 +35,11 @@ bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint
   state.moves = moves;
   state.moved = moved;
   state.deleted = deleted;
+  state.work_per_publication = work_per_publication;
   const unsigned v = request.params.v;
   const unsigned k = request.params.k;
   const std::uint64_t per_game = formations_per_game(state.binomial, request.params);
-  PublicationPace pace;
+  PublicationPace pace(state.work_per_publication);
   SharedProgress& shared = *request.shared;
   for (std::uint64_t i = 0; i + 1 < best_total; ++i) {
     NumberMask game = 0;
@@ -127,7 +129,8 @@ void run_engine_limited(RunRequest request, std::uint64_t memory_limit) {
     Wheel result = recorded ? state.best : sorted_games(state);
     // A stop ends the walk within a publication period; then the engine's
     // exact counts answer: best is recorded only when nothing is uncovered.
-    const std::optional<bool> checked = is_covering(request.params, result, &shared.cancel);
+    const std::optional<bool> checked =
+        is_covering(request.params, result, &shared.cancel, state.work_per_publication);
     const bool valid = checked ? *checked : recorded;
     const Duration elapsed = elapsed_since_start(state);
     std::lock_guard guard(shared.lock);
