@@ -11,8 +11,9 @@ import { startApp } from './harness.mjs';
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
 
-// Its set-up takes seconds and a stop waits for it: a stop that is seen.
-const slowToStop = { v: 34, k: 8, t: 4, m: 7 };
+// Every phase the engine runs sees a stop within moments; what still takes seconds is setting
+// up the per-formation lists of 75 million formations, and a stop then is one the user sees.
+const slowToStop = { v: 64, k: 32, t: 6, m: 6 };
 const noLimit = { auto_stop: false, time_limit_secs: 30, warn_clear: true, seed: 7 };
 
 const waitFor = (driver, css, ms = 10000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
