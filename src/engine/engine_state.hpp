@@ -3,10 +3,12 @@
 // counts of how every formation is covered, so that "is everything covered",
 // "which formations are not", "what does this game cover alone" and "who is
 // the only cover of f" are all constant-time questions.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
@@ -66,10 +68,18 @@ struct EngineState {
   std::size_t formation_count() const { return cover_count.size(); }
 };
 
+// Bytes of the per-formation lists per formation: cover_count, cover_xor,
+// uncovered and uncovered_pos.
+inline constexpr std::uint64_t kBytesPerFormation = 14;
+
 // Throws std::bad_alloc when the per-formation lists would take more than
 // memory_limit bytes (or cannot be allocated at all).
 EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed,
                              std::uint64_t memory_limit = std::numeric_limits<std::uint64_t>::max());
+// The same, seeing the cancel flag while it fills the lists (a gigabyte of
+// them takes seconds); nothing when the flag was found set.
+std::optional<EngineState> new_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit,
+                                            const std::atomic<bool>& cancel);
 
 // Adds a game of k numbers of 1..v; returns its slot.
 std::uint32_t add_game(EngineState& state, NumberMask game);

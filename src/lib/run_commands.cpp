@@ -97,8 +97,17 @@ std::optional<std::string> start_run(RunService& service, RunMode mode, const En
   service.mode = mode;
   service.progress = Progress{};
   service.samples.clear();
-  service.worker = EngineThread::spawn(
-      [engine, request = std::move(request)]() mutable { engine(std::move(request)); });
+  service.worker = EngineThread::spawn([engine, request = std::move(request)]() mutable {
+    // A thread that ends without publishing its end is never joined, and the
+    // run would show as running for good.
+    const std::shared_ptr<SharedProgress> shared = request.shared;
+    const ParamsDto params = request.params;
+    try {
+      engine(std::move(request));
+    } catch (...) {
+      end_failed_run(*shared, params, std::current_exception());
+    }
+  });
   return std::nullopt;
 }
 

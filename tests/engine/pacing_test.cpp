@@ -99,14 +99,15 @@ TEST(Pacing, AnnealingMovesOfWideGamesPublishBeforeTheirPeriod) {
 
 TEST(Pacing, AStopEndsALongValidationAndNotAShortOne) {
   std::atomic<bool> stop{true};
+  const std::function<bool()> watch = [&] { return stop.load(); };
   const Wheel pair{kLow, kHigh};
-  EXPECT_EQ(is_covering(kWide, pair, &stop, kBound), true);
-  EXPECT_EQ(is_covering(kWide, {kLow}, &stop, kBound), false);
+  EXPECT_EQ(is_covering(kWide, pair, watch, kBound), true);
+  EXPECT_EQ(is_covering(kWide, {kLow}, watch, kBound), false);
   Wheel many(games_past_one_publication(), kLow);
   many.push_back(kHigh);
-  EXPECT_EQ(is_covering(kWide, many, &stop, kBound), std::nullopt);
+  EXPECT_EQ(is_covering(kWide, many, watch, kBound), std::nullopt);
   stop = false;
-  EXPECT_EQ(is_covering(kWide, many, &stop, kBound), true);
+  EXPECT_EQ(is_covering(kWide, many, watch, kBound), true);
 }
 
 }  // namespace
