@@ -111,9 +111,21 @@ std::optional<std::string> start_run(RunService& service, RunMode mode, const En
   return std::nullopt;
 }
 
-std::optional<std::string> start_run(RunService& service, RunMode mode) {
-  return start_run(service, mode, run_engine);
+namespace {
+
+// Set before any thread that runs commands exists, read only after.
+EngineMain& engine_main() {
+  static EngineMain engine = run_engine;
+  return engine;
 }
+
+}  // namespace
+
+std::optional<std::string> start_run(RunService& service, RunMode mode) {
+  return start_run(service, mode, engine_main());
+}
+
+void replace_engine_main(EngineMain engine) { engine_main() = std::move(engine); }
 
 bool clear_needs_confirm(const RunService& service) {
   return service.options.warn_clear && (!service.wheel.empty() || !service.marked.empty());
