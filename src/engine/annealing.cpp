@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/fast_draws.hpp"
+#include "engine/greedy_choice.hpp"
 #include "engine/publication.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/subset_walk.hpp"
@@ -12,49 +13,6 @@
 namespace zelmor {
 
 namespace {
-
-// Greedy choice: among the present games sharing the most numbers with the
-// formation, each equally likely; a draw is made for every tie (also at 0).
-// The bit count is the scan's whole cost, hence a POPCNT build where the
-// processor has it (same counts, same draws).
-#define ZELMOR_GREEDY_SCAN(COUNT)                                            \
-  std::uint32_t choice = 0;                                                  \
-  unsigned best_common = 0;                                                  \
-  std::uint64_t ties = 0;                                                    \
-  const NumberMask* games = state.games.data();                             \
-  const std::uint8_t* present = state.present.data();                       \
-  const std::size_t slots = state.games.size();                             \
-  for (std::size_t s = 0; s < slots; ++s) {                                  \
-    if (present[s] == 0) continue;                                           \
-    const unsigned common = COUNT(games[s] & formation);                     \
-    if (common > best_common) {                                              \
-      best_common = common;                                                  \
-      ties = 1;                                                              \
-      choice = static_cast<std::uint32_t>(s);                                \
-    } else if (common == best_common) {                                      \
-      ++ties;                                                                \
-      if (draw_index(state.rng, ties) == 0) choice = static_cast<std::uint32_t>(s); \
-    }                                                                        \
-  }                                                                          \
-  return choice;
-
-std::uint32_t greedy_slot_portable(EngineState& state, NumberMask formation) { ZELMOR_GREEDY_SCAN(bit_count) }
-
-#if defined(__GNUC__) && defined(__x86_64__)
-#define ZELMOR_HARDWARE_COUNT(x) static_cast<unsigned>(__builtin_popcountll(x))
-[[gnu::target("popcnt")]] std::uint32_t greedy_slot_popcnt(EngineState& state, NumberMask formation) {
-  ZELMOR_GREEDY_SCAN(ZELMOR_HARDWARE_COUNT)
-}
-#undef ZELMOR_HARDWARE_COUNT
-
-std::uint32_t greedy_slot(EngineState& state, NumberMask formation) {
-  static const bool hardware = __builtin_cpu_supports("popcnt");
-  return hardware ? greedy_slot_popcnt(state, formation) : greedy_slot_portable(state, formation);
-}
-#else
-std::uint32_t greedy_slot(EngineState& state, NumberMask formation) { return greedy_slot_portable(state, formation); }
-#endif
-#undef ZELMOR_GREEDY_SCAN
 
 std::uint32_t uniform_slot(EngineState& state) {
   for (;;) {
@@ -206,33 +164,17 @@ std::int64_t weigh_short_r(EngineState& state, NumberMask out, NumberMask in, Nu
 
 std::int64_t weigh_short_exchange(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
                                   const SubsetLister& a_lister, NumberMask b) {
-  if (state.rank.direct()) return weigh_short_r<0>(state, out, in, a_source, a_lister, b);
-  switch (state.rank.chunks()) {
-    case 1: return weigh_short_r<1>(state, out, in, a_source, a_lister, b);
-    case 2: return weigh_short_r<2>(state, out, in, a_source, a_lister, b);
-    case 3: return weigh_short_r<3>(state, out, in, a_source, a_lister, b);
-    case 4: return weigh_short_r<4>(state, out, in, a_source, a_lister, b);
-    case 5: return weigh_short_r<5>(state, out, in, a_source, a_lister, b);
-    case 6: return weigh_short_r<6>(state, out, in, a_source, a_lister, b);
-    case 7: return weigh_short_r<7>(state, out, in, a_source, a_lister, b);
-    default: return weigh_short_r<8>(state, out, in, a_source, a_lister, b);
-  }
+  return with_rank_chunks(state.rank, [&](auto chunks) {
+    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b);
+  });
 }
 
 std::int64_t weigh_exchange(EngineState& state, NumberMask out, NumberMask in, const NumberMask* as,
                             std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
                             bool& sure_reject) {
-  if (state.rank.direct()) return weigh_pairs<0>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-  switch (state.rank.chunks()) {
-    case 1: return weigh_pairs<1>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 2: return weigh_pairs<2>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 3: return weigh_pairs<3>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 4: return weigh_pairs<4>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 5: return weigh_pairs<5>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 6: return weigh_pairs<6>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    case 7: return weigh_pairs<7>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-    default: return weigh_pairs<8>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
-  }
+  return with_rank_chunks(state.rank, [&](auto chunks) {
+    return weigh_pairs<decltype(chunks)::value>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+  });
 }
 
 }  // namespace
@@ -259,6 +201,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace(state.work_per_publication);
+  GreedyScratch greedy_scratch;
 
   record_best(state);
   std::uint64_t target = state.game_count;
@@ -282,7 +225,9 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       const NumberMask formation = state.rank.unrank(pick);
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(state.rng) >= (std::uint64_t{1} << 61);
-      const std::uint32_t slot = greedy ? greedy_slot(state, formation) : uniform_slot(state);
+      const std::uint32_t slot = greedy ? greedy_slot(state.games.data(), state.present.data(), state.games.size(),
+                                                      formation, greedy_scratch, state.rng)
+                                        : uniform_slot(state);
       ++j;
       ++state.moves;
       const NumberMask game = state.games[slot];

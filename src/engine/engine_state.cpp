@@ -123,6 +123,7 @@ std::optional<EngineState> build_engine_state(const ParamsDto& params, std::uint
   if (n >= kNoPosition || n * kBytesPerFormation > memory_limit) throw std::bad_alloc();
   state.params = params;
   state.rank = FormationRanker(state.binomial, params.v, params.m);
+  state.sole_bits.assign((static_cast<std::size_t>(n) + 63) / 64, 0);
   if (!fill_formation_lists(state, static_cast<std::size_t>(n), cancel)) return std::nullopt;
   state.full_mask = full_mask(params.v);
   state.rng.state = seed ^ SplitMix64::kIncrement;

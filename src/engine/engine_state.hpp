@@ -30,6 +30,9 @@ inline constexpr std::uint64_t kNoBest = std::numeric_limits<std::uint64_t>::max
 // the time limit where it does), before its period is up: tens of milliseconds.
 inline constexpr std::uint64_t kWorkPerPublication = std::uint64_t{1} << 22;
 
+// Bit f of a formation bit list.
+inline bool is_sole(const std::uint64_t* sole_bits, std::uint32_t f) { return (sole_bits[f / 64] >> (f % 64) & 1) != 0; }
+
 struct EngineState {
   BinomialTable binomial;                 // built at creation
   FormationRanker rank;                   // colex rank of formations, by byte look-ups
@@ -38,6 +41,10 @@ struct EngineState {
   std::vector<std::uint32_t> free_slots;  // freed slots, reused last-in first-out
   std::vector<std::uint16_t> cover_count;   // per formation: present games meeting it in >= t
   std::vector<std::uint32_t> cover_xor;     // per formation: XOR of those games' slots
+  // Per formation, one bit: cover_count is 1. The reduction's exchange search
+  // asks only that of the formations it ranks, and a bit per formation stays
+  // in the caches where the counts of a large set do not.
+  std::vector<std::uint64_t> sole_bits;
   std::vector<std::uint32_t> unique_count;  // per slot: formations it alone covers
   std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition
@@ -66,10 +73,12 @@ struct EngineState {
   std::vector<std::uint32_t> loss_ranks;  // scratch of swap_number: formations lost
 
   std::size_t formation_count() const { return cover_count.size(); }
+  // Whether formation f has exactly one cover.
+  bool sole(std::uint32_t f) const { return is_sole(sole_bits.data(), f); }
 };
 
 // Bytes of the per-formation lists per formation: cover_count, cover_xor,
-// uncovered and uncovered_pos.
+// uncovered and uncovered_pos (sole_bits adds an eighth).
 inline constexpr std::uint64_t kBytesPerFormation = 14;
 
 // Throws std::bad_alloc when the per-formation lists would take more than
@@ -108,9 +117,11 @@ inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s
       state.uncovered_pos[last] = pos;
     }
     state.uncovered_pos[f] = kNoPosition;
+    state.sole_bits[f / 64] |= std::uint64_t{1} << (f % 64);
   } else if (count == 1) {
     const std::uint32_t sole = state.cover_xor[f];
     if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
+    state.sole_bits[f / 64] &= ~(std::uint64_t{1} << (f % 64));
   }
   state.cover_count[f] = static_cast<std::uint16_t>(count + 1);
   state.cover_xor[f] ^= s;
@@ -124,8 +135,10 @@ inline void uncover_formation(EngineState& state, std::uint32_t f, std::uint32_t
   state.cover_xor[f] ^= s;
   if (count == 1) {
     ++state.unique_count[state.cover_xor[f]];
+    state.sole_bits[f / 64] |= std::uint64_t{1} << (f % 64);
   } else if (count == 0) {
     --state.unique_count[s];
+    state.sole_bits[f / 64] &= ~(std::uint64_t{1} << (f % 64));
     if (state.uncovered_pos[f] == kNoPosition) {
       state.uncovered_pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);

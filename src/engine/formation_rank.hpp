@@ -3,6 +3,7 @@
 // engine's hot loops: they rank hundreds of millions of formations, and one
 // look-up per byte of the mask is several times cheaper than one per set bit.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
@@ -48,6 +49,8 @@ class FormationRanker {
       } else {
         std::uint32_t r = table[formation & 0xFF];
         unsigned below = bits[formation & 0xFF];
+        // Unrolled: a loop over the bytes costs its counter and a variable shift.
+#pragma GCC unroll 8
         for (unsigned chunk = 1; chunk < Chunks; ++chunk) {
           const auto byte = static_cast<unsigned>((formation >> (8 * chunk)) & 0xFF);
           r += table[chunk * stride + below * 256 + byte];
@@ -97,5 +100,24 @@ class FormationRanker {
   unsigned chunks_ = 0;            // bytes that hold numbers 1..v
   std::size_t chunk_stride_ = 0;   // entries per chunk: (m + 1) * 256
 };
+
+// Calls body(std::integral_constant<unsigned, Chunks>{}) with the Chunks of
+// View::rank that fits the ranker (0 for whole-mask tables), so a hot loop
+// is compiled once per byte count and chosen once per call.
+template <class Body>
+decltype(auto) with_rank_chunks(const FormationRanker& ranker, Body&& body) {
+  using std::integral_constant;
+  if (ranker.direct()) return body(integral_constant<unsigned, 0>{});
+  switch (ranker.chunks()) {
+    case 1: return body(integral_constant<unsigned, 1>{});
+    case 2: return body(integral_constant<unsigned, 2>{});
+    case 3: return body(integral_constant<unsigned, 3>{});
+    case 4: return body(integral_constant<unsigned, 4>{});
+    case 5: return body(integral_constant<unsigned, 5>{});
+    case 6: return body(integral_constant<unsigned, 6>{});
+    case 7: return body(integral_constant<unsigned, 7>{});
+    default: return body(integral_constant<unsigned, 8>{});
+  }
+}
 
 }  // namespace zelmor

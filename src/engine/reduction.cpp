@@ -33,7 +33,7 @@ template <unsigned Chunks>
 NumberMask exchange_candidates(const EngineState& state, NumberMask leave, NumberMask outside,
                                const ExchangeLists& lists) {
   const FormationRanker::View rank = state.rank.view();
-  const std::uint16_t* count = state.cover_count.data();
+  const std::uint64_t* sole_bits = state.sole_bits.data();
   const NumberMask* bs = lists.b_list.data();
   const std::size_t b_count = lists.b_lister.count();
   NumberMask candidates = outside;
@@ -44,7 +44,7 @@ NumberMask exchange_candidates(const EngineState& state, NumberMask leave, Numbe
     const NumberMask with_leave = a | leave;
     for (std::size_t y = 0; y < b_count; ++y) {
       const NumberMask f = with_leave | bs[y];
-      if (count[rank.rank<Chunks>(f)] == 1) {
+      if (is_sole(sole_bits, rank.rank<Chunks>(f))) {
         candidates &= f;
         if (candidates == 0) return false;
       }
@@ -55,16 +55,9 @@ NumberMask exchange_candidates(const EngineState& state, NumberMask leave, Numbe
 }
 
 NumberMask candidates_for(const EngineState& state, NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
-  switch (state.rank.chunks()) {
-    case 1: return exchange_candidates<1>(state, leave, outside, lists);
-    case 2: return exchange_candidates<2>(state, leave, outside, lists);
-    case 3: return exchange_candidates<3>(state, leave, outside, lists);
-    case 4: return exchange_candidates<4>(state, leave, outside, lists);
-    case 5: return exchange_candidates<5>(state, leave, outside, lists);
-    case 6: return exchange_candidates<6>(state, leave, outside, lists);
-    case 7: return exchange_candidates<7>(state, leave, outside, lists);
-    default: return exchange_candidates<8>(state, leave, outside, lists);
-  }
+  return with_rank_chunks(state.rank, [&](auto chunks) {
+    return exchange_candidates<decltype(chunks)::value>(state, leave, outside, lists);
+  });
 }
 
 // The formations the game alone covers at exactly t numbers, once per
@@ -73,7 +66,7 @@ NumberMask candidates_for(const EngineState& state, NumberMask leave, NumberMask
 template <unsigned Chunks>
 void list_sole_formations(const EngineState& state, NumberMask game, ExchangeLists& lists) {
   const FormationRanker::View rank = state.rank.view();
-  const std::uint16_t* count = state.cover_count.data();
+  const std::uint64_t* sole_bits = state.sole_bits.data();
   const NumberMask* bs = lists.b_list.data();
   const std::size_t b_count = lists.b_lister.count();
   NumberMask* sole = lists.sole.data();
@@ -86,7 +79,7 @@ void list_sole_formations(const EngineState& state, NumberMask game, ExchangeLis
     for (std::size_t y = 0; y < b_count; ++y) {
       const NumberMask f = a | bs[y];
       sole[listed] = f;
-      listed += count[rank.rank<Chunks>(f)] == 1;
+      listed += is_sole(sole_bits, rank.rank<Chunks>(f));
     }
     return true;
   });
@@ -94,17 +87,7 @@ void list_sole_formations(const EngineState& state, NumberMask game, ExchangeLis
 }
 
 void list_sole(const EngineState& state, NumberMask game, ExchangeLists& lists) {
-  if (state.rank.direct()) return list_sole_formations<0>(state, game, lists);
-  switch (state.rank.chunks()) {
-    case 1: return list_sole_formations<1>(state, game, lists);
-    case 2: return list_sole_formations<2>(state, game, lists);
-    case 3: return list_sole_formations<3>(state, game, lists);
-    case 4: return list_sole_formations<4>(state, game, lists);
-    case 5: return list_sole_formations<5>(state, game, lists);
-    case 6: return list_sole_formations<6>(state, game, lists);
-    case 7: return list_sole_formations<7>(state, game, lists);
-    default: return list_sole_formations<8>(state, game, lists);
-  }
+  with_rank_chunks(state.rank, [&](auto chunks) { list_sole_formations<decltype(chunks)::value>(state, game, lists); });
 }
 
 // The numbers that may replace `leave`: every formation this game alone
@@ -151,17 +134,7 @@ void exchange_numbers(EngineState& state, std::uint32_t slot, NumberMask out, Nu
 }
 
 void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
-  if (state.rank.direct()) return exchange_numbers<0>(state, slot, out, in, lists);
-  switch (state.rank.chunks()) {
-    case 1: return exchange_numbers<1>(state, slot, out, in, lists);
-    case 2: return exchange_numbers<2>(state, slot, out, in, lists);
-    case 3: return exchange_numbers<3>(state, slot, out, in, lists);
-    case 4: return exchange_numbers<4>(state, slot, out, in, lists);
-    case 5: return exchange_numbers<5>(state, slot, out, in, lists);
-    case 6: return exchange_numbers<6>(state, slot, out, in, lists);
-    case 7: return exchange_numbers<7>(state, slot, out, in, lists);
-    default: return exchange_numbers<8>(state, slot, out, in, lists);
-  }
+  with_rank_chunks(state.rank, [&](auto chunks) { exchange_numbers<decltype(chunks)::value>(state, slot, out, in, lists); });
 }
 
 // Tries each number L of the slot's game (drawn in turn) for an exchange

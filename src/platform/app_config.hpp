@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,22 @@ struct Asset {
   std::size_t size;                    // compressed length
 };
 
+// What the shell writes into the head of every HTML page it serves from the
+// assets, before anything else there: the content-security policy (a meta
+// element, so that every backend carries it the same way) and named settings
+// the page reads at start (meta elements with a name and a content).
+struct PageHead {
+  std::string content_security_policy;  // empty: none
+  std::vector<std::pair<std::string, std::string>> meta;  // name, content
+};
+
+// A TLS certificate the web view accepts for one host although no trusted
+// authority signed it. Test programs only, for a local server.
+struct CertificateException {
+  std::string host;                    // "127.0.0.1"
+  std::string pem_file;                // the server's own certificate
+};
+
 struct AppConfig {
   std::string product_name;            // "Zelmor"
   std::string version;                 // the product version, as the page shows it
@@ -46,6 +63,8 @@ struct AppConfig {
   std::vector<WindowConfig> windows;   // created when the loop is ready
   Capability capability;               // plug-in commands the page may invoke
   std::span<const Asset> assets;       // the page, served under the shell's scheme
+  PageHead page_head;                  // written into the served HTML
+  std::vector<CertificateException> certificate_exceptions;  // none in the program
   nlohmann::json plugins = nlohmann::json::object();  // settings by plug-in name
 };
 

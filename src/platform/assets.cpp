@@ -1,6 +1,7 @@
 #include "platform/assets.hpp"
 
 #include <array>
+#include <cctype>
 #include <cstring>
 
 #include <brotli/decode.h>
@@ -59,6 +60,56 @@ std::string mime_type_for(std::string_view path) {
     if (path.ends_with(e.ext)) return e.mime;
   }
   return "application/octet-stream";
+}
+
+namespace {
+
+std::string attribute(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Where the head's content begins: after "<head" and the rest of its tag.
+std::size_t head_content_start(std::string_view html) {
+  for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+    std::string tag(html.substr(at + 1, 5));
+    for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tag.starts_with("head") && (tag.size() < 5 || tag[4] == '>' || std::isspace(static_cast<unsigned char>(tag[4])))) {
+      const auto end = html.find('>', at);
+      return end == std::string_view::npos ? 0 : end + 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string with_page_head(std::string_view html, const PageHead& head) {
+  std::string elements;
+  if (!head.content_security_policy.empty()) {
+    elements += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + attribute(head.content_security_policy) + "\">";
+  }
+  for (const auto& [name, content] : head.meta) {
+    elements += "<meta name=\"" + attribute(name) + "\" content=\"" + attribute(content) + "\">";
+  }
+  std::string out(html);
+  out.insert(head_content_start(html), elements);
+  return out;
+}
+
+std::optional<ServedAsset> serve_page_asset(const AppConfig& config, std::string_view path) {
+  auto asset = serve_asset(config.assets, path);
+  if (asset && asset->mime_type == "text/html") asset->bytes = with_page_head(asset->bytes, config.page_head);
+  return asset;
 }
 
 }  // namespace zelmor::platform

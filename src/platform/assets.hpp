@@ -27,4 +27,11 @@ std::optional<ServedAsset> serve_asset(std::span<const Asset> table, std::string
 
 std::string mime_type_for(std::string_view path);
 
+// The HTML text with the head's elements inserted right after its <head> tag
+// (at the very start when it has none), attribute values escaped.
+std::string with_page_head(std::string_view html, const PageHead& head);
+
+// serve_asset, with the page head written into HTML documents.
+std::optional<ServedAsset> serve_page_asset(const AppConfig& config, std::string_view path);
+
 }  // namespace zelmor::platform

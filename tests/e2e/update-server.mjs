@@ -1,7 +1,7 @@
 // The local HTTPS update server (tools/update-server/serve.py) and minisign
 // signing, for window tests of the update path.
 //
-//   const server = await startUpdateServer(folder);   // { origin, ca, stop() }
+//   const server = await startUpdateServer(folder);   // { origin, ca, cert, stop() }
 //   const key = makeKey(dir);                         // { setting, sign(file, comment, {legacy}) }
 //   const app = await startApp({ binary: process.env.ZELMOR_UPDATE_PROGRAM, args: updateArgs(server, key) });
 import { spawn, execFileSync } from 'node:child_process';
@@ -12,8 +12,9 @@ import { fileURLToPath } from 'node:url';
 const here = dirname(fileURLToPath(import.meta.url));
 const serveScript = join(process.env.ZELMOR_SOURCE_DIR ?? join(here, '..', '..'), 'tools', 'update-server', 'serve.py');
 
-export function startUpdateServer(folder) {
-  const child = spawn('python3', [serveScript, folder, '--exit-on-eof', '--lifetime', '600'], {
+// `args`: more of serve.py's options (--cors-origin, --releases-per-page, --log).
+export function startUpdateServer(folder, args = []) {
+  const child = spawn('python3', [serveScript, folder, '--exit-on-eof', '--lifetime', '600', ...args], {
     stdio: ['pipe', 'pipe', 'inherit'],
   });
   return new Promise((resolve, reject) => {
@@ -56,4 +57,9 @@ export function makeKey(dir) {
 export function updateArgs(server, key, prefix = '') {
   return ['--update-endpoint', `${server.origin}${prefix}/v1/update/{{target}}/{{arch}}/{{current_version}}`,
     '--update-pubkey', key.setting, '--test-ca', server.ca];
+}
+
+// The test program's arguments that make the server the page's release site.
+export function releaseSiteArgs(server) {
+  return ['--release-site', server.origin, '--release-site-cert', server.cert];
 }

@@ -41,6 +41,7 @@ std::string inconsistency(const EngineState& s) {
     }
     if (s.cover_count[f] != count) return (why << "cover_count of formation " << f, why.str());
     if (s.cover_xor[f] != xored) return (why << "cover_xor of formation " << f, why.str());
+    if (s.sole(f) != (count == 1)) return (why << "sole bit of formation " << f, why.str());
     if (count == 1) ++unique[last];
     const bool listed = s.uncovered_pos[f] != kNoPosition;
     if (listed != (count == 0)) return (why << "uncovered_pos of formation " << f, why.str());

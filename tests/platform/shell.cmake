@@ -41,6 +41,6 @@ foreach(file IN LISTS _e2e_tests)
   # reveal, so two side by side on a busy machine slow each other past their
   # bounds. Other tests still run beside them.
   set_tests_properties("window_${name}" PROPERTIES LABELS integration TIMEOUT 180 RESOURCE_LOCK zelmor_window
-    ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor;ZELMOR_UPDATE_PROGRAM=$<TARGET_FILE:zelmor-update-test>;ZELMOR_SLOW_STOP_PROGRAM=$<TARGET_FILE:zelmor-slow-stop-test>;ZELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor;ZELMOR_UPDATE_PROGRAM=$<TARGET_FILE:zelmor-update-test>;ZELMOR_SLOW_STOP_PROGRAM=$<TARGET_FILE:zelmor-slow-stop-test>;ZELMOR_RECORDER=$<TARGET_FILE:update_recorder>;ZELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 

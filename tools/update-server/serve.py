@@ -3,19 +3,26 @@
 
     tools/update-server/serve.py FOLDER [--port N] [--workdir DIR] [--log FILE]
                                         [--exit-on-eof] [--lifetime SECONDS]
+                                        [--cors-origin ORIGIN]... [--releases-per-page N]
 
 At start it makes a throw-away certificate authority and a certificate for
 127.0.0.1 with openssl (in --workdir, a fresh temporary folder by default),
 then prints one JSON line and serves until it is stopped:
 
-    {"port": 43117, "origin": "https://127.0.0.1:43117", "ca": "/tmp/.../ca.pem"}
+    {"port": 43117, "origin": "https://127.0.0.1:43117", "ca": "/tmp/.../ca.pem", "cert": "/tmp/.../server.pem"}
 
-A client trusts "ca" to talk to it. A request path names a file under FOLDER:
+A client trusts "ca" to talk to it (or accepts "cert", the server's own).
+A request path names a file under FOLDER:
   /v1/update/linux/x86_64/0.1.1   -> FOLDER/v1/update/linux/x86_64/0.1.1, else that + ".json"
   a file NAME.status next to it   -> answers with the status code it holds (e.g. 204, 404, 500)
   nothing found                   -> 404
 In files ending in .json the text {{server}} is replaced by the origin, so a
 manifest can point at packages in the same folder: "url": "{{server}}/pkg.bin".
+The release list /v1/releases/NAME?page=N is made from FOLDER/v1/releases/NAME.json,
+a JSON list of releases, newest first: {"items": the Nth slice of
+--releases-per-page (default 10), "has_more": whether an older slice exists}.
+A request whose Origin header is one of the --cors-origin values gets it back
+in Access-Control-Allow-Origin, so a web page of that origin may read it.
 Query parameters shape the answer: length=0 drops Content-Length (chunked
 transfer), chunk=N sends N bytes at a time, pause_ms=N waits between chunks,
 status=N answers that status. --log appends one JSON line per request with its
@@ -55,7 +62,22 @@ def make_certificates(workdir):
             os.path.join(workdir, "server.key"))
 
 
-def make_handler(folder, origin_box, log_path, log_lock):
+def release_page(file, query, per_page):
+    """The body of a release list page, or None for a page number that is not one."""
+    try:
+        page = int(query.get("page", ""))
+    except ValueError:
+        return None
+    if page < 0:
+        return None
+    with open(file) as f:
+        releases = json.load(f)
+    start = page * per_page
+    return json.dumps({"items": releases[start:start + per_page],
+                       "has_more": len(releases) > start + per_page}).encode()
+
+
+def make_handler(folder, origin_box, log_path, log_lock, cors_origins=(), per_page=10):
     root = os.path.realpath(folder)
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -85,7 +107,11 @@ def make_handler(folder, origin_box, log_path, log_lock):
                     log.write(json.dumps(entry) + "\n")
             file, status = self.resolve(url.path)
             body = b""
-            if file is not None:
+            if file is not None and url.path.startswith("/v1/releases/") and "page" in query:
+                body = release_page(file, query, per_page)
+                status = 200 if body is not None else 400
+                body = body if body is not None else b"bad page"
+            elif file is not None:
                 with open(file, "rb") as f:
                     body = f.read()
                 if file.endswith(".json"):
@@ -105,6 +131,9 @@ def make_handler(folder, origin_box, log_path, log_lock):
                 self.send_header("Content-Length", str(len(body)))
             self.send_header("Content-Type", "application/json" if file and file.endswith(".json")
                              else "application/octet-stream")
+            if self.headers.get("Origin") in cors_origins:
+                self.send_header("Access-Control-Allow-Origin", self.headers["Origin"])
+                self.send_header("Vary", "Origin")
             self.end_headers()
             step = max(1, int(query.get("chunk", 65536)))
             pause = int(query.get("pause_ms", 0)) / 1000.0
@@ -132,6 +161,9 @@ def main():
     parser.add_argument("--log", help="append a JSON line per request to this file")
     parser.add_argument("--exit-on-eof", action="store_true", help="stop when standard input closes")
     parser.add_argument("--lifetime", type=float, default=1800, help="stop after this many seconds")
+    parser.add_argument("--cors-origin", action="append", default=[],
+                        help="a web page origin allowed to read the answers (repeatable)")
+    parser.add_argument("--releases-per-page", type=int, default=10, help="releases per release list page")
     args = parser.parse_args()
 
     workdir = args.workdir or tempfile.mkdtemp(prefix="zelmor-update-server-")
@@ -140,14 +172,15 @@ def main():
 
     origin_box = [""]
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port),
-                                             make_handler(args.folder, origin_box, args.log, threading.Lock()))
+                                             make_handler(args.folder, origin_box, args.log, threading.Lock(),
+                                                          tuple(args.cors_origin), max(1, args.releases_per_page)))
     server.daemon_threads = True
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     server.socket = context.wrap_socket(server.socket, server_side=True)
     port = server.server_address[1]
     origin_box[0] = "https://127.0.0.1:%d" % port
-    print(json.dumps({"port": port, "origin": origin_box[0], "ca": ca}), flush=True)
+    print(json.dumps({"port": port, "origin": origin_box[0], "ca": ca, "cert": cert}), flush=True)
 
     def stop_later(wait):
         wait()

@@ -62,6 +62,9 @@ describe('api', () => {
       'export_rows',
       { path: '/a/b.csv', format: 'Csv', indices: [2] },
     ],
+    ['updateCheck', () => api.updateCheck('pt-BR'), 'update_check', { lang: 'pt-BR' }],
+    ['updateDownload', () => api.updateDownload(), 'update_download', {}],
+    ['updateInstall', () => api.updateInstall(), 'update_install', {}],
   ])('%s invokes its command with the host argument keys', async (_name, call, cmd, args) => {
     const calls = record();
     await call();
@@ -69,7 +72,7 @@ describe('api', () => {
   });
 
   it('has a wrapper for every command it lists and no other', () => {
-    expect(Object.keys(api)).toHaveLength(34);
+    expect(Object.keys(api)).toHaveLength(37);
   });
 
   it('passes the host error text on unchanged', async () => {

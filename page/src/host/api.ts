@@ -18,6 +18,7 @@ import type {
   SystemReading,
   TableLayout,
   TableQuery,
+  UpdateInfo,
 } from './types';
 
 export const api = {
@@ -57,6 +58,10 @@ export const api = {
   export: (path: string, format: ExportFormat) => invoke<number>('export', { path, format }),
   exportRows: (path: string, format: ExportFormat, indices: number[]) =>
     invoke<number>('export_rows', { path, format, indices }),
+  updateCheck: (lang: string) => invoke<UpdateInfo | null>('update_check', { lang }),
+  updateDownload: () => invoke<null>('update_download'),
+  /** Never answers when it succeeds: the process ends with the installer's start. */
+  updateInstall: () => invoke<null>('update_install'),
 };
 
 export type Api = typeof api;

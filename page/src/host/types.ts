@@ -138,3 +138,18 @@ export interface SystemReading {
   mem_proc: number;
   mem_total: number;
 }
+
+/** update_check's answer when a newer release exists. */
+export interface UpdateInfo {
+  version: string;
+  current: string;
+  /** Lines separated by LF; "" when the release has none. */
+  notes: string;
+  date: string | null;
+}
+
+/** The "update-progress" event: bytes so far and the package size, when the server gave it. */
+export interface DownloadProgress {
+  done: number;
+  total: number | null;
+}

@@ -2,6 +2,7 @@
 
 #include "lib/app_version.hpp"
 #include "lib/host/build_settings.hpp"
+#include "lib/host/page_policy.hpp"
 
 namespace zelmor::host {
 
@@ -73,6 +74,7 @@ AppContext generate_context(std::span<const platform::Asset> assets) {
 
   c.capability = page_capability();
   c.assets = assets;
+  c.page_head = page_head_for(kReleaseSite);
   c.plugins["updater"] = {
       {"endpoints", ctx.updater.endpoints},
       {"pubkey", ctx.updater.pubkey},

@@ -52,10 +52,24 @@ GtkShell::GtkShell(ShellParts parts, AppConfig config, bool automation)
   context_ = webkit_web_context_get_default();
   webkit_web_context_register_uri_scheme(context_, kScheme, &GtkShell::on_scheme_request, this, nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context_), kScheme);
+  for (const CertificateException& e : core_.config().certificate_exceptions) allow_certificate(e);
   if (automation_) {
     webkit_web_context_set_automation_allowed(context_, TRUE);
     g_signal_connect(context_, "automation-started", G_CALLBACK(&GtkShell::on_automation_started), this);
   }
+}
+
+void GtkShell::allow_certificate(const CertificateException& e) {
+  GError* error = nullptr;
+  GTlsCertificate* certificate = g_tls_certificate_new_from_file(e.pem_file.c_str(), &error);
+  if (certificate == nullptr) {
+    // Only test programs ask for this; their test then fails on the refused connection.
+    std::fprintf(stderr, "certificate %s not loaded: %s\n", e.pem_file.c_str(), error->message);
+    g_error_free(error);
+    return;
+  }
+  webkit_web_context_allow_tls_certificate_for_host(context_, certificate, e.host.c_str());
+  g_object_unref(certificate);
 }
 
 void GtkShell::run() {
@@ -161,7 +175,7 @@ void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self)
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   std::optional<ServedAsset> asset;
   if (uri.starts_with(kOrigin)) {
-    asset = serve_asset(shell->core_.config().assets, uri.substr(std::string(kOrigin).size() - 1));
+    asset = serve_page_asset(shell->core_.config(), uri.substr(std::string(kOrigin).size() - 1));
   }
   if (!asset) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri.c_str());

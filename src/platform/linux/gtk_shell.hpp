@@ -111,6 +111,7 @@ class GtkShell : public App, public AppHandle {
   static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer self);
   void ready();
   void quit_loop(int code);
+  void allow_certificate(const CertificateException& e);
 
   ShellCore core_;
   bool automation_;

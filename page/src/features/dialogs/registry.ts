@@ -1,6 +1,7 @@
 // The dialog key -> component map the stack renders from. A screen adds its
 // entry here (one import, one line) when it exists.
 import type { ComponentType } from 'react';
+import { AboutDialog } from '../about/AboutDialog';
 import { ClearDialog } from '../confirm/ClearDialog';
 import { ExitConfirmDialog } from '../confirm/ExitConfirmDialog';
 import { ExitingDialog } from '../confirm/ExitingDialog';
@@ -12,6 +13,8 @@ import { KeysDialog } from '../keys/KeysDialog';
 import { OptionsDialog } from '../options/OptionsDialog';
 import { ParamsDialog } from '../params/ParamsDialog';
 import { TableDialog } from '../table/TableDialog';
+import { UpdateDialog } from '../updates/UpdateDialog';
+import { WhatsNewDialog } from '../updates/WhatsNewDialog';
 import type { DialogId } from './ids';
 
 export type { DialogId } from './ids';
@@ -35,6 +38,9 @@ export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
   saindo: ExitingDialog,
   parando: StoppingDialog,
   teclas: KeysDialog,
+  sobre: AboutDialog,
+  atualizar: UpdateDialog,
+  novidades: WhatsNewDialog,
 };
 
 /** Whether a key has a screen to show; a key without one is never stacked. */

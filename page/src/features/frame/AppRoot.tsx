@@ -8,6 +8,8 @@ import { DialogStack } from '../dialogs/DialogStack';
 import { hasDialog } from '../dialogs/registry';
 import { MainArea } from '../main';
 import { useGlobalKeys } from '../actions/useGlobalKeys';
+import { startUpdates } from '../updates/updateCycle';
+import { useUpdateState } from '../updates/updateState';
 import { Sidebar } from './Sidebar';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
@@ -17,6 +19,12 @@ export function AppRoot() {
   const [hover, setHover] = useState<ActionId | null>(null);
   const escuro = useTheme(s.tema);
   useGlobalKeys();
+  const update = useUpdateState();
+
+  useEffect(() => startUpdates(), []);
+  useEffect(() => {
+    if (update.novidades && hasDialog('novidades')) d({ type: 'empilhar', dialogo: 'novidades' });
+  }, [update.novidades, d]);
 
   const running = s.snap?.running ?? false;
   // A run must be stopped (and confirmed) before the window goes away.
@@ -39,7 +47,7 @@ export function AppRoot() {
           onClose={closeProcedure}
           escuro={escuro}
           onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
-          atualizacaoPronta={null}
+          atualizacaoPronta={update.fase === 'pronta' ? update.versao : null}
           onAtualizacao={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
         />
         <div className="app-body">

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Prints the final progress and wheel of a suite of engine runs (seeds, sets,
+# modes) to stdout, one block per run: the record a speed change of the engine
+# is compared against, byte for byte. Without a time limit every run is
+# reproducible, so any difference is a changed decision.
+#
+#   bench/engine_outputs.sh [path/to/zelmor-engine] > before.txt
+#   ... change, rebuild ...
+#   bench/engine_outputs.sh > after.txt && cmp before.txt after.txt
+set -euo pipefail
+engine=${1:-"$(dirname "$0")/../build/zelmor-engine"}
+
+run() {
+  echo "== $*"
+  "$engine" run "$@"
+}
+
+for seed in 1 2 59087; do
+  run 15 6 4 5 --seed "$seed" --iterations 300000
+  run 12 6 4 4 --seed "$seed" --iterations 300000
+  run 15 6 4 6 --seed "$seed" --iterations 100000
+  run 16 6 3 3 --seed "$seed" --iterations 200000
+  run 10 5 3 3 --seed "$seed" --iterations 100000
+  run 18 6 4 6 --seed "$seed" --iterations 30000
+  run 20 10 5 5 --seed "$seed" --no-anneal
+  run 30 6 3 6 --seed "$seed" --no-anneal --effort 2
+done
+# Edge shapes: k = t, t = m, t = 1, m - t beyond v - k, a wide game, few numbers.
+run 9 3 3 3 --seed 7 --iterations 50000
+run 12 4 4 6 --seed 7 --iterations 50000
+run 14 5 1 3 --seed 7 --iterations 50000
+run 10 8 2 5 --seed 7 --iterations 50000
+run 22 12 11 12 --seed 3 --no-anneal --effort 1
+run 21 14 13 14 --seed 3 --no-anneal --effort 1
+run 18 15 14 15 --seed 5 --iterations 20000
+run 6 3 2 2 --seed 11
+run 40 5 2 3 --seed 4 --iterations 20000
+run 64 3 2 2 --seed 4 --iterations 20000

@@ -1,0 +1,173 @@
+// The engine's speed on the workloads its speed goals name, against the
+// plain reading of the algorithm (the engine as first written, every step as
+// the rules read, with byte-table ranks): the same runs, seeds and settings,
+// so the same work, because every speed-up keeps every decision.
+//
+// Run: build/bench/bench-goals (the large set's case takes over a
+// minute; --benchmark_filter=-Large leaves it out). Each case prints its
+// figure and "x_plain", the plain reading's recorded time (or rate) over this
+// build's; the summary at the end gives the median ratio of each workload and
+// the geometric mean over the five that the goal names.
+//
+// The plain figures below were measured with this same file built against
+// the plain reading (bench/goals_plain.sh builds it), side by side
+// with this build on the shared 8-core build machine, medians of five runs;
+// its load average is noted, as it moves every figure.
+//
+// What each step bought (CPU seconds of whole zelmor-engine runs of these
+// workloads, medians of 3-5 runs taken in turn with the build before the step;
+// load average 9-15, so about +-15 %):
+//
+// 0. Start (the first speed round, see engine_bench.cpp), side by side with
+//    the plain reading at load 10-15: anneal (12,6,4,4) 2.57x, (15,6,4,5)
+//    2.62x, (15,6,4,6) 2.75x; Rule (20,10,5,5) 1.73x, Rule (30,6,3,6) 0.88x
+//    (its exchange search then cost more than the plain one); (25,15,14,15)
+//    reduction 3.8 M tries/s against 18.9 k, construction 1.6 s against 0.94 s.
+// 1. Greedy choice: common numbers counted eight games at a time (AVX-512,
+//    chosen at run time; POPCNT or portable elsewhere), the draws of ties
+//    below the top skipped in one step of the generator, the top ties weighed
+//    from the last back: anneal (15,6,4,5) 1.70-2.00 -> 1.45-1.50 s, (15,6,4,6)
+//    0.83 -> 0.70 s; (12,6,4,4) has t = m and no greedy choice.
+// 2. One dispatch on the rank's byte count for all hot loops, with the byte
+//    loop unrolled (GCC had left it a loop with a variable shift), and
+// 3. a bit per formation for "has one cover", which the reduction's exchange
+//    search reads instead of the 16-bit counts (74 KB against 1.2 MB for
+//    (30,6,3,6)): Rule (30,6,3,6) 3.76 -> 2.68 s; Rule (20,10,5,5) unchanged
+//    (0.22 s).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_phases.hpp"
+#include "engine/engine_state.hpp"
+#include "engine/run_engine.hpp"
+
+namespace zelmor {
+namespace {
+
+// Plain reading, side by side with the start of this round at load average
+// 10-15: CPU seconds per whole run (medians of five).
+constexpr double kPlainAnneal12644 = 0.61;   // (12,6,4,4), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15645 = 1.61;   // (15,6,4,5), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15646 = 1.15;   // (15,6,4,6), seed 1, 300,000 moves per pass
+constexpr double kPlainRule201055 = 0.39;    // Rule (20,10,5,5), seed 1
+constexpr double kPlainRule30636 = 4.09;     // Rule (30,6,3,6), seed 1
+// (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
+constexpr double kPlainLargeConstruction = 0.94;
+constexpr double kPlainLargeTries = 18'900;
+
+std::map<std::string, std::vector<double>>& ratios() {
+  static std::map<std::string, std::vector<double>> all;
+  return all;
+}
+
+double cpu_seconds(std::clock_t from, std::clock_t to) { return static_cast<double>(to - from) / CLOCKS_PER_SEC; }
+
+// One whole engine run on this thread; the figure is its CPU time.
+void whole_run(benchmark::State& state, const std::string& name, ParamsDto params, std::uint64_t iterations,
+               bool anneal, double plain_seconds) {
+  double seconds = 0;
+  Progress end;
+  for (auto _ : state) {
+    RunRequest r;
+    r.params = params;
+    r.seed = 1;
+    r.iterations = iterations;
+    r.cooling = std::exp(-10.0 / static_cast<double>(iterations));
+    r.anneal = anneal;
+    r.shared = std::make_shared<SharedProgress>();
+    const std::clock_t t0 = std::clock();
+    run_engine(r);
+    seconds = cpu_seconds(t0, std::clock());
+    end = r.shared->copy();
+  }
+  state.counters["cpu_s"] = seconds;
+  state.counters["moves/s"] = static_cast<double>(end.moves) / seconds;
+  state.counters["games"] = static_cast<double>(end.best_total);
+  state.counters["x_plain"] = plain_seconds / seconds;
+  ratios()[name].push_back(plain_seconds / seconds);
+}
+
+void BM_Anneal12644(benchmark::State& s) { whole_run(s, "anneal (12,6,4,4)", {12, 6, 4, 4}, 1'000'000, true, kPlainAnneal12644); }
+void BM_Anneal15645(benchmark::State& s) { whole_run(s, "anneal (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnneal15645); }
+void BM_Anneal15646(benchmark::State& s) { whole_run(s, "anneal (15,6,4,6)", {15, 6, 4, 6}, 300'000, true, kPlainAnneal15646); }
+void BM_Rule201055(benchmark::State& s) { whole_run(s, "Rule (20,10,5,5)", {20, 10, 5, 5}, 1'000'000, false, kPlainRule201055); }
+void BM_Rule30636(benchmark::State& s) { whole_run(s, "Rule (30,6,3,6)", {30, 6, 3, 6}, 1'000'000, false, kPlainRule30636); }
+
+// (25,15,14,15): its construction, then its reduction up to a 60 s limit
+// counted from the end of the construction; the figure is exchange tries
+// ("moves" of the reduction) per second.
+void BM_LargeConstructionAndReduction(benchmark::State& state) {
+  RunRequest r;
+  r.params = {25, 15, 14, 15};
+  r.seed = 59087;
+  r.time_limit = std::chrono::seconds(60);
+  r.shared = std::make_shared<SharedProgress>();
+  double construction = 0;
+  double tries = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    EngineState s = new_engine_state(r.params, r.seed);
+    construct_wheel(s, *r.shared);
+    const auto t1 = std::chrono::steady_clock::now();
+    s.started_at = t1;
+    const std::uint64_t before = s.moves;
+    reduce_wheel(s, *r.shared, r);
+    const auto t2 = std::chrono::steady_clock::now();
+    construction = std::chrono::duration<double>(t1 - t0).count();
+    tries = static_cast<double>(s.moves - before) / std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["construction_s"] = construction;
+  state.counters["tries/s"] = tries;
+  state.counters["x_plain_construction"] = kPlainLargeConstruction / construction;
+  state.counters["x_plain_tries"] = tries / kPlainLargeTries;
+  ratios()["(25,15,14,15) reduction tries/s"].push_back(tries / kPlainLargeTries);
+}
+
+BENCHMARK(BM_Anneal12644)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Anneal15645)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Anneal15646)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Rule201055)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Rule30636)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_LargeConstructionAndReduction)->Unit(benchmark::kSecond)->Iterations(1);
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void print_summary() {
+  static const char* const kGoal[] = {"anneal (12,6,4,4)", "anneal (15,6,4,5)", "anneal (15,6,4,6)",
+                                      "Rule (20,10,5,5)", "Rule (30,6,3,6)"};
+  std::printf("\nAgainst the plain reading (median of the repetitions):\n");
+  for (const auto& [name, values] : ratios()) std::printf("  %-34s %6.2fx\n", name.c_str(), median(values));
+  double log_sum = 0;
+  int count = 0;
+  for (const char* name : kGoal) {
+    const auto found = ratios().find(name);
+    if (found == ratios().end()) continue;
+    log_sum += std::log(median(found->second));
+    ++count;
+  }
+  if (count == 5) std::printf("  %-34s %6.2fx\n", "geometric mean of the five", std::exp(log_sum / count));
+}
+
+}  // namespace
+}  // namespace zelmor
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zelmor::print_summary();
+  return 0;
+}

@@ -1,0 +1,73 @@
+import { inShell } from '../../host';
+import { useStore } from '../../store';
+import { BusyButton, DialogWindow } from '../../ui';
+import { releaseSite } from '../updates/releases';
+import { checkForUpdates } from '../updates/updateCycle';
+import { useUpdateState } from '../updates/updateState';
+import { hasDialog } from '../dialogs/registry';
+import { aboutStatus } from './aboutTexts';
+import { VersionHistory } from './VersionHistory';
+import '../updates/updates.css';
+import './about.css';
+
+export function AboutDialog() {
+  const { d } = useStore();
+  const u = useUpdateState();
+  const shell = inShell();
+  const status = aboutStatus(u);
+  const close = () => d({ type: 'fechar' });
+  return (
+    <DialogWindow
+      title="Sobre"
+      width={520}
+      height="min(640px, calc(100vh - 56px))"
+      bodyClass="sobre-corpo"
+      onClose={close}
+      footer={
+        <button type="button" className="btn btn-primary" autoFocus onClick={close}>
+          OK
+        </button>
+      }
+    >
+      <div className="sobre">
+        <div className="sobre-cab">
+          <div className="sobre-marca">Z</div>
+          <div>
+            <div className="sobre-nome">
+              Zelmor{u.atual && <span className="sobre-ver"> {u.atual}</span>}
+            </div>
+            <div className="sobre-sub">fechamentos de loteria</div>
+          </div>
+          {shell && (
+            <div className="sobre-acao">
+              {u.fase === 'pronta' ? (
+                <button
+                  type="button"
+                  className="btn btn-primary"
+                  onClick={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
+                >
+                  Reiniciar e atualizar
+                </button>
+              ) : (
+                <BusyButton
+                  className="btn btn-secondary"
+                  state={u.fase === 'procurando' || u.fase === 'baixando' ? 'busy' : 'idle'}
+                  busyLabel="Procurando…"
+                  onClick={() => void checkForUpdates(true)}
+                >
+                  Procurar atualizações
+                </BusyButton>
+              )}
+            </div>
+          )}
+        </div>
+        {status && <p className={u.fase === 'erro' ? 'upd-hint sobre-status erro' : 'upd-hint sobre-status'}>{status}</p>}
+        <div className="sobre-creditos">
+          <p>A regra construtiva vem do Ostrand 2.3, o programa que deu origem ao Zelmor.</p>
+          <p className="sobre-tecnica">Regra: guloso + trocas neutras. Extra: simulated annealing.</p>
+        </div>
+        {shell && releaseSite() !== null && <VersionHistory atual={u.atual} />}
+      </div>
+    </DialogWindow>
+  );
+}

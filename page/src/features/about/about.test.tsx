@@ -1,0 +1,104 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setTransport } from '../../host';
+import type { StoreState } from '../../store';
+import { snapshot } from '../../test/fixtures';
+import { storeHandle, TestStore } from '../../test/storeHarness';
+import { DialogStack } from '../dialogs/DialogStack';
+import { resetUpdates } from '../updates/updateCycle';
+import { setUpdateState } from '../updates/updateState';
+import { aboutStatus } from './aboutTexts';
+
+const installs: string[] = [];
+
+beforeEach(() => {
+  resetUpdates();
+  installs.length = 0;
+  setTransport({
+    invoke: (cmd) => {
+      installs.push(cmd);
+      return Promise.resolve(null);
+    },
+    listen: async () => () => undefined,
+  });
+  const meta = document.createElement('meta');
+  meta.name = 'zelmor-release-site';
+  meta.content = 'https://versoes.example';
+  document.head.append(meta);
+});
+afterEach(() => {
+  cleanup();
+  setTransport(undefined);
+  vi.unstubAllGlobals();
+  document.head.replaceChildren();
+});
+
+const store = storeHandle();
+const show = (start: Partial<StoreState>) =>
+  render(
+    <TestStore start={start} handle={store}>
+      <DialogStack />
+    </TestStore>,
+  );
+const installButton = () => screen.getByText('Reiniciar e atualizar').closest('button')!;
+
+describe('about dialog', () => {
+  const entry = (version: string, notes: string[]) => ({ version, pub_date: 1714554300, notes: { 'pt-BR': notes } });
+
+  it('lists the releases page by page, marking the installed one', async () => {
+    setUpdateState({ atual: '0.1.1' });
+    const pages = [
+      { items: [entry('0.2.0', ['Dois']), entry('0.1.1', ['Um'])], has_more: true },
+      { items: [entry('0.1.0', ['Zero'])], has_more: false },
+    ];
+    const fetcher = vi.fn(async (url: string) => ({
+      status: 200,
+      json: async () => pages[Number(new URL(url).searchParams.get('page'))],
+    }));
+    vi.stubGlobal('fetch', fetcher);
+    show({ snap: snapshot(), dialogos: ['sobre'] });
+    expect(screen.getByText('Carregando…')).toBeTruthy();
+    await screen.findByText('Dois');
+    expect(screen.getByText('instalada').previousElementSibling!.textContent).toBe('0.1.1');
+    expect(screen.getAllByText('01/05/2024')).toHaveLength(2);
+    fireEvent.click(screen.getByText('Versões anteriores'));
+    await screen.findByText('Zero');
+    const versions = [...document.querySelectorAll('.sobre-versao-num')].map((e) => e.textContent);
+    expect(versions).toEqual(['0.2.0', '0.1.1', '0.1.0']);
+    expect(screen.queryByText('Versões anteriores')).toBeNull();
+    expect(fetcher.mock.calls.map(([u]) => u)).toEqual([
+      'https://versoes.example/v1/releases/windows-x86_64?page=0',
+      'https://versoes.example/v1/releases/windows-x86_64?page=1',
+    ]);
+  });
+
+  it.each([
+    ['a failure', { status: 503, json: async () => ({}) }, 'Não foi possível carregar o histórico agora.'],
+    ['an empty first page', { status: 200, json: async () => ({ items: [], has_more: false }) }, 'Nenhuma versão publicada ainda.'],
+  ])('shows %s in place of the list', async (_name, answer, text) => {
+    vi.stubGlobal('fetch', async () => answer);
+    show({ snap: snapshot(), dialogos: ['sobre'] });
+    await screen.findByText(text);
+  });
+
+  it('checks when asked and offers the install once the update is ready', async () => {
+    vi.stubGlobal('fetch', () => new Promise(() => {}));
+    show({ snap: snapshot(), dialogos: ['sobre'] });
+    fireEvent.click(screen.getByText('Procurar atualizações'));
+    await vi.waitFor(() => expect(installs).toContain('update_check'));
+    await screen.findByText('Você está com a versão mais recente.');
+    act(() => setUpdateState({ fase: 'pronta', versao: '0.2.0' }));
+    expect(screen.getByText('A versão 0.2.0 está pronta para instalar.')).toBeTruthy();
+    fireEvent.click(installButton());
+    expect(store.state().dialogos).toEqual(['sobre', 'atualizar']);
+  });
+
+  it.each<[Parameters<typeof aboutStatus>[0], string]>([
+    [{ fase: 'procurando', versao: '', pct: 0, erro: '', verificado: false }, 'Procurando atualizações…'],
+    [{ fase: 'baixando', versao: '0.2.0', pct: 42, erro: '', verificado: true }, 'Baixando a versão 0.2.0… 42%'],
+    [{ fase: 'instalando', versao: '0.2.0', pct: 100, erro: '', verificado: true }, 'A versão 0.2.0 está pronta para instalar.'],
+    [{ fase: 'erro', versao: '', pct: 0, erro: 'sem rede', verificado: false }, 'Não foi possível procurar: sem rede'],
+    [{ fase: 'parado', versao: '', pct: 0, erro: 'x', verificado: false }, ''],
+  ])('status line %#', (u, text) => expect(aboutStatus(u)).toBe(text));
+});

@@ -1,0 +1,188 @@
+#include "engine/greedy_choice.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/fast_draws.hpp"
+#include "engine/subset_walk.hpp"
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZELMOR_X86 1
+#endif
+
+namespace zelmor {
+
+namespace {
+
+// The scan as it reads: a bit count and a draw per slot tied at the best.
+std::uint32_t scan_in_order(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                            NumberMask formation, SplitMix64& rng) {
+  std::uint32_t choice = 0;
+  unsigned best_common = 0;
+  std::uint64_t ties = 0;
+  for (std::size_t s = 0; s < slots; ++s) {
+    if (present[s] == 0) continue;
+    const unsigned c = bit_count(games[s] & formation);
+    if (c > best_common) {
+      best_common = c;
+      ties = 1;
+      choice = static_cast<std::uint32_t>(s);
+    } else if (c == best_common) {
+      ++ties;
+      if (draw_index(rng, ties) == 0) choice = static_cast<std::uint32_t>(s);
+    }
+  }
+  return choice;
+}
+
+// Writes each slot's common numbers with the formation (-1 for a free slot)
+// and returns the largest (-1 when no slot is present).
+int count_common_portable(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                          NumberMask formation, std::int8_t* common) {
+  int top = -1;
+  for (std::size_t s = 0; s < slots; ++s) {
+    const int c = present[s] != 0 ? static_cast<int>(bit_count(games[s] & formation)) : -1;
+    common[s] = static_cast<std::int8_t>(c);
+    top = std::max(top, c);
+  }
+  return top;
+}
+
+#ifdef ZELMOR_X86
+[[gnu::target("popcnt")]] int count_common_popcnt(const NumberMask* games, const std::uint8_t* present,
+                                                  std::size_t slots, NumberMask formation, std::int8_t* common) {
+  int top = -1;
+  for (std::size_t s = 0; s < slots; ++s) {
+    const int c = present[s] != 0 ? __builtin_popcountll(games[s] & formation) : -1;
+    common[s] = static_cast<std::int8_t>(c);
+    top = std::max(top, c);
+  }
+  return top;
+}
+
+// The masked forms with every lane selected, because GCC 12's unmasked max
+// and narrowing intrinsics trip its uninitialised-value warnings.
+constexpr __mmask8 kAll = 0xFF;
+
+// Eight games per step; the tail goes through the POPCNT loop.
+[[gnu::target("avx512f,avx512vl,avx512bw,avx512vpopcntdq,popcnt")]] int count_common_avx512(
+    const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
+    std::int8_t* common) {
+  const __m512i f = _mm512_set1_epi64(static_cast<long long>(formation));
+  const __m512i none = _mm512_set1_epi64(-1);
+  __m512i top = none;
+  std::size_t s = 0;
+  for (; s + 8 <= slots; s += 8) {
+    const __m512i g = _mm512_loadu_si512(games + s);
+    const __m512i c = _mm512_popcnt_epi64(_mm512_and_si512(g, f));
+    const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(present + s));
+    const __mmask8 held = static_cast<__mmask8>(_mm_test_epi8_mask(p, p));
+    const __m512i kept = _mm512_mask_mov_epi64(none, held, c);
+    top = _mm512_mask_max_epi64(top, kAll, top, kept);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(common + s), _mm512_mask_cvtepi64_epi8(_mm_setzero_si128(), kAll, kept));
+  }
+  alignas(64) long long lanes[8];
+  _mm512_store_si512(lanes, top);
+  int best = static_cast<int>(*std::max_element(lanes, lanes + 8));
+  if (s < slots) best = std::max(best, count_common_popcnt(games + s, present + s, slots - s, formation, common + s));
+  return best;
+}
+#endif
+
+// Sets bit s of ties[s / 64] when common[s] is top, for words * 64 slots.
+void mark_top_portable(const std::int8_t* common, std::size_t words, int top, std::uint64_t* ties) {
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t bits = 0;
+    for (unsigned b = 0; b < 64; ++b) bits |= std::uint64_t{common[w * 64 + b] == top} << b;
+    ties[w] = bits;
+  }
+}
+
+#ifdef ZELMOR_X86
+[[gnu::target("avx512f,avx512bw")]] void mark_top_avx512(const std::int8_t* common, std::size_t words, int top,
+                                                        std::uint64_t* ties) {
+  const __m512i t = _mm512_set1_epi8(static_cast<char>(top));
+  for (std::size_t w = 0; w < words; ++w) {
+    ties[w] = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(common + w * 64), t);
+  }
+}
+#endif
+
+using CountCommon = int (*)(const NumberMask*, const std::uint8_t*, std::size_t, NumberMask, std::int8_t*);
+using MarkTop = void (*)(const std::int8_t*, std::size_t, int, std::uint64_t*);
+
+struct Kernels {
+  CountCommon count = count_common_portable;
+  MarkTop mark = mark_top_portable;
+};
+
+Kernels pick_kernels() {
+  Kernels k;
+#ifdef ZELMOR_X86
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq")) {
+    k.count = count_common_avx512;
+    k.mark = mark_top_avx512;
+  } else if (__builtin_cpu_supports("popcnt")) {
+    k.count = count_common_popcnt;
+  }
+#endif
+  return k;
+}
+
+// The draw_index(n) a generator at `state` would give after `ahead` more
+// draws, without advancing it.
+inline std::uint64_t index_ahead(std::uint64_t state, std::uint64_t ahead, std::uint64_t n) {
+  SplitMix64 g{state + ahead * SplitMix64::kIncrement};
+  return draw_index(g, n);
+}
+
+}  // namespace
+
+std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                          NumberMask formation, GreedyScratch& scratch, SplitMix64& rng) {
+  static const Kernels kernels = pick_kernels();
+  const std::size_t words = (slots + 63) / 64;
+  if (scratch.common.size() < words * 64) scratch.common.resize(words * 64);
+  if (scratch.ties.size() < words) scratch.ties.resize(words);
+  std::int8_t* c = scratch.common.data();
+  // Bytes past the last slot read as free, so whole words can be compared.
+  std::fill(c + slots, c + words * 64, std::int8_t{-1});
+  const int top = kernels.count(games, present, slots, formation, c);
+  // With no number in common anywhere every present slot is a tie that
+  // decides; that is rare, and the plain scan does it.
+  if (top <= 0) return scan_in_order(games, present, slots, formation, rng);
+  std::uint64_t* ties = scratch.ties.data();
+  kernels.mark(c, words, top, ties);
+  std::size_t first_word = 0;
+  while (ties[first_word] == 0) ++first_word;
+  const std::size_t first = first_word * 64 + static_cast<std::size_t>(__builtin_ctzll(ties[first_word]));
+  // Slots before the first at the top count only by their draws: the first
+  // top slot takes the choice whatever they drew. A draw advances SplitMix64
+  // by its increment alone, so those draws are skipped in one step.
+  int best = 0;
+  std::uint64_t skipped = 0;
+  for (std::size_t s = 0; s < first; ++s) {
+    skipped += c[s] == best;
+    best = std::max(best, static_cast<int>(c[s]));
+  }
+  std::uint64_t n = 0;  // slots at the top
+  for (std::size_t w = first_word; w < words; ++w) n += static_cast<std::uint64_t>(__builtin_popcountll(ties[w]));
+  // Tie i (from 2) takes the choice when its draw, the one after skipped + i - 2
+  // others from here, gives 0 out of i; the last such tie is the choice, so
+  // the ties are weighed from the last one back, up to the first success.
+  const std::uint64_t base = rng.state;
+  rng.state = base + (skipped + n - 1) * SplitMix64::kIncrement;
+  std::uint64_t i = n;
+  for (std::size_t w = words; w-- > first_word && i >= 2;) {
+    for (std::uint64_t bits = ties[w]; bits != 0 && i >= 2; --i) {
+      const unsigned b = 63 - static_cast<unsigned>(__builtin_clzll(bits));
+      bits &= ~(std::uint64_t{1} << b);
+      if (index_ahead(base, skipped + i - 2, i) == 0) return static_cast<std::uint32_t>(w * 64 + b);
+    }
+  }
+  return static_cast<std::uint32_t>(first);
+}
+
+}  // namespace zelmor

@@ -1,0 +1,72 @@
+#include "engine/greedy_choice.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/subset_walk.hpp"
+
+namespace zelmor {
+namespace {
+
+// The choice as the scan in slot order makes it, with a draw per tie.
+std::uint32_t scan_in_order(const std::vector<NumberMask>& games, const std::vector<std::uint8_t>& present,
+                            NumberMask formation, SplitMix64& rng) {
+  std::uint32_t choice = 0;
+  unsigned best = 0;
+  std::uint64_t ties = 0;
+  for (std::size_t s = 0; s < games.size(); ++s) {
+    if (present[s] == 0) continue;
+    const unsigned c = bit_count(games[s] & formation);
+    if (c > best) {
+      best = c;
+      ties = 1;
+      choice = static_cast<std::uint32_t>(s);
+    } else if (c == best) {
+      ++ties;
+      if (rng.next_index(ties) == 0) choice = static_cast<std::uint32_t>(s);
+    }
+  }
+  return choice;
+}
+
+NumberMask random_set(std::mt19937_64& gen, unsigned v, unsigned size) {
+  NumberMask g = 0;
+  while (bit_count(g) < size) g |= NumberMask{1} << (gen() % v);
+  return g;
+}
+
+// Designs of a few to a few hundred slots (whole and partial 64-slot words),
+// some free, against formations that share many, few or no numbers with them:
+// the same slot and the same generator state afterwards as the plain scan.
+TEST(GreedyChoice, MatchesTheScanInSlotOrderAndItsDraws) {
+  struct Case {
+    unsigned v, k, m;
+    std::size_t slots;
+  };
+  const Case cases[] = {{15, 6, 5, 1}, {15, 6, 5, 45}, {15, 6, 5, 64}, {18, 6, 6, 130},
+                        {30, 6, 6, 300}, {64, 3, 2, 200}, {12, 2, 2, 7}};
+  std::mt19937_64 gen(20);
+  GreedyScratch scratch;
+  for (const Case& c : cases) {
+    std::vector<NumberMask> games(c.slots);
+    std::vector<std::uint8_t> present(c.slots);
+    for (int round = 0; round < 300; ++round) {
+      for (std::size_t s = 0; s < c.slots; ++s) {
+        games[s] = random_set(gen, c.v, c.k);
+        present[s] = gen() % 5 != 0 ? 1 : 0;
+      }
+      const NumberMask formation = random_set(gen, c.v, c.m);
+      SplitMix64 plain{gen()};
+      SplitMix64 fast = plain;
+      const std::uint32_t expected = scan_in_order(games, present, formation, plain);
+      EXPECT_EQ(greedy_slot(games.data(), present.data(), c.slots, formation, scratch, fast), expected)
+          << "v " << c.v << ", slots " << c.slots << ", round " << round;
+      EXPECT_EQ(fast.state, plain.state);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zelmor
