@@ -89,7 +89,10 @@ TEST(Start, AnEngineThatThrowsEndsAsAnInterruptedRunWithNothingValid) {
   service->wheel = {1, 2};
   ASSERT_EQ(start_run(*service, RunMode::Full,
                       [](RunRequest request) {
-                        request.shared->progress.phase = Phase::Reducing;
+                        {
+                          std::lock_guard guard(request.shared->lock);
+                          request.shared->progress.phase = Phase::Reducing;
+                        }
                         throw std::logic_error("a fault");
                       }),
             std::nullopt);
