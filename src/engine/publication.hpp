@@ -49,9 +49,6 @@ class PublicationPace {
 // and the validation rank per game.
 std::uint64_t formations_per_game(const BinomialTable& c, const ParamsDto& p);
 
-// The request's annealing count that the time budget may replace.
-inline constexpr std::uint64_t kDefaultIterations = 20'000'000;
-
 // now - started_at, or 0 when the clock reads earlier.
 Duration elapsed_since_start(const EngineState& state);
 

@@ -75,10 +75,10 @@ RunRequest build_run_request(const RunService& service, RunMode mode, std::share
     request.initial_games = service.wheel;
   }
   request.seed = service.options.seed;
-  request.effort = 40;
-  request.iterations = 20'000'000;
-  request.start_temperature = 1.0;
-  request.cooling = 0.9999995;
+  request.effort = kDefaultEffort;
+  request.iterations = kDefaultIterations;
+  request.start_temperature = kDefaultStartTemperature;
+  request.cooling = kDefaultCooling;
   if (service.options.auto_stop) {
     request.time_limit = limit_of(service.options.time_limit_secs);
   }
