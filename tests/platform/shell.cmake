@@ -13,6 +13,8 @@ if(_shell_unit)
   target_compile_definitions(shell_tests PRIVATE
     ZELMOR_BINARY_DIR="${PROJECT_BINARY_DIR}" ZELMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(shell_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+  # The bundle icons' tests read the files the build makes beside the program.
+  add_dependencies(shell_tests zelmor_bundle_icons)
 endif()
 
 # The program itself around the fixture page, which never reveals the window
