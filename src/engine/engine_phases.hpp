@@ -14,7 +14,7 @@ namespace zelmor {
 
 // One pass over the formations, adding a game for each one still uncovered.
 // False when the cancel flag or the time limit stopped it.
-bool construct_wheel(EngineState& state, SharedProgress& shared, const std::optional<Duration>& time_limit);
+bool construct_wheel(EngineState& state, SharedProgress& shared, const std::optional<Duration>& time_limit = std::nullopt);
 
 // Drops redundant games and makes coverage-preserving exchanges until its
 // budget ends (true); false when the cancel flag or the time limit stopped it.
