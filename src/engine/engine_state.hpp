@@ -3,10 +3,12 @@
 // counts of how every formation is covered, so that "is everything covered",
 // "which formations are not", "what does this game cover alone" and "who is
 // the only cover of f" are all constant-time questions.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
@@ -20,6 +22,13 @@ using EngineClock = std::chrono::steady_clock;
 
 inline constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
 inline constexpr std::uint64_t kNoBest = std::numeric_limits<std::uint64_t>::max();
+
+// Formations a phase may rank between two publications. A step costs a few
+// formations on most sets, but a game of 32 numbers covers about a million,
+// and a period of such steps would leave the cancel flag unread for minutes:
+// past this much work a phase publishes, and looks at the cancel flag (and
+// the time limit where it does), before its period is up: tens of milliseconds.
+inline constexpr std::uint64_t kWorkPerPublication = std::uint64_t{1} << 22;
 
 // Bit f of a formation bit list.
 inline bool is_sole(const std::uint64_t* sole_bits, std::uint32_t f) { return (sole_bits[f / 64] >> (f % 64) & 1) != 0; }
@@ -57,6 +66,7 @@ struct EngineState {
   std::uint64_t best_total = kNoBest;     // size of best; kNoBest while none
   std::uint64_t step_count = 0;           // paces publication
   bool collect_redundant = false;         // push slots whose unique_count reaches 0
+  std::uint64_t work_per_publication = kWorkPerPublication;  // formations ranked that call for a publication
   // Recording a best design of tens of thousands of games after every removal
   // would sort the whole design each time; instead best is patched with the
   // games that came and went since it was recorded (while that log is short).
@@ -71,10 +81,18 @@ struct EngineState {
   bool sole(std::uint32_t f) const { return is_sole(sole_bits.data(), f); }
 };
 
+// Bytes of the per-formation lists per formation: cover_count, cover_xor,
+// uncovered and uncovered_pos (sole_bits adds an eighth).
+inline constexpr std::uint64_t kBytesPerFormation = 14;
+
 // Throws std::bad_alloc when the per-formation lists would take more than
 // memory_limit bytes (or cannot be allocated at all).
 EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed,
                              std::uint64_t memory_limit = std::numeric_limits<std::uint64_t>::max());
+// The same, seeing the cancel flag while it fills the lists (a gigabyte of
+// them takes seconds); nothing when the flag was found set.
+std::optional<EngineState> new_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit,
+                                            const std::atomic<bool>& cancel);
 
 // Adds a game of k numbers of 1..v; returns its slot.
 std::uint32_t add_game(EngineState& state, NumberMask game);

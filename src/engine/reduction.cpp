@@ -198,7 +198,7 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
   const std::uint64_t per_attempt = std::uint64_t{p.k} * lists.a_lister.count() * lists.b_lister.count() +
                                     2 * lists.a_lister.count() * lists.others_lister.count();
   const std::uint64_t per_game = formations_per_game(state.binomial, p);
-  PublicationPace pace;
+  PublicationPace pace(state.work_per_publication);
   auto stopped = [&] {
     return shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit);
   };

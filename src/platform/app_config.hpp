@@ -1,8 +1,9 @@
 #pragma once
 // What the shell is built from: the product's identity, the windows to create
-// at start, the page's capability and the embedded page assets. The host fills
-// it once at start-up; nothing in it changes at run time.
+// at start, the page's capability, the embedded page assets and the window
+// icon. The host fills it once at start-up; nothing in it changes at run time.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "platform/capability.hpp"
 #include "platform/window.hpp"
+#include "platform/window_icon.hpp"
 
 namespace zelmor::platform {
 
@@ -63,6 +65,7 @@ struct AppConfig {
   std::vector<WindowConfig> windows;   // created when the loop is ready
   Capability capability;               // plug-in commands the page may invoke
   std::span<const Asset> assets;       // the page, served under the shell's scheme
+  std::optional<WindowIcon> default_icon;  // every window's icon; none keeps the system's
   PageHead page_head;                  // written into the served HTML
   std::vector<CertificateException> certificate_exceptions;  // none in the program
   nlohmann::json plugins = nlohmann::json::object();  // settings by plug-in name

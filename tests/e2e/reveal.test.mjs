@@ -2,6 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { startApp, sleep } from './harness.mjs';
 
 const binary = process.env.ZELMOR_FIXTURE;
@@ -41,11 +42,23 @@ test('without janela_pronta the window appears on its own about 8 s after set-up
 });
 
 const program = process.env.ZELMOR_PROGRAM;
-test('the program with its own page reveals the window by itself', { skip: !program || !existsSync(program) }, async () => {
+test('the program with its own page reveals the window by itself, with its icon', { skip: !program || !existsSync(program) }, async () => {
   const app = await startApp({ binary: program });
   try {
     await app.driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 5000, 'not shown');
     assert.equal(await app.driver.getTitle(), 'Zelmor');
+    // The window carries the program's icon at every size, each starting
+    // with the mark's accent colour (0xAARRGGBB).
+    const window = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^Zelmor$'], { encoding: 'utf8' }).trim().split('\n')[0];
+    const prop = execFileSync('xprop', ['-id', window, '-f', '_NET_WM_ICON', '32c', ' = $0+\\n', '_NET_WM_ICON'],
+      { encoding: 'utf8', maxBuffer: 64 << 20 });
+    const values = (prop.split('=')[1] ?? '').split(',').map(Number);
+    const sizes = [];
+    for (let at = 0; at + 2 <= values.length; at += 2 + values[at] * values[at + 1]) {
+      sizes.push(`${values[at]}x${values[at + 1]}`);
+      assert.equal(values[at + 2], 0xff5980a6, `first pixel of ${sizes.at(-1)}`);
+    }
+    assert.deepEqual(sizes, ['16x16', '24x24', '32x32', '48x48', '64x64', '128x128', '256x256']);
   } finally {
     await app.close();
   }

@@ -1,8 +1,11 @@
 #include "lib/host/app_context.hpp"
 
+#include <cstdio>
+
 #include "lib/app_version.hpp"
 #include "lib/host/build_settings.hpp"
 #include "lib/host/page_policy.hpp"
+#include "lib/host/window_icon_images.hpp"
 
 namespace zelmor::host {
 
@@ -75,6 +78,10 @@ AppContext generate_context(std::span<const platform::Asset> assets) {
   c.capability = page_capability();
   c.assets = assets;
   c.page_head = page_head_for(kReleaseSite);
+  // Without its icon the window still works: it keeps the system's.
+  std::string icon_error;
+  c.default_icon = platform::load_window_icon(window_icon_images(), icon_error);
+  if (!c.default_icon) std::fprintf(stderr, "the window icon could not be loaded: %s\n", icon_error.c_str());
   c.plugins["updater"] = {
       {"endpoints", ctx.updater.endpoints},
       {"pubkey", ctx.updater.pubkey},

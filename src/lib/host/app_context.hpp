@@ -1,7 +1,7 @@
 #pragma once
 // The program's built-in configuration: identity and package information, the
-// one window, the page's capability, the updater's settings and the embedded
-// page, gathered into the AppContext the shell is built from.
+// one window and its icon, the page's capability, the updater's settings and
+// the embedded page, gathered into the AppContext the shell is built from.
 #include <span>
 #include <string>
 #include <vector>

@@ -94,7 +94,7 @@ void GtkShell::pre_exit_cleanup() {
 
 void GtkShell::ready() {
   for (const WindowConfig& wc : core_.config().windows) {
-    auto w = std::make_shared<GtkWindowImpl>(*this, wc, context_, automation_);
+    auto w = std::make_shared<GtkWindowImpl>(*this, wc, core_.config().default_icon, context_, automation_);
     {
       std::lock_guard lock(windows_mutex_);
       windows_[wc.label] = w;

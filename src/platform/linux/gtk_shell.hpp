@@ -24,7 +24,8 @@ class GtkShell;
 
 class GtkWindowImpl : public Window {
  public:
-  GtkWindowImpl(GtkShell& shell, const WindowConfig& config, WebKitWebContext* context, bool automation);
+  GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const std::optional<WindowIcon>& icon,
+                WebKitWebContext* context, bool automation);
 
   const std::string& label() const override { return label_; }
   bool alive() const override { return alive_.load(); }

@@ -22,9 +22,25 @@ void apply_window_css(GtkCssProvider* css, Rgba c) {
   gtk_css_provider_load_from_data(css, text, -1, nullptr);
 }
 
+// Every size of the icon, so the window manager and the task bar each take
+// the one that fits.
+void apply_icon(GtkWindow* win, const WindowIcon& icon) {
+  GList* list = nullptr;
+  for (const IconPixels& image : icon.images) {
+    GBytes* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width),
+                                                  static_cast<int>(image.height), static_cast<int>(image.width) * 4);
+    g_bytes_unref(bytes);
+    list = g_list_append(list, pixbuf);
+  }
+  gtk_window_set_icon_list(win, list);
+  g_list_free_full(list, g_object_unref);
+}
+
 }  // namespace
 
-GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, WebKitWebContext* context, bool automation)
+GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const std::optional<WindowIcon>& icon,
+                             WebKitWebContext* context, bool automation)
     : shell_(shell), label_(config.label) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* win = GTK_WINDOW(window_);
@@ -40,6 +56,7 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, WebKit
   gtk_window_set_resizable(win, config.resizable ? TRUE : FALSE);
   gtk_window_set_accept_focus(win, config.focus ? TRUE : FALSE);
   if (config.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+  if (icon) apply_icon(win, *icon);
 
   css_ = gtk_css_provider_new();
   apply_window_css(css_, config.background);
