@@ -200,7 +200,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
 
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
-  PublicationPace pace;
+  PublicationPace pace(state.work_per_publication);
   GreedyScratch greedy_scratch;
 
   record_best(state);

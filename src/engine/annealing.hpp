@@ -11,9 +11,9 @@
 namespace zelmor {
 
 struct AnnealSettings {
-  std::uint64_t iterations = 20'000'000;  // moves per pass
-  double start_temperature = 1.0;         // temperature at the start of every pass
-  double cooling = 0.9999995;             // factor applied after every move
+  std::uint64_t iterations = kDefaultIterations;        // moves per pass
+  double start_temperature = kDefaultStartTemperature;  // temperature at the start of every pass
+  double cooling = kDefaultCooling;                     // factor applied after every move
   std::optional<Duration> time_limit;     // passes are unlimited when present
 };
 

@@ -3,7 +3,7 @@
 
 namespace zelmor {
 
-bool construct_wheel(EngineState& state, SharedProgress& shared) {
+bool construct_wheel(EngineState& state, SharedProgress& shared, const std::optional<Duration>& time_limit) {
   const ParamsDto p = state.params;
   const BinomialTable& c = state.binomial;
   const std::uint64_t rule_choices = c(p.m, p.t);        // t-subsets of a formation
@@ -12,7 +12,7 @@ bool construct_wheel(EngineState& state, SharedProgress& shared) {
   std::uint64_t o2 = 0;
   std::uint64_t walked = 0;
   const std::uint64_t per_game = formations_per_game(c, p);
-  PublicationPace pace;
+  PublicationPace pace(state.work_per_publication);
   // The i-th m-subset of the colex walk is formation i.
   for (u128 x = (u128{1} << p.m) - 1; (x >> p.v) == 0; x = next_combination(x)) {
     const auto formation = static_cast<NumberMask>(x);
@@ -30,7 +30,7 @@ bool construct_wheel(EngineState& state, SharedProgress& shared) {
     ++walked;
     if (pace.step(state, kConstructionPeriod, work)) {
       publish_progress(state, shared, Phase::Constructing, 0.0, 0, walked);
-      if (shared.cancel.load(std::memory_order_relaxed)) return false;
+      if (shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, time_limit)) return false;
     }
   }
   record_best(state);

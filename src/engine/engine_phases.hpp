@@ -3,6 +3,7 @@
 // strings together, one file each.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -12,8 +13,8 @@
 namespace zelmor {
 
 // One pass over the formations, adding a game for each one still uncovered.
-// False when the cancel flag stopped it.
-bool construct_wheel(EngineState& state, SharedProgress& shared);
+// False when the cancel flag or the time limit stopped it.
+bool construct_wheel(EngineState& state, SharedProgress& shared, const std::optional<Duration>& time_limit = std::nullopt);
 
 // Drops redundant games and makes coverage-preserving exchanges until its
 // budget ends (true); false when the cancel flag or the time limit stopped it.
@@ -25,11 +26,12 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
 bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit);
 
 // Whether every m-subset of 1..v meets some game of the wheel in at least t
-// numbers; an empty wheel is not a covering. Nothing when `stop` was found
-// set, which it is looked at as often as a phase publishes. May throw
-// std::bad_alloc.
+// numbers; an empty wheel is not a covering. Nothing when `stop` answered
+// true, which it is asked every `work_per_look` formations ranked, as often
+// as a phase publishes. May throw std::bad_alloc.
 std::optional<bool> is_covering(const ParamsDto& params, const Wheel& wheel,
-                                const std::atomic<bool>* stop = nullptr);
+                                const std::function<bool()>& stop = {},
+                                std::uint64_t work_per_look = kWorkPerPublication);
 
 // run_engine with a cap on the bytes of the per-formation lists; beyond it
 // the run ends as if memory had run out.

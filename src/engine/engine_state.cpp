@@ -85,25 +85,60 @@ bool patch_best(EngineState& state, Wheel& out) {
 
 }  // namespace
 
-EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit) {
+namespace {
+
+// Entries filled between two looks at the cancel flag: a few milliseconds.
+constexpr std::size_t kFillChunk = std::size_t{1} << 20;
+
+// Fills the per-formation lists a chunk at a time; false when `cancel` was
+// found set between two chunks (a set of one chunk never looks).
+bool fill_formation_lists(EngineState& state, std::size_t count, const std::atomic<bool>* cancel) {
+  state.cover_count.reserve(count);
+  state.cover_xor.reserve(count);
+  state.uncovered.reserve(count);
+  state.uncovered_pos.reserve(count);
+  for (std::size_t done = 0; done < count;) {
+    if (done != 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) return false;
+    const std::size_t end = std::min(count, done + kFillChunk);
+    state.cover_count.resize(end, 0);
+    state.cover_xor.resize(end, 0);
+    state.uncovered.resize(end);
+    std::iota(state.uncovered.begin() + static_cast<std::ptrdiff_t>(done), state.uncovered.end(),
+              static_cast<std::uint32_t>(done));
+    state.uncovered_pos.resize(end);
+    std::iota(state.uncovered_pos.begin() + static_cast<std::ptrdiff_t>(done), state.uncovered_pos.end(),
+              static_cast<std::uint32_t>(done));
+    done = end;
+  }
+  return true;
+}
+
+std::optional<EngineState> build_engine_state(const ParamsDto& params, std::uint64_t seed,
+                                              std::uint64_t memory_limit, const std::atomic<bool>* cancel) {
   EngineState state;
+  // The run's time counts its set-up, which can take seconds.
+  state.started_at = EngineClock::now();
   const std::uint64_t n = state.binomial(params.v, params.m);
   // Formation indices and list positions are 32-bit (kNoPosition excluded).
-  if (n >= kNoPosition || n * 14 > memory_limit) throw std::bad_alloc();
-  const std::size_t count = static_cast<std::size_t>(n);
+  if (n >= kNoPosition || n * kBytesPerFormation > memory_limit) throw std::bad_alloc();
   state.params = params;
   state.rank = FormationRanker(state.binomial, params.v, params.m);
-  state.cover_count.assign(count, 0);
-  state.cover_xor.assign(count, 0);
-  state.sole_bits.assign((count + 63) / 64, 0);
-  state.uncovered.resize(count);
-  std::iota(state.uncovered.begin(), state.uncovered.end(), std::uint32_t{0});
-  state.uncovered_pos.resize(count);
-  std::iota(state.uncovered_pos.begin(), state.uncovered_pos.end(), std::uint32_t{0});
-  state.started_at = EngineClock::now();
+  state.sole_bits.assign((static_cast<std::size_t>(n) + 63) / 64, 0);
+  if (!fill_formation_lists(state, static_cast<std::size_t>(n), cancel)) return std::nullopt;
   state.full_mask = full_mask(params.v);
   state.rng.state = seed ^ SplitMix64::kIncrement;
   return state;
+}
+
+}  // namespace
+
+EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit) {
+  return *build_engine_state(params, seed, memory_limit, nullptr);
+}
+
+std::optional<EngineState> new_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit,
+                                            const std::atomic<bool>& cancel) {
+  return build_engine_state(params, seed, memory_limit, &cancel);
 }
 
 std::uint32_t add_game(EngineState& state, NumberMask game) {
@@ -169,6 +204,14 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
     });
   }
   apply_swap(state, slot, out, in, state.gain_ranks.data(), state.loss_ranks.data(), state.gain_ranks.size());
+}
+
+void keep_sole_bits(EngineState& state) {
+  std::fill(state.sole_bits.begin(), state.sole_bits.end(), std::uint64_t{0});
+  for (std::uint32_t f = 0; f < state.cover_count.size(); ++f) {
+    if (state.cover_count[f] == 1) set_bit(state.sole_bits, f);
+  }
+  state.sole_bits_kept = true;
 }
 
 Wheel sorted_games(const EngineState& state) {

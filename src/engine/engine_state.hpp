@@ -3,10 +3,12 @@
 // counts of how every formation is covered, so that "is everything covered",
 // "which formations are not", "what does this game cover alone" and "who is
 // the only cover of f" are all constant-time questions.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
@@ -21,8 +23,17 @@ using EngineClock = std::chrono::steady_clock;
 inline constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
 inline constexpr std::uint64_t kNoBest = std::numeric_limits<std::uint64_t>::max();
 
+// Formations a phase may rank between two publications. A step costs a few
+// formations on most sets, but a game of 32 numbers covers about a million,
+// and a period of such steps would leave the cancel flag unread for minutes:
+// past this much work a phase publishes, and looks at the cancel flag (and
+// the time limit where it does), before its period is up: tens of milliseconds.
+inline constexpr std::uint64_t kWorkPerPublication = std::uint64_t{1} << 22;
+
 // Bit f of a formation bit list.
 inline bool is_sole(const std::uint64_t* sole_bits, std::uint32_t f) { return (sole_bits[f / 64] >> (f % 64) & 1) != 0; }
+inline void set_bit(std::vector<std::uint64_t>& bits, std::uint32_t i) { bits[i / 64] |= std::uint64_t{1} << (i % 64); }
+inline void clear_bit(std::vector<std::uint64_t>& bits, std::uint32_t i) { bits[i / 64] &= ~(std::uint64_t{1} << (i % 64)); }
 
 struct EngineState {
   BinomialTable binomial;                 // built at creation
@@ -32,10 +43,12 @@ struct EngineState {
   std::vector<std::uint32_t> free_slots;  // freed slots, reused last-in first-out
   std::vector<std::uint16_t> cover_count;   // per formation: present games meeting it in >= t
   std::vector<std::uint32_t> cover_xor;     // per formation: XOR of those games' slots
-  // Per formation, one bit: cover_count is 1. The reduction's exchange search
-  // asks only that of the formations it ranks, and a bit per formation stays
-  // in the caches where the counts of a large set do not.
+  // Per formation, one bit: cover_count is 1, kept only while sole_bits_kept
+  // is set (the reduction). Its exchange search asks only that of the
+  // formations it ranks, and a bit per formation stays in the caches where
+  // the counts of a large set do not; the other phases skip the upkeep.
   std::vector<std::uint64_t> sole_bits;
+  bool sole_bits_kept = false;
   std::vector<std::uint32_t> unique_count;  // per slot: formations it alone covers
   std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition
@@ -53,6 +66,7 @@ struct EngineState {
   std::uint64_t best_total = kNoBest;     // size of best; kNoBest while none
   std::uint64_t step_count = 0;           // paces publication
   bool collect_redundant = false;         // push slots whose unique_count reaches 0
+  std::uint64_t work_per_publication = kWorkPerPublication;  // formations ranked that call for a publication
   // Recording a best design of tens of thousands of games after every removal
   // would sort the whole design each time; instead best is patched with the
   // games that came and went since it was recorded (while that log is short).
@@ -67,10 +81,18 @@ struct EngineState {
   bool sole(std::uint32_t f) const { return is_sole(sole_bits.data(), f); }
 };
 
+// Bytes of the per-formation lists per formation: cover_count, cover_xor,
+// uncovered and uncovered_pos (sole_bits adds an eighth).
+inline constexpr std::uint64_t kBytesPerFormation = 14;
+
 // Throws std::bad_alloc when the per-formation lists would take more than
 // memory_limit bytes (or cannot be allocated at all).
 EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed,
                              std::uint64_t memory_limit = std::numeric_limits<std::uint64_t>::max());
+// The same, seeing the cancel flag while it fills the lists (a gigabyte of
+// them takes seconds); nothing when the flag was found set.
+std::optional<EngineState> new_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit,
+                                            const std::atomic<bool>& cancel);
 
 // Adds a game of k numbers of 1..v; returns its slot.
 std::uint32_t add_game(EngineState& state, NumberMask game);
@@ -86,8 +108,11 @@ Wheel sorted_games(const EngineState& state);
 // Records the design as best when it is complete and smaller than the best.
 void record_best(EngineState& state);
 
+// Sets sole_bits from the counts and keeps them from now on.
+void keep_sole_bits(EngineState& state);
+
 // One more cover of formation f, by slot s.
-inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
+[[gnu::always_inline]] inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
   const std::uint16_t count = state.cover_count[f];
   if (count == 0) {
     ++state.unique_count[s];
@@ -111,7 +136,7 @@ inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s
 
 // One cover fewer of formation f, by slot s; an emptied formation is
 // appended to uncovered.
-inline void uncover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
+[[gnu::always_inline]] inline void uncover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
   const std::uint16_t count = static_cast<std::uint16_t>(state.cover_count[f] - 1);
   state.cover_count[f] = count;
   state.cover_xor[f] ^= s;

@@ -20,7 +20,7 @@ struct Preview {
   u128 formations = 0;                   // C(v, m); 0 when m > v
   u128 full_wheel = 0;                   // C(v, k); 0 when k > v
   u128 lower_bound = 0;                  // no wheel has fewer games; 0 when not computed
-  u128 memory_bytes = 0;                 // formations x 14, the engine's per-formation arrays
+  u128 memory_bytes = 0;                 // formations x kBytesPerFormation, the engine's per-formation lists
   std::optional<std::string> error;      // the first rule broken; absent when valid
   std::string sentence;                  // the guarantee in words
   bool valid = false;                    // the parameters passed check_params

@@ -58,13 +58,19 @@ struct SharedProgress {
   }
 };
 
+// The run settings of every run the start command makes.
+inline constexpr std::uint64_t kDefaultEffort = 40;
+inline constexpr std::uint64_t kDefaultIterations = 20'000'000;  // the one a time budget may replace
+inline constexpr double kDefaultStartTemperature = 1.0;
+inline constexpr double kDefaultCooling = 0.9999995;
+
 struct RunRequest {
   std::optional<Wheel> initial_games;  // present and not empty: Continue mode
   std::uint64_t seed = 0;
-  std::uint64_t effort = 40;           // reduction budget factor
-  std::uint64_t iterations = 20'000'000;  // annealing moves per pass
-  double start_temperature = 1.0;
-  double cooling = 0.9999995;
+  std::uint64_t effort = kDefaultEffort;          // reduction budget factor
+  std::uint64_t iterations = kDefaultIterations;  // annealing moves per pass
+  double start_temperature = kDefaultStartTemperature;
+  double cooling = kDefaultCooling;
   std::optional<Duration> time_limit;
   std::shared_ptr<SharedProgress> shared;
   ParamsDto params;                    // already validated

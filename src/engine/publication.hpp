@@ -14,45 +14,40 @@ inline constexpr std::uint64_t kConstructionPeriod = 4096;
 inline constexpr std::uint64_t kReductionPeriod = 256;
 inline constexpr std::uint64_t kAnnealingPeriod = 2048;
 
-// Formations a phase may rank between two publications. A step costs a few
-// formations on most sets, but a game of 32 numbers covers about a million,
-// and a period of such steps would leave the cancel flag unread for minutes:
-// past this much work a phase publishes, and looks at the cancel flag (and
-// the time limit where it does), before its period is up: tens of milliseconds.
-inline constexpr std::uint64_t kWorkPerPublication = std::uint64_t{1} << 22;
-
 // Paces one phase's publications by its period of steps and by its work.
 class PublicationPace {
  public:
+  // `bound`: the formations ranked that call for a publication (the state's
+  // work_per_publication).
+  explicit PublicationPace(std::uint64_t bound) : bound_(bound) {}
+
   // Counts a step (in the state's step_count) that ranked about `work`
   // formations; true when the phase publishes now: the step count reached a
-  // multiple of `period`, or the work since the last publication reached
-  // kWorkPerPublication.
+  // multiple of `period`, or the work since the last publication reached the
+  // bound.
   bool step(EngineState& state, std::uint64_t period, std::uint64_t work) {
     work_ += work;
-    if (++state.step_count % period != 0 && work_ < kWorkPerPublication) return false;
+    if (++state.step_count % period != 0 && work_ < bound_) return false;
     work_ = 0;
     return true;
   }
   // Work outside the steps (the reduction's removals, the validation); true
-  // when what was done since the last publication reached kWorkPerPublication.
+  // when what was done since the last publication reached the bound.
   bool work(std::uint64_t work) {
     work_ += work;
-    if (work_ < kWorkPerPublication) return false;
+    if (work_ < bound_) return false;
     work_ = 0;
     return true;
   }
 
  private:
+  std::uint64_t bound_;      // formations ranked that call for a publication
   std::uint64_t work_ = 0;  // formations ranked since the last publication
 };
 
 // Formations a game meets in at least t numbers: what add_game, remove_game
 // and the validation rank per game.
 std::uint64_t formations_per_game(const BinomialTable& c, const ParamsDto& p);
-
-// The request's annealing count that the time budget may replace.
-inline constexpr std::uint64_t kDefaultIterations = 20'000'000;
 
 // now - started_at, or 0 when the clock reads earlier.
 Duration elapsed_since_start(const EngineState& state);

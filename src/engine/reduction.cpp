@@ -169,6 +169,7 @@ bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) 
 
 bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request) {
   state.collect_redundant = true;
+  keep_sole_bits(state);
   for (std::size_t s = 0; s < state.games.size(); ++s) {
     if (state.present[s] != 0 && state.unique_count[s] == 0) state.redundant.push_back(static_cast<std::uint32_t>(s));
   }
@@ -197,7 +198,7 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
   const std::uint64_t per_attempt = std::uint64_t{p.k} * lists.a_lister.count() * lists.b_lister.count() +
                                     2 * lists.a_lister.count() * lists.others_lister.count();
   const std::uint64_t per_game = formations_per_game(state.binomial, p);
-  PublicationPace pace;
+  PublicationPace pace(state.work_per_publication);
   auto stopped = [&] {
     return shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit);
   };
@@ -239,6 +240,7 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
     }
   }
   state.collect_redundant = false;
+  state.sole_bits_kept = false;
   state.redundant.clear();
   publish_progress(state, shared, Phase::Reducing, 0.0, 0, 0);
   return true;

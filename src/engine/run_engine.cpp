@@ -1,5 +1,7 @@
 #include "engine/run_engine.hpp"
 
+#include <cstdio>
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -16,6 +18,27 @@ constexpr std::uint64_t kFreshSeedMask = 0xa5a55a5a;
 
 }  // namespace
 
+void end_failed_run(SharedProgress& shared, const ParamsDto& params, std::exception_ptr fault) {
+  try {
+    std::rethrow_exception(fault);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zelmor: the engine run failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "zelmor: the engine run failed\n");
+  }
+  const BinomialTable binomial;
+  std::lock_guard guard(shared.lock);
+  Progress& p = shared.progress;
+  // A run that had already published its end keeps it.
+  if (p.phase == Phase::Done || p.phase == Phase::Interrupted) return;
+  p.phase = Phase::Interrupted;
+  p.best.clear();
+  p.total = p.best_total = 0;
+  p.target = 0;
+  p.uncovered = binomial(params.v, params.m);
+  p.complete = 0;
+}
+
 // The old lists are released first so that the run never holds two sets of
 // per-formation lists.
 bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit) {
@@ -26,19 +49,28 @@ bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint
   const std::uint64_t moved = state.moved;
   const std::uint64_t deleted = state.deleted;
   const std::uint64_t max_total = state.max_total;
+  const std::uint64_t work_per_publication = state.work_per_publication;
+  SharedProgress& shared = *request.shared;
   state = EngineState{};
-  state = new_engine_state(request.params, request.seed ^ kFreshSeedMask, memory_limit);
+  std::optional<EngineState> fresh =
+      new_engine_state(request.params, request.seed ^ kFreshSeedMask, memory_limit, shared.cancel);
+  // Stopped while setting up: what the run keeps is its best and counters.
+  if (fresh) state = std::move(*fresh);
   state.started_at = started_at;
   state.best = std::move(best);
   state.best_total = best_total;
   state.moves = moves;
   state.moved = moved;
   state.deleted = deleted;
+  state.work_per_publication = work_per_publication;
+  if (!fresh) {
+    state.max_total = max_total;
+    return false;
+  }
   const unsigned v = request.params.v;
   const unsigned k = request.params.k;
   const std::uint64_t per_game = formations_per_game(state.binomial, request.params);
-  PublicationPace pace;
-  SharedProgress& shared = *request.shared;
+  PublicationPace pace(state.work_per_publication);
   for (std::uint64_t i = 0; i + 1 < best_total; ++i) {
     NumberMask game = 0;
     while (bit_count(game) < k) game |= NumberMask{1} << state.rng.next_index(v);
@@ -62,17 +94,35 @@ AnnealSettings anneal_settings(const RunRequest& request) {
   return AnnealSettings{request.iterations, request.start_temperature, request.cooling, request.time_limit};
 }
 
-// Construction, reduction and annealing; returns the end phase.
-Phase build_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit) {
+// Adds the games a run continues from; false when the cancel flag, looked
+// at as often as a phase publishes, stopped it. Nothing is published: the
+// run is still setting up.
+bool load_games(EngineState& state, const RunRequest& request) {
+  const std::uint64_t per_game = formations_per_game(state.binomial, request.params);
+  PublicationPace pace(state.work_per_publication);
+  for (const NumberMask game : *request.initial_games) {
+    add_game(state, game);
+    if (pace.work(per_game) && request.shared->cancel.load(std::memory_order_relaxed)) return false;
+  }
+  state.redundant.clear();
+  record_best(state);
+  return true;
+}
+
+Phase phase_by_cancel(const SharedProgress& shared) {
+  return shared.cancel.load(std::memory_order_relaxed) ? Phase::Interrupted : Phase::Done;
+}
+
+// Construction, reduction and annealing; returns the end phase, or nothing
+// when a stop came while the games to continue from were being loaded.
+std::optional<Phase> build_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit) {
   SharedProgress& shared = *request.shared;
-  auto stopped = [&] { return shared.cancel.load(std::memory_order_relaxed) ? Phase::Interrupted : Phase::Done; };
+  auto stopped = [&] { return phase_by_cancel(shared); };
   const bool resume = request.initial_games && !request.initial_games->empty();
   if (resume) {
-    for (const NumberMask game : *request.initial_games) add_game(state, game);
-    state.redundant.clear();
-    record_best(state);
+    if (!load_games(state, request)) return std::nullopt;
   } else {
-    if (!construct_wheel(state, shared)) return stopped();
+    if (!construct_wheel(state, shared, request.time_limit)) return stopped();
     if (!reduce_wheel(state, shared, request)) return stopped();
   }
   if (!request.anneal) return Phase::Done;
@@ -92,20 +142,53 @@ bool games_fit(const Wheel& games, const ParamsDto& p) {
   return true;
 }
 
-// What a run that could not hold its working state publishes: an empty,
-// invalid result that leaves every formation uncovered.
-void publish_empty_result(SharedProgress& shared, const RunRequest& request, EngineClock::time_point started_at) {
+// The end of a run with no design to give, so the current wheel stays as it
+// was: `failed` (out of memory, games it cannot hold, a fault) publishes an
+// invalid result that leaves every formation uncovered; otherwise (stopped
+// while setting up) no result at all, as before the run began.
+void publish_no_result(SharedProgress& shared, const RunRequest& request, EngineClock::time_point started_at,
+                       Phase phase, bool failed) {
   const BinomialTable binomial;
   Progress& p = shared.progress;
   std::lock_guard guard(shared.lock);
-  p.phase = shared.cancel.load(std::memory_order_relaxed) ? Phase::Interrupted : Phase::Done;
+  p.phase = phase;
   p.best.clear();
   p.total = p.best_total = 0;
   p.target = 0;
   p.max_total = p.moves = p.moved = p.deleted = 0;
-  p.uncovered = binomial(request.params.v, request.params.m);
+  p.uncovered = failed ? binomial(request.params.v, request.params.m) : 0;
   p.elapsed = std::chrono::duration_cast<Duration>(EngineClock::now() - started_at);
-  p.complete = 0;
+  p.complete = failed ? 0 : 2;
+}
+
+// Validates what the run built and publishes it as the run's result.
+void publish_result(EngineState& state, const RunRequest& request, Phase end) {
+  SharedProgress& shared = *request.shared;
+  publish_validation_marker(shared);
+  const bool recorded = !state.best.empty();
+  Wheel result = recorded ? state.best : sorted_games(state);
+  // A stop or the time limit ends the walk within a publication period;
+  // then the engine's exact counts answer: best is recorded only when
+  // nothing is uncovered.
+  const auto cut = [&] {
+    return shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit);
+  };
+  const std::optional<bool> checked = is_covering(request.params, result, cut, state.work_per_publication);
+  const bool valid = checked ? *checked : recorded;
+  const Duration elapsed = elapsed_since_start(state);
+  std::lock_guard guard(shared.lock);
+  Progress& p = shared.progress;
+  p.phase = end;
+  p.total = p.best_total = result.size();
+  p.target = 0;
+  p.max_total = state.max_total;
+  p.moves = state.moves;
+  p.moved = state.moved;
+  p.deleted = state.deleted;
+  p.uncovered = valid ? 0 : state.uncovered.size();
+  p.elapsed = elapsed;
+  p.complete = valid ? 1 : 0;
+  p.best = std::move(result);
 }
 
 }  // namespace
@@ -115,38 +198,25 @@ void run_engine_limited(RunRequest request, std::uint64_t memory_limit) {
   apply_time_budget(request);
   SharedProgress& shared = *request.shared;
   if (request.initial_games && !games_fit(*request.initial_games, request.params)) {
-    publish_empty_result(shared, request, started_at);
+    publish_no_result(shared, request, started_at, phase_by_cancel(shared), true);
     return;
   }
   try {
-    EngineState state = new_engine_state(request.params, request.seed, memory_limit);
-    const Phase end = build_design(state, request, memory_limit);
-
-    publish_validation_marker(shared);
-    const bool recorded = !state.best.empty();
-    Wheel result = recorded ? state.best : sorted_games(state);
-    // A stop ends the walk within a publication period; then the engine's
-    // exact counts answer: best is recorded only when nothing is uncovered.
-    const std::optional<bool> checked = is_covering(request.params, result, &shared.cancel);
-    const bool valid = checked ? *checked : recorded;
-    const Duration elapsed = elapsed_since_start(state);
-    std::lock_guard guard(shared.lock);
-    Progress& p = shared.progress;
-    p.phase = end;
-    p.total = p.best_total = result.size();
-    p.target = 0;
-    p.max_total = state.max_total;
-    p.moves = state.moves;
-    p.moved = state.moved;
-    p.deleted = state.deleted;
-    p.uncovered = valid ? 0 : state.uncovered.size();
-    p.elapsed = elapsed;
-    p.complete = valid ? 1 : 0;
-    p.best = std::move(result);
+    std::optional<EngineState> state = new_engine_state(request.params, request.seed, memory_limit, shared.cancel);
+    if (!state) {
+      publish_no_result(shared, request, started_at, Phase::Interrupted, false);
+      return;
+    }
+    const std::optional<Phase> end = build_design(*state, request, memory_limit);
+    if (!end) {
+      publish_no_result(shared, request, started_at, Phase::Interrupted, false);
+      return;
+    }
+    publish_result(*state, request, *end);
   } catch (const std::bad_alloc&) {
-    // Only running out of memory ends here; any other exception is a fault
-    // and fails the engine thread.
-    publish_empty_result(shared, request, started_at);
+    publish_no_result(shared, request, started_at, phase_by_cancel(shared), true);
+  } catch (...) {
+    end_failed_run(shared, request.params, std::current_exception());
   }
 }
 

@@ -10,14 +10,16 @@ namespace zelmor {
 
 // Marks what each game covers in a bit per formation, then looks for a gap:
 // games x covered formations is far cheaper than formations x games.
-std::optional<bool> is_covering(const ParamsDto& p, const Wheel& wheel, const std::atomic<bool>* stop) {
+std::optional<bool> is_covering(const ParamsDto& p, const Wheel& wheel, const std::function<bool()>& stop,
+                                std::uint64_t work_per_look) {
   if (wheel.empty()) return false;
   const BinomialTable c;
   const std::uint64_t n = c(p.v, p.m);
   std::vector<std::uint64_t> marked(static_cast<std::size_t>((n + 63) / 64), 0);
   const NumberMask all = full_mask(p.v);
   // The flag is looked at as often as a phase publishes, by the formations ranked.
-  PublicationPace pace;
+  PublicationPace pace(work_per_look);
+  const bool watched = static_cast<bool>(stop);
   bool cut = false;
   for (const NumberMask game : wheel) {
     const NumberMask outside = all & ~game;
@@ -29,7 +31,7 @@ std::optional<bool> is_covering(const ParamsDto& p, const Wheel& wheel, const st
         return for_each_subset(outside, p.m - j, [&](NumberMask b) {
           const std::uint64_t f = rank_colex(c, a | b);
           marked[static_cast<std::size_t>(f / 64)] |= std::uint64_t{1} << (f % 64);
-          cut = stop != nullptr && pace.work(1) && stop->load(std::memory_order_relaxed);
+          cut = watched && pace.work(1) && stop();
           return !cut;
         });
       });

@@ -4,6 +4,7 @@
 // argument-error text:
 //   invalid args `offset` for command `rows`: invalid type: floating point `2.5`, expected u64
 //   invalid args `id` for command `tooltip_for`: command tooltip_for missing required key id
+//   invalid args `mode` for command `start`: duplicate field `mode`
 //
 // A type becomes readable by specialising ArgReader<T> with
 //   static T read(const Json& value);   // throws JsonReadError with the detail
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/json_duplicates.hpp"
 #include "lib/json_read.hpp"
 #include "platform/command.hpp"
 
@@ -34,6 +36,11 @@ T read_arg(const platform::CommandRequest& request, std::string_view key) {
   if (!request.args.is_object() || it == request.args.end()) {
     throw ArgError(arg_error_text(request.name, key,
                                   "command " + request.name + " missing required key " + std::string(key)));
+  }
+  // The JSON reader keeps the last of two equal keys; a request read by
+  // parse_json_marking_duplicates is refused instead, as the records are.
+  if (had_duplicate(request.args, key)) {
+    throw ArgError(arg_error_text(request.name, key, "duplicate field `" + std::string(key) + "`"));
   }
   try {
     return ArgReader<T>::read(*it);

@@ -75,10 +75,10 @@ RunRequest build_run_request(const RunService& service, RunMode mode, std::share
     request.initial_games = service.wheel;
   }
   request.seed = service.options.seed;
-  request.effort = 40;
-  request.iterations = 20'000'000;
-  request.start_temperature = 1.0;
-  request.cooling = 0.9999995;
+  request.effort = kDefaultEffort;
+  request.iterations = kDefaultIterations;
+  request.start_temperature = kDefaultStartTemperature;
+  request.cooling = kDefaultCooling;
   if (service.options.auto_stop) {
     request.time_limit = limit_of(service.options.time_limit_secs);
   }
@@ -97,14 +97,35 @@ std::optional<std::string> start_run(RunService& service, RunMode mode, const En
   service.mode = mode;
   service.progress = Progress{};
   service.samples.clear();
-  service.worker = EngineThread::spawn(
-      [engine, request = std::move(request)]() mutable { engine(std::move(request)); });
+  service.worker = EngineThread::spawn([engine, request = std::move(request)]() mutable {
+    // A thread that ends without publishing its end is never joined, and the
+    // run would show as running for good.
+    const std::shared_ptr<SharedProgress> shared = request.shared;
+    const ParamsDto params = request.params;
+    try {
+      engine(std::move(request));
+    } catch (...) {
+      end_failed_run(*shared, params, std::current_exception());
+    }
+  });
   return std::nullopt;
 }
 
-std::optional<std::string> start_run(RunService& service, RunMode mode) {
-  return start_run(service, mode, run_engine);
+namespace {
+
+// Set before any thread that runs commands exists, read only after.
+EngineMain& engine_main() {
+  static EngineMain engine = run_engine;
+  return engine;
 }
+
+}  // namespace
+
+std::optional<std::string> start_run(RunService& service, RunMode mode) {
+  return start_run(service, mode, engine_main());
+}
+
+void replace_engine_main(EngineMain engine) { engine_main() = std::move(engine); }
 
 bool clear_needs_confirm(const RunService& service) {
   return service.options.warn_clear && (!service.wheel.empty() || !service.marked.empty());

@@ -25,7 +25,12 @@ RunRequest build_run_request(const RunService& service, RunMode mode, std::share
 // The body of `start` under the main lock: the refusal text, or nothing once
 // the engine thread runs.
 std::optional<std::string> start_run(RunService& service, RunMode mode, const EngineMain& engine);
+// With the engine main in force: run_engine, or what a test program put in
+// its place before any command ran.
 std::optional<std::string> start_run(RunService& service, RunMode mode);
+
+// For test programs, once before the shell starts: the engine main `start` runs.
+void replace_engine_main(EngineMain engine);
 
 // Whether clearing asks for confirmation first.
 bool clear_needs_confirm(const RunService& service);

@@ -39,6 +39,19 @@ test('argument errors and unknown names come back to the page as error texts', a
   }
 });
 
+test('arguments nested deeper than 64 levels are refused as they are read', async () => {
+  const nested = (levels) => {
+    let args = { a: 0 };
+    for (let i = 1; i < levels; i += 1) args = { a: args };
+    return args;
+  };
+  assert.deepEqual(await app.invokeResult('snapshot', nested(200)), {
+    ok: false,
+    error: '[json.exception.parse_error.101] parse error: JSON nested deeper than 64 levels',
+  });
+  assert.equal((await app.invokeResult('snapshot', nested(64))).ok, true);
+});
+
 test('plug-in commands outside the capability are refused before any plug-in runs', async () => {
   for (const cmd of ['plugin:shell|execute', 'plugin:fs|read_file', 'plugin:window|set_title', 'plugin:window']) {
     assert.deepEqual(await app.invokeResult(cmd, {}), { ok: false, error: `Command ${cmd} not allowed` }, cmd);

@@ -10,10 +10,10 @@ import { startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
+// Every phase of the engine sees a stop within moments; this program's engine sees it a second late.
+const slowStopProgram = process.env.ZELMOR_SLOW_STOP_PROGRAM;
+const skipSlowStop = !slowStopProgram || !existsSync(slowStopProgram);
 
-// Every phase the engine runs sees a stop within moments; what still takes seconds is setting
-// up the per-formation lists of 75 million formations, and a stop then is one the user sees.
-const slowToStop = { v: 64, k: 32, t: 6, m: 6 };
 const noLimit = { auto_stop: false, time_limit_secs: 30, warn_clear: true, seed: 7 };
 
 const waitFor = (driver, css, ms = 10000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
@@ -47,12 +47,12 @@ test('Alt+L with a wheel asks first and, confirmed, clears it', { skip }, async 
   }
 });
 
-test('F5 during a run shows nothing for 300 ms, then the stopping dialog, which goes when the run ends', { skip }, async () => {
-  const app = await startApp({ binary: program });
+test('F5 during a run shows nothing for 300 ms, then the stopping dialog, which goes when the run ends', { skip: skipSlowStop }, async () => {
+  const app = await startApp({ binary: slowStopProgram });
   try {
     const driver = await started(app);
+    // the default set without a time limit anneals for many seconds
     await app.invoke('set_options', { o: noLimit });
-    await app.invoke('set_params', { p: slowToStop });
     await driver.actions().sendKeys(Key.F8).perform();
     await waitFor(driver, '.led.on', 5000);
     // the page itself notes when F5 arrived and when the dialog came and went

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/combinatorics.hpp"
@@ -241,6 +242,67 @@ TEST(EngineRun, RunningOutOfMemoryGivesAnEmptyInvalidResult) {
   EXPECT_TRUE(p.best.empty());
   EXPECT_EQ(p.total, 0u);
   EXPECT_EQ(p.uncovered, 3003u);
+}
+
+// Filling a gigabyte of per-formation lists takes seconds; a stop seen then
+// ends the run with no result, so the current wheel stays as it was.
+TEST(EngineRun, AStopWhileSettingUpEndsWithNoResult) {
+  struct Case {
+    const char* name;
+    ParamsDto params;
+    std::optional<Wheel> initial;
+  };
+  // 1,184,040 formations: more than one chunk of the lists. 17,000 games of
+  // 252 formations each: more to rank than one publication's worth.
+  const Case cases[] = {
+      {"lists", {28, 6, 3, 7}, std::nullopt},
+      {"continue", {20, 10, 5, 5}, Wheel(17'000, NumberMask{0x3FF})},
+  };
+  for (const Case& c : cases) {
+    RunRequest r = request_for(c.params, 9, true);
+    r.initial_games = c.initial;
+    r.shared->cancel = true;
+    const Progress p = run(std::move(r));
+    EXPECT_EQ(p.phase, Phase::Interrupted) << c.name;
+    EXPECT_EQ(p.complete, 2) << c.name;
+    EXPECT_TRUE(p.best.empty()) << c.name;
+    EXPECT_EQ(p.total, 0u) << c.name;
+    EXPECT_EQ(p.uncovered, 0u) << c.name;
+  }
+}
+
+TEST(EngineRun, TheTimeLimitEndsTheConstructionWithItsPartialDesign) {
+  const ParamsDto params{20, 6, 3, 5};  // 15,504 formations: the walk passes 4096
+  RunRequest r = request_for(params, 5, true);
+  r.time_limit = Duration{0};
+  const Progress p = run(std::move(r));
+  EXPECT_EQ(p.phase, Phase::Done);
+  EXPECT_EQ(p.complete, 0);
+  EXPECT_FALSE(p.best.empty());
+  EXPECT_EQ(p.uncovered, count_uncovered(params, p.best));
+  EXPECT_GT(p.uncovered, 0u);
+}
+
+TEST(EngineRun, AFaultEndsTheRunInterruptedWithNothingValidUnlessItHadEnded) {
+  SharedProgress shared;
+  shared.progress.phase = Phase::Annealing;
+  shared.progress.best = {0b11111};
+  shared.progress.total = shared.progress.best_total = 1;
+  end_failed_run(shared, {10, 5, 3, 3}, std::make_exception_ptr(std::logic_error("a fault")));
+  Progress p = shared.copy();
+  EXPECT_EQ(p.phase, Phase::Interrupted);
+  EXPECT_EQ(p.complete, 0);
+  EXPECT_TRUE(p.best.empty());
+  EXPECT_EQ(p.total, 0u);
+  EXPECT_EQ(p.best_total, 0u);
+  EXPECT_EQ(p.uncovered, 120u);
+
+  shared.progress.phase = Phase::Done;
+  shared.progress.complete = 1;
+  end_failed_run(shared, {10, 5, 3, 3}, std::make_exception_ptr(42));
+  p = shared.copy();
+  EXPECT_EQ(p.phase, Phase::Done);
+  EXPECT_EQ(p.complete, 1);
 }
 
 TEST(EngineRun, ValidationRejectsEmptyAndIncompleteWheels) {

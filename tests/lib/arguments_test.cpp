@@ -72,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid args `p` for command `set_params`: duplicate field `v`"},
         ArgCase{"set_params", R"({"p":{"v":15,"v":"x","k":6,"t":4}})",
                 "invalid args `p` for command `set_params`: duplicate field `v`"},
+        // So is an argument given twice.
+        ArgCase{"set_params", R"({"p":[15,6,4,5],"p":[16,6,4,5]})",
+                "invalid args `p` for command `set_params`: duplicate field `p`"},
+        ArgCase{"start", R"({"mode":"Rule","mode":"Full"})",
+                "invalid args `mode` for command `start`: duplicate field `mode`"},
         ArgCase{"set_params", R"({"p":"15"})",
                 "invalid args `p` for command `set_params`: invalid type: string \"15\", expected struct ParamsDto"},
         ArgCase{"set_params", R"({"p":null})",

@@ -1,10 +1,13 @@
 // start, stop, snapshot, samples, clear_needs_confirm and app_version.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "lib/app_state.hpp"
 #include "lib/run_commands.hpp"
+#include "service/snapshot.hpp"
 #include "lib/support/fake_engine.hpp"
 #include "lib/support/recording_reply.hpp"
 
@@ -75,6 +78,33 @@ TEST(Start, IsRefusedWhileARunExistsUntilARefreshJoinsIt) {
   service->shared->cancel = true;
   wait_joined(*service);
   EXPECT_EQ(service->progress.phase, Phase::Interrupted);
+}
+
+// An engine that throws anything (out of memory aside, which the engine ends
+// itself) would leave a thread the service never joins: the run showed as
+// running for good.
+TEST(Start, AnEngineThatThrowsEndsAsAnInterruptedRunWithNothingValid) {
+  AppState state;
+  auto service = state.service.lock();
+  service->wheel = {1, 2};
+  ASSERT_EQ(start_run(*service, RunMode::Full,
+                      [](RunRequest request) {
+                        {
+                          std::lock_guard guard(request.shared->lock);
+                          request.shared->progress.phase = Phase::Reducing;
+                        }
+                        throw std::logic_error("a fault");
+                      }),
+            std::nullopt);
+  wait_joined(*service);
+  EXPECT_EQ(service->progress.phase, Phase::Interrupted);
+  EXPECT_EQ(service->progress.complete, 0);
+  EXPECT_EQ(service->progress.uncovered, 3003u);
+  EXPECT_EQ(service->wheel, (Wheel{1, 2}));  // nothing came to replace it
+  const Snapshot snap = build_snapshot(*service);
+  EXPECT_FALSE(snap.running);
+  EXPECT_EQ(snap.phase, "Interrompido");
+  EXPECT_TRUE(snap.invalid);
 }
 
 TEST(Start, ContinueWithoutAWheelIsRefusedAndKeepsTheOldRunView) {

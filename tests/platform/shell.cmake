@@ -28,6 +28,11 @@ add_executable(zelmor-update-test "${CMAKE_CURRENT_LIST_DIR}/update_host_main.cp
 target_link_libraries(zelmor-update-test PRIVATE zelmor_host zelmor_page_assets zelmor_warnings zelmor_sanitizers)
 set_target_properties(zelmor-update-test PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 
+# The real program whose engine sees a stop a second late.
+add_executable(zelmor-slow-stop-test "${CMAKE_CURRENT_LIST_DIR}/slow_stop_host_main.cpp")
+target_link_libraries(zelmor-slow-stop-test PRIVATE zelmor_host zelmor_page_assets zelmor_warnings zelmor_sanitizers)
+set_target_properties(zelmor-slow-stop-test PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
+
 file(GLOB _e2e_tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/e2e/*.test.mjs")
 foreach(file IN LISTS _e2e_tests)
   get_filename_component(name "${file}" NAME_WE)
@@ -38,6 +43,6 @@ foreach(file IN LISTS _e2e_tests)
   # reveal, so two side by side on a busy machine slow each other past their
   # bounds. Other tests still run beside them.
   set_tests_properties("window_${name}" PROPERTIES LABELS integration TIMEOUT 180 RESOURCE_LOCK zelmor_window
-    ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor;ZELMOR_UPDATE_PROGRAM=$<TARGET_FILE:zelmor-update-test>;ZELMOR_RECORDER=$<TARGET_FILE:update_recorder>;ZELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor;ZELMOR_UPDATE_PROGRAM=$<TARGET_FILE:zelmor-update-test>;ZELMOR_SLOW_STOP_PROGRAM=$<TARGET_FILE:zelmor-slow-stop-test>;ZELMOR_RECORDER=$<TARGET_FILE:update_recorder>;ZELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 

@@ -9,6 +9,19 @@ if(TARGET zelmor-engine)
       -P "${CMAKE_CURRENT_LIST_DIR}/engine_run_twice.cmake")
   set_tests_properties(engine_tool.run_twice_with_the_same_seed_prints_the_same_wheel PROPERTIES LABELS integration)
 
+  # A stop while a run of 18,643,560 formations fills its lists (about a
+  # second) or walks them (two minutes): the run once took seconds to see it
+  # in the first and half a minute to end in the validation that follows.
+  # The bound leaves room for a busy machine; the runner prints the figure.
+  foreach(_case "set_up;0;300" "construction;1;500")
+    list(POP_FRONT _case _name _phase _delay)
+    add_test(NAME engine_tool.run_stopped_during_its_${_name}_ends_at_once
+      COMMAND ${_engine} run 40 12 5 7 --seed 1 --stop-in ${_phase} --stop-delay ${_delay})
+    set_tests_properties(engine_tool.run_stopped_during_its_${_name}_ends_at_once PROPERTIES
+      LABELS integration
+      PASS_REGULAR_EXPRESSION "^\\{\"phase\":6,.*\"stop_ms\":([0-9]|[1-9][0-9]|[1-9][0-9][0-9]|[1-2][0-9][0-9][0-9])\\}\n")
+  endforeach()
+
   file(WRITE "${_work}/short_game.txt" "1 2 3\n")
   foreach(_case
       "no_seed;run;12;6;4;5"
@@ -17,6 +30,7 @@ if(TARGET zelmor-engine)
       "negative_time;run;12;6;4;5;--seed;1;--time-limit;-1"
       "missing_value;run;12;6;4;5;--seed"
       "unknown_option;run;12;6;4;5;--seed;1;--fast"
+      "stop_in_no_phase;run;12;6;4;5;--seed;1;--stop-in;5"
       "missing_file;run;12;6;4;5;--seed;1;--initial;${_work}/none.txt"
       "short_game;run;12;6;4;5;--seed;1;--initial;${_work}/short_game.txt")
     list(POP_FRONT _case _name)

@@ -1,7 +1,9 @@
 // zelmor-engine run V K T M --seed S [options]: one whole engine run on its
 // own thread, then the final progress as one JSON line and the wheel, one
 // game per line.
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -23,7 +25,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: zelmor-engine run V K T M --seed S [--effort 40] [--iterations 20000000] [--temperature 1.0] "
-    "[--cooling 0.9999995] [--time-limit SECS] [--no-anneal] [--initial FILE]";
+    "[--cooling 0.9999995] [--time-limit SECS] [--no-anneal] [--initial FILE] [--stop-in PHASE [--stop-delay MS]]";
 
 int bad(const std::string& why) {
   std::cerr << "zelmor-engine run: " << why << "\n" << kUsage << "\n";
@@ -118,11 +120,14 @@ std::optional<Wheel> read_games(const std::string& path, const ParamsDto& p, std
   return games;
 }
 
-void print_result(const Progress& p) {
+// `stop_ms`: how long the run took to end after the stop, when one was asked for.
+void print_result(const Progress& p, std::optional<double> stop_ms) {
   std::cout << "{\"phase\":" << static_cast<unsigned>(p.phase) << ",\"complete\":" << static_cast<unsigned>(p.complete)
             << ",\"total\":" << p.total << ",\"best_total\":" << p.best_total << ",\"max_total\":" << p.max_total
             << ",\"moves\":" << p.moves << ",\"moved\":" << p.moved << ",\"deleted\":" << p.deleted
-            << ",\"uncovered\":" << p.uncovered << "}\n";
+            << ",\"uncovered\":" << p.uncovered;
+  if (stop_ms) std::cout << ",\"stop_ms\":" << static_cast<std::uint64_t>(*stop_ms);
+  std::cout << "}\n";
   std::string row;
   for (const NumberMask game : p.best) {
     row.clear();
@@ -134,6 +139,25 @@ void print_result(const Progress& p) {
     }
     std::cout << row << "\n";
   }
+}
+
+// Sets the stop `delay_ms` after the run is first seen in `phase` (at once
+// for the initial phase) and gives the milliseconds from the stop to the
+// end of the run; nothing when the run ended before.
+std::optional<double> stop_when_in(SharedProgress& shared, Phase phase, std::uint64_t delay_ms,
+                                   const std::atomic<bool>& ended) {
+  using Clock = std::chrono::steady_clock;
+  auto seen = phase == Phase::Initial ? std::optional<Clock::time_point>(Clock::now()) : std::nullopt;
+  for (;;) {
+    if (ended) return std::nullopt;
+    if (!seen && shared.copy().phase == phase) seen = Clock::now();
+    if (seen && Clock::now() - *seen >= std::chrono::milliseconds(delay_ms)) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const Clock::time_point stopped = Clock::now();
+  shared.cancel = true;
+  while (!ended) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  return std::chrono::duration<double, std::milli>(Clock::now() - stopped).count();
 }
 
 }  // namespace
@@ -148,6 +172,8 @@ int run_verb(Args args) {
   request.params = *params;
   bool seeded = false;
   std::optional<std::string> initial;
+  std::optional<unsigned> stop_in;
+  std::uint64_t stop_delay_ms = 0;
   for (std::size_t i = 4; i < args.size(); ++i) {
     const std::string_view option = args[i];
     if (option == "--no-anneal") {
@@ -171,10 +197,15 @@ int run_verb(Args args) {
       request.cooling = *real;
     } else if (option == "--time-limit" && real && *real < 1e9) {
       request.time_limit = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*real));
+    } else if (option == "--stop-in" && whole && *whole <= static_cast<unsigned>(Phase::Validating)) {
+      stop_in = static_cast<unsigned>(*whole);
+    } else if (option == "--stop-delay" && whole) {
+      stop_delay_ms = *whole;
     } else if (option == "--initial") {
       initial = std::string(value);
     } else if (option == "--seed" || option == "--effort" || option == "--iterations" || option == "--temperature" ||
-               option == "--cooling" || option == "--time-limit") {
+               option == "--cooling" || option == "--time-limit" || option == "--stop-in" ||
+               option == "--stop-delay") {
       return bad("bad value \"" + std::string(value) + "\" for " + std::string(option));
     } else {
       return bad("unknown option " + std::string(option));
@@ -189,9 +220,15 @@ int run_verb(Args args) {
 
   auto shared = std::make_shared<SharedProgress>();
   request.shared = shared;
-  std::thread engine([request = std::move(request)]() mutable { run_engine(std::move(request)); });
+  std::atomic<bool> ended{false};
+  std::thread engine([request = std::move(request), &ended]() mutable {
+    run_engine(std::move(request));
+    ended = true;
+  });
+  std::optional<double> stop_ms;
+  if (stop_in) stop_ms = stop_when_in(*shared, static_cast<Phase>(*stop_in), stop_delay_ms, ended);
   engine.join();
-  print_result(shared->copy());
+  print_result(shared->copy(), stop_ms);
   return 0;
 }
 

@@ -3,7 +3,8 @@
 //   {"cmd": NAME, "args": OBJECT}  ->  {"ok": RESULT} or {"err": "TEXT"}
 //   {"sleep_ms": N}                ->  waits N ms, prints nothing
 // Answers come in request order; an asynchronous command is awaited before
-// the next line is read. A line that is not JSON prints {"err": ...}.
+// the next line is read. A line that is not JSON, or longer than 1 MiB,
+// prints {"err": ...}.
 // Events a command sends to the page come before its answer, one a line:
 //   {"event": NAME, "payload": VALUE}
 // The update commands use the build's updater settings; for tests
@@ -151,6 +152,29 @@ std::string run_line(zelmor::AppState& state, ToolApp& app, const json& line) {
   return reply->wait();
 }
 
+// No request comes near this; a longer line is refused, not held in memory.
+constexpr std::size_t kMaxLine = std::size_t{1} << 20;
+
+// The next line without its end; false at the end of the input. A line
+// longer than kMaxLine sets `too_long` and is skipped to its end.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+  line.clear();
+  too_long = false;
+  std::streambuf& buffer = *in.rdbuf();
+  for (;;) {
+    const int c = buffer.sbumpc();
+    if (c == std::char_traits<char>::eof()) return !line.empty() || too_long;
+    if (c == '\n') return true;
+    if (too_long) continue;
+    if (line.size() == kMaxLine) {
+      too_long = true;
+      line.clear();
+      continue;
+    }
+    line += static_cast<char>(c);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,7 +182,12 @@ int main(int argc, char** argv) {
   zelmor::AppState state;
   ToolApp app(tool_config(argc, argv));
   std::string text;
-  while (std::getline(std::cin, text)) {
+  bool too_long = false;
+  while (read_line(std::cin, text, too_long)) {
+    if (too_long) {
+      print_line(error_line("line longer than " + std::to_string(kMaxLine) + " bytes"));
+      continue;
+    }
     if (text.find_first_not_of(" \t\r") == std::string::npos) {
       continue;
     }

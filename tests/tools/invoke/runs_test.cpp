@@ -61,6 +61,10 @@ TEST(InvokeRunner, AnswersLinesThatAreNoRequestWithAnErrorAndGoesOn) {
     EXPECT_EQ(run.line(R"({"cmd":"app_version","args":{}})"), R"({"ok":"0.1.1"})");
   }
   EXPECT_NE(run.line(deep).find("nested deeper than 64 levels"), std::string::npos);
+  // A line of any length was read whole into memory.
+  const std::string huge = R"({"cmd":"app_version","args":{"pad":")" + std::string(3 << 20, 'x') + R"("}})";
+  EXPECT_EQ(run.line(huge), R"({"err":"line longer than 1048576 bytes"})");
+  EXPECT_EQ(run.line(R"({"cmd":"app_version","args":{}})"), R"({"ok":"0.1.1"})");
   EXPECT_EQ(run.close(), 0);
 }
 
@@ -71,6 +75,8 @@ TEST(InvokeRunner, ReadsRequestsAsTheHostDoesSoAKeyGivenTwiceIsRefused) {
   EXPECT_EQ(run.line(R"({"cmd":"rows","args":{"offset":0,"limit":5,"query":{"dezena":1}}})").rfind(R"({"ok":)", 0), 0u);
   EXPECT_EQ(run.line(R"({"cmd":"set_params","args":{"p":{"v":16,"k":6,"t":4,"m":5,"v":17}}})"),
             R"({"err":"invalid args `p` for command `set_params`: duplicate field `v`"})");
+  EXPECT_EQ(run.line(R"({"cmd":"set_params","args":{"p":[16,6,4,5],"p":[17,6,4,5]}})"),
+            R"({"err":"invalid args `p` for command `set_params`: duplicate field `p`"})");
   EXPECT_EQ(run.ok("snapshot")["params"]["v"], 15);
   EXPECT_EQ(run.close(), 0);
 }
