@@ -34,6 +34,27 @@
 //    search reads instead of the 16-bit counts (74 KB against 1.2 MB for
 //    (30,6,3,6)): Rule (30,6,3,6) 3.76 -> 2.68 s; Rule (20,10,5,5) unchanged
 //    (0.22 s).
+// 4. The sole-cover bits kept only during the reduction (rebuilt from the
+//    counts at its start), the count updates forced inline again, and the
+//    greedy choice's plain scan kept where AVX-512 is missing (its counting
+//    pass and tie marks cost more than they save without it): annealing
+//    (15,6,4,5) without AVX-512 (callgrind, 200,000 moves per pass) 2.35 G ->
+//    2.15 G instructions, the first round's 2.08 G; with it, 2.33 -> 2.01 s
+//    against the first round at load 22.
+//
+// Result, side by side with the plain reading at load 13 (CPU s, medians of
+// five): anneal (12,6,4,4) 0.298 against 0.631 (2.1x), (15,6,4,5) 0.729
+// against 2.158 (3.0x), (15,6,4,6) 0.468 against 1.423 (3.0x); Rule
+// (20,10,5,5) 0.204 against 0.388 (1.9x), Rule (30,6,3,6) 2.35 against 4.91
+// (2.1x); geometric mean 2.4x (the goal of 6x, and 4x on each, is not met).
+// (25,15,14,15): construction 0.89 s against 1.08 s, reduction 9.6 M exchange
+// tries/s against 20 k (3.8 M at the start of this round).
+//
+// Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
+// numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
+// "one cover" for the annealing's weighing (no gain measurable under the load,
+// more upkeep per count change); the reduction's once-per-attempt listing for
+// m = t (Rule (20,10,5,5) 3.25 G -> 3.57 G instructions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -206,6 +206,14 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
   apply_swap(state, slot, out, in, state.gain_ranks.data(), state.loss_ranks.data(), state.gain_ranks.size());
 }
 
+void keep_sole_bits(EngineState& state) {
+  std::fill(state.sole_bits.begin(), state.sole_bits.end(), std::uint64_t{0});
+  for (std::uint32_t f = 0; f < state.cover_count.size(); ++f) {
+    if (state.cover_count[f] == 1) set_bit(state.sole_bits, f);
+  }
+  state.sole_bits_kept = true;
+}
+
 Wheel sorted_games(const EngineState& state) {
   Wheel wheel;
   wheel.reserve(static_cast<std::size_t>(state.game_count));

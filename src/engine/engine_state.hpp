@@ -32,6 +32,8 @@ inline constexpr std::uint64_t kWorkPerPublication = std::uint64_t{1} << 22;
 
 // Bit f of a formation bit list.
 inline bool is_sole(const std::uint64_t* sole_bits, std::uint32_t f) { return (sole_bits[f / 64] >> (f % 64) & 1) != 0; }
+inline void set_bit(std::vector<std::uint64_t>& bits, std::uint32_t i) { bits[i / 64] |= std::uint64_t{1} << (i % 64); }
+inline void clear_bit(std::vector<std::uint64_t>& bits, std::uint32_t i) { bits[i / 64] &= ~(std::uint64_t{1} << (i % 64)); }
 
 struct EngineState {
   BinomialTable binomial;                 // built at creation
@@ -41,10 +43,12 @@ struct EngineState {
   std::vector<std::uint32_t> free_slots;  // freed slots, reused last-in first-out
   std::vector<std::uint16_t> cover_count;   // per formation: present games meeting it in >= t
   std::vector<std::uint32_t> cover_xor;     // per formation: XOR of those games' slots
-  // Per formation, one bit: cover_count is 1. The reduction's exchange search
-  // asks only that of the formations it ranks, and a bit per formation stays
-  // in the caches where the counts of a large set do not.
+  // Per formation, one bit: cover_count is 1, kept only while sole_bits_kept
+  // is set (the reduction). Its exchange search asks only that of the
+  // formations it ranks, and a bit per formation stays in the caches where
+  // the counts of a large set do not; the other phases skip the upkeep.
   std::vector<std::uint64_t> sole_bits;
+  bool sole_bits_kept = false;
   std::vector<std::uint32_t> unique_count;  // per slot: formations it alone covers
   std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition
@@ -104,8 +108,11 @@ Wheel sorted_games(const EngineState& state);
 // Records the design as best when it is complete and smaller than the best.
 void record_best(EngineState& state);
 
+// Sets sole_bits from the counts and keeps them from now on.
+void keep_sole_bits(EngineState& state);
+
 // One more cover of formation f, by slot s.
-inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
+[[gnu::always_inline]] inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
   const std::uint16_t count = state.cover_count[f];
   if (count == 0) {
     ++state.unique_count[s];
@@ -129,7 +136,7 @@ inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s
 
 // One cover fewer of formation f, by slot s; an emptied formation is
 // appended to uncovered.
-inline void uncover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
+[[gnu::always_inline]] inline void uncover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
   const std::uint16_t count = static_cast<std::uint16_t>(state.cover_count[f] - 1);
   state.cover_count[f] = count;
   state.cover_xor[f] ^= s;

@@ -16,40 +16,42 @@ namespace zelmor {
 namespace {
 
 // The scan as it reads: a bit count and a draw per slot tied at the best.
-std::uint32_t scan_in_order(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                            NumberMask formation, SplitMix64& rng) {
-  std::uint32_t choice = 0;
-  unsigned best_common = 0;
-  std::uint64_t ties = 0;
-  for (std::size_t s = 0; s < slots; ++s) {
-    if (present[s] == 0) continue;
-    const unsigned c = bit_count(games[s] & formation);
-    if (c > best_common) {
-      best_common = c;
-      ties = 1;
-      choice = static_cast<std::uint32_t>(s);
-    } else if (c == best_common) {
-      ++ties;
-      if (draw_index(rng, ties) == 0) choice = static_cast<std::uint32_t>(s);
-    }
-  }
+// Where AVX-512 is missing this is also the fastest way, with POPCNT where the
+// processor has it.
+#define ZELMOR_SCAN_IN_ORDER(COUNT)                                \
+  std::uint32_t choice = 0;                                        \
+  unsigned best_common = 0;                                        \
+  std::uint64_t ties = 0;                                          \
+  for (std::size_t s = 0; s < slots; ++s) {                        \
+    if (present[s] == 0) continue;                                 \
+    const auto c = static_cast<unsigned>(COUNT(games[s] & formation)); \
+    if (c > best_common) {                                         \
+      best_common = c;                                             \
+      ties = 1;                                                    \
+      choice = static_cast<std::uint32_t>(s);                      \
+    } else if (c == best_common) {                                 \
+      ++ties;                                                      \
+      if (draw_index(rng, ties) == 0) choice = static_cast<std::uint32_t>(s); \
+    }                                                              \
+  }                                                                \
   return choice;
-}
 
-// Writes each slot's common numbers with the formation (-1 for a free slot)
-// and returns the largest (-1 when no slot is present).
-int count_common_portable(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                          NumberMask formation, std::int8_t* common) {
-  int top = -1;
-  for (std::size_t s = 0; s < slots; ++s) {
-    const int c = present[s] != 0 ? static_cast<int>(bit_count(games[s] & formation)) : -1;
-    common[s] = static_cast<std::int8_t>(c);
-    top = std::max(top, c);
-  }
-  return top;
+std::uint32_t scan_portable(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                            NumberMask formation, SplitMix64& rng) {
+  ZELMOR_SCAN_IN_ORDER(bit_count)
 }
 
 #ifdef ZELMOR_X86
+[[gnu::target("popcnt")]] std::uint32_t scan_popcnt(const NumberMask* games, const std::uint8_t* present,
+                                                    std::size_t slots, NumberMask formation, SplitMix64& rng) {
+  ZELMOR_SCAN_IN_ORDER(__builtin_popcountll)
+}
+#endif
+#undef ZELMOR_SCAN_IN_ORDER
+
+#ifdef ZELMOR_X86
+// Writes each slot's common numbers with the formation (-1 for a free slot)
+// and returns the largest (-1 when no slot is present).
 [[gnu::target("popcnt")]] int count_common_popcnt(const NumberMask* games, const std::uint8_t* present,
                                                   std::size_t slots, NumberMask formation, std::int8_t* common) {
   int top = -1;
@@ -88,18 +90,8 @@ constexpr __mmask8 kAll = 0xFF;
   if (s < slots) best = std::max(best, count_common_popcnt(games + s, present + s, slots - s, formation, common + s));
   return best;
 }
-#endif
 
 // Sets bit s of ties[s / 64] when common[s] is top, for words * 64 slots.
-void mark_top_portable(const std::int8_t* common, std::size_t words, int top, std::uint64_t* ties) {
-  for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t bits = 0;
-    for (unsigned b = 0; b < 64; ++b) bits |= std::uint64_t{common[w * 64 + b] == top} << b;
-    ties[w] = bits;
-  }
-}
-
-#ifdef ZELMOR_X86
 [[gnu::target("avx512f,avx512bw")]] void mark_top_avx512(const std::int8_t* common, std::size_t words, int top,
                                                         std::uint64_t* ties) {
   const __m512i t = _mm512_set1_epi8(static_cast<char>(top));
@@ -109,24 +101,19 @@ void mark_top_portable(const std::int8_t* common, std::size_t words, int top, st
 }
 #endif
 
-using CountCommon = int (*)(const NumberMask*, const std::uint8_t*, std::size_t, NumberMask, std::int8_t*);
-using MarkTop = void (*)(const std::int8_t*, std::size_t, int, std::uint64_t*);
+using Scan = std::uint32_t (*)(const NumberMask*, const std::uint8_t*, std::size_t, NumberMask, SplitMix64&);
 
 struct Kernels {
-  CountCommon count = count_common_portable;
-  MarkTop mark = mark_top_portable;
+  Scan scan = scan_portable;
+  bool vector = false;  // whether the AVX-512 count and marking are there
 };
 
 Kernels pick_kernels() {
   Kernels k;
 #ifdef ZELMOR_X86
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq")) {
-    k.count = count_common_avx512;
-    k.mark = mark_top_avx512;
-  } else if (__builtin_cpu_supports("popcnt")) {
-    k.count = count_common_popcnt;
-  }
+  if (__builtin_cpu_supports("popcnt")) k.scan = scan_popcnt;
+  k.vector = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq");
 #endif
   return k;
 }
@@ -143,18 +130,20 @@ inline std::uint64_t index_ahead(std::uint64_t state, std::uint64_t ahead, std::
 std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                           NumberMask formation, GreedyScratch& scratch, SplitMix64& rng) {
   static const Kernels kernels = pick_kernels();
+#ifdef ZELMOR_X86
+  if (!kernels.vector) return kernels.scan(games, present, slots, formation, rng);
   const std::size_t words = (slots + 63) / 64;
   if (scratch.common.size() < words * 64) scratch.common.resize(words * 64);
   if (scratch.ties.size() < words) scratch.ties.resize(words);
   std::int8_t* c = scratch.common.data();
   // Bytes past the last slot read as free, so whole words can be compared.
   std::fill(c + slots, c + words * 64, std::int8_t{-1});
-  const int top = kernels.count(games, present, slots, formation, c);
+  const int top = count_common_avx512(games, present, slots, formation, c);
   // With no number in common anywhere every present slot is a tie that
   // decides; that is rare, and the plain scan does it.
-  if (top <= 0) return scan_in_order(games, present, slots, formation, rng);
+  if (top <= 0) return kernels.scan(games, present, slots, formation, rng);
   std::uint64_t* ties = scratch.ties.data();
-  kernels.mark(c, words, top, ties);
+  mark_top_avx512(c, words, top, ties);
   std::size_t first_word = 0;
   while (ties[first_word] == 0) ++first_word;
   const std::size_t first = first_word * 64 + static_cast<std::size_t>(__builtin_ctzll(ties[first_word]));
@@ -183,6 +172,10 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
     }
   }
   return static_cast<std::uint32_t>(first);
+#else
+  (void)scratch;
+  return kernels.scan(games, present, slots, formation, rng);
+#endif
 }
 
 }  // namespace zelmor

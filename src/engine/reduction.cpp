@@ -169,6 +169,7 @@ bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) 
 
 bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request) {
   state.collect_redundant = true;
+  keep_sole_bits(state);
   for (std::size_t s = 0; s < state.games.size(); ++s) {
     if (state.present[s] != 0 && state.unique_count[s] == 0) state.redundant.push_back(static_cast<std::uint32_t>(s));
   }
@@ -239,6 +240,7 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
     }
   }
   state.collect_redundant = false;
+  state.sole_bits_kept = false;
   state.redundant.clear();
   publish_progress(state, shared, Phase::Reducing, 0.0, 0, 0);
   return true;

@@ -41,7 +41,7 @@ std::string inconsistency(const EngineState& s) {
     }
     if (s.cover_count[f] != count) return (why << "cover_count of formation " << f, why.str());
     if (s.cover_xor[f] != xored) return (why << "cover_xor of formation " << f, why.str());
-    if (s.sole(f) != (count == 1)) return (why << "sole bit of formation " << f, why.str());
+    if (s.sole_bits_kept && s.sole(f) != (count == 1)) return (why << "sole bit of formation " << f, why.str());
     if (count == 1) ++unique[last];
     const bool listed = s.uncovered_pos[f] != kNoPosition;
     if (listed != (count == 0)) return (why << "uncovered_pos of formation " << f, why.str());
@@ -75,6 +75,8 @@ TEST_P(RandomOperations, KeepEveryCountExactAgainstARecount) {
   EngineState s = new_engine_state(p, 7);
   s.collect_redundant = true;
   for (int op = 0; op < 400; ++op) {
+    // Half way the bits of sole covers are taken from the counts and kept.
+    if (op == 200) keep_sole_bits(s);
     const auto choice = gen() % 10;
     if (s.game_count < 2 || choice < 3) {
       add_game(s, random_game(gen, p));
