@@ -1,10 +1,12 @@
 // Frames while scrolling the table through a wheel of about 79,000 games
 // (15 of 25 numbers), in the real program. Not part of the test run:
 //   ZELMOR_PROGRAM=build/zelmor tests/e2e/xvfb.sh node tests/e2e/table-scroll.bench.mjs
-// Two passes drive the rows area from requestAnimationFrame: a fling of 100
+// Three passes drive the rows area from requestAnimationFrame: a fling of 100
 // rows per frame through 50,000 rows (every frame draws a new range, mostly
-// placeholders, and asks for pages) and a steady scroll of 3 rows per frame
-// over 1,500 loaded rows (as a mouse wheel shows them). For each pass:
+// placeholders, and asks for pages), the same fling again over the rows now
+// loaded (every frame replaces every row with a whole game), and a steady
+// scroll of 3 rows per frame over 1,500 loaded rows (as a mouse wheel shows
+// them). For each pass:
 // - the page's own work per scroll event: from a capture listener on the
 //   document, which runs before the rows view's handler, to a listener on the
 //   rows area that runs after it and forces style and layout; the rows view
@@ -82,6 +84,8 @@ try {
     `frame intervals p50 ${ms(r.frameP50)}, p95 ${ms(r.frameP95)}, max ${ms(r.frameMax)}; ${r.drawn} rows in the document`;
   console.log(`wheel of ${len} games`);
   console.log(`fling, 100 rows per frame through 50,000 rows: ${fmt(await pass(100, 50_000, 0))}`);
+  await driver.sleep(1000);
+  console.log(`fling again, over the rows now loaded: ${fmt(await pass(100, 50_000, 0))}`);
   await driver.sleep(1000);
   console.log(`steady, 3 rows per frame over 1,500 rows: ${fmt(await pass(3, 1500, 20_000))}`);
 } finally {

@@ -67,7 +67,8 @@ test('Tab opens the table, which draws only the visible rows and asks for pages 
   await script("document.querySelector('.rows-area').scrollTop = 850 * 23");
   await waitFor('.trow[data-row="860"]');
   await waitUntil(async () => !(await script("return [...document.querySelectorAll('.trow .tidx')].some((e) => e.textContent === '…')")), 'placeholders stay');
-  const drawn = await script("return [...document.querySelectorAll('.trow')].map((e) => Number(e.dataset.row))");
+  // the row elements are reused as the range moves, so their document order is not the rows' order
+  const drawn = (await script("return [...document.querySelectorAll('.trow')].map((e) => Number(e.dataset.row))")).sort((x, y) => x - y);
   assert.ok(drawn.length < 60 && drawn[0] >= 830 && drawn[0] <= 850, `drawn ${drawn[0]}..${drawn.at(-1)}`);
   const chips = await script(`return [...document.querySelectorAll('.trow[data-row="860"] .chip.on')].map((e) => Number(e.textContent))`);
   assert.deepEqual(chips, (await rowOf(860)).numbers);
@@ -147,7 +148,7 @@ test('a draw shows the hits of every game, and the winners are walked in row ord
   await waitUntil(async () => (await text('.thead .tright')) === 'ACERTOS · ORDINAL', 'no hits column');
   await script("document.querySelector('.rows-area').scrollTop = 0");
   await waitUntil(() => script("return document.querySelector('.trow[data-row=\"1\"] .hbadge') !== null"), 'no badges');
-  const badges = await script(`return [...document.querySelectorAll('.trow')].map((r) => [Number(r.dataset.row), Number(r.querySelector('.hbadge')?.textContent), !!r.querySelector('.hbadge.best')])`);
+  const badges = await script(`return [...document.querySelectorAll('.trow')].map((r) => [Number(r.dataset.row), Number(r.querySelector('.hbadge')?.textContent), !!r.querySelector('.hbadge.best')])`).then((l) => l.sort((x, y) => x[0] - y[0]));
   const page = await app.invoke('rows', { offset: badges[0][0] - 1, limit: badges.length, query: { draw } });
   assert.deepEqual(badges, page.rows.map((r) => [r.index, r.hits, r.hits === conf.best]));
   assert.equal(await text('.tbtn.winners'), `Ir aos premiados (${conf.best_rows.length})`);

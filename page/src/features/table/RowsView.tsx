@@ -1,12 +1,15 @@
-// The scrolling rows: only the drawn range exists in the document, between
-// two spacers that keep the scroll height of every row.
+// The scrolling rows: only the drawn range exists in the document, each row
+// placed at its offset in a box as high as all rows. The row elements are a
+// fixed set reused as the range moves (a row that scrolls out lends its
+// element to the one that scrolls in), so a scroll step creates nothing and
+// re-renders only the rows that changed.
 import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
 import { flushSync } from 'react-dom';
 import type { Row } from '../../host/types';
 import { FreqRow } from './FreqDisplay';
-import { ROW_H, gridMarks, type TableGeometry } from './geometry';
+import { ROW_H, chipPlacement, gridMarks, type TableGeometry } from './geometry';
 import { HighlightTicks } from './HighlightTicks';
-import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, centreTop, drawnRange, ensureTop, spacers, visibleHeight, wholeRows, type Range } from './paging';
+import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, bodyHeight, centreTop, drawnRange, ensureTop, slotCount, slotPosition, visibleHeight, wholeRows, type Range } from './paging';
 import { TableHead } from './TableHead';
 import { TableRow, type RowLook } from './TableRow';
 
@@ -93,13 +96,15 @@ export function RowsView(props: RowsViewProps) {
     flushSync(() => setScrollTop((old) => (Math.floor(old / ROW_H) === Math.floor(top / ROW_H) ? old : top)));
   }, []);
 
-  const look: RowLook = useMemo(() => ({ lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd }), [lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd]);
-  const { above, below } = spacers(range, total);
+  const chips = useMemo(() => chipPlacement(lay, v, k), [lay, v, k]);
+  const look: RowLook = useMemo(
+    () => ({ lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chipLeft: chips.left }),
+    [lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chips],
+  );
   const marks = gridMarks(lay, v);
   const style = {
     '--cols': lay.cols,
-    '--marks-left': `${marks.left}px`,
-    '--marks-w': `${marks.width}px`,
+    '--nums-w': `${chips.width}px`,
     '--pitch': `${marks.pitch}px`,
     '--cell-w': `${lay.cellW}px`,
     '--seps': marks.seps.map((x) => `linear-gradient(var(--color-divider), var(--color-divider)) ${x}px 0 / 1px 100% no-repeat`).concat('none').join(', '),
@@ -111,11 +116,14 @@ export function RowsView(props: RowsViewProps) {
   } as CSSProperties;
 
   const lines = [];
-  for (let p = first; p < end; p++) {
+  const slots = slotCount(areaH);
+  for (let slot = 0; slot < slots; slot++) {
+    const p = slotPosition(slot, first, slots);
+    if (p >= end) continue;
     const row = linhaEm(p);
     lines.push(
       <TableRow
-        key={p}
+        key={slot}
         pos={p}
         row={row}
         look={look}
@@ -141,9 +149,9 @@ export function RowsView(props: RowsViewProps) {
       >
         <div className={lay.isGrid ? 'rows-inner grid' : 'rows-inner seq'}>
           <TableHead lay={lay} v={v} k={k} draw={sorteadas.size > 0} />
-          <div style={{ height: above }} />
-          {lines}
-          <div style={{ height: below }} />
+          <div className="rows-body" style={{ height: bodyHeight(total) }}>
+            {lines}
+          </div>
           {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} sep={lay.sep} />}
         </div>
       </div>

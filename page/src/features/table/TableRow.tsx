@@ -1,9 +1,12 @@
 // One line of the table: row number, the numbers as a grid or a sequence,
 // the hits badge and the ordinal. A row not loaded yet shows "…" alone.
+// The line is placed by its offset and its chips by theirs, so a line that
+// is given another row only changes texts, classes and offsets in place.
 import { memo, type MouseEvent } from 'react';
 import { formatInt, twoDigits } from '../../format/formats';
 import type { Row } from '../../host/types';
 import type { TableGeometry } from './geometry';
+import { rowTop } from './paging';
 
 export interface RowLook {
   lay: TableGeometry;
@@ -15,6 +18,8 @@ export interface RowLook {
   /** The best hit count of the draw check, or null. */
   maiorAcerto: number | null;
   mostrarOrd: boolean;
+  /** The x of a chip in number column `col`. */
+  chipLeft(col: number): number;
 }
 
 interface Props {
@@ -34,13 +39,13 @@ function chipClass(n: number, look: RowLook): string {
   return c;
 }
 
-// Only the game's own numbers are elements; in the grid each sits in its
-// number's column, and the dots of the absent numbers and the dividers are
-// the row's background, so a row of 25 columns holds 15 chips, not 50 nodes.
+// Only the game's own numbers are elements, each at its column's offset; the
+// dots of the absent numbers and the dividers are the numbers box's
+// background, so a row of 25 columns holds 15 chips, not 50 nodes.
 function Numbers({ row, look }: { row: Row; look: RowLook }) {
   const grid = look.lay.isGrid;
   return row.numbers.map((n, i) => (
-    <span key={i} className={chipClass(n, look)} style={grid ? { gridColumn: n + 1 } : undefined}>
+    <span key={i} className={chipClass(n, look)} style={{ left: look.chipLeft(grid ? n - 1 : i) }}>
       {twoDigits(n)}
     </span>
   ));
@@ -54,13 +59,14 @@ export const TableRow = memo(function TableRow({ pos, row, look, selected, isCur
   return (
     <div
       className={cls}
+      style={{ top: rowTop(pos) }}
       data-pos={pos}
       data-row={row?.index}
       onMouseDown={(e) => e.button === 0 && onPick(pos, e)}
       onContextMenu={(e) => onMenu(pos, e)}
     >
       <span className="tidx">{row ? formatInt(row.index) : '…'}</span>
-      {row && <Numbers row={row} look={look} />}
+      <span className="tnums">{row && <Numbers row={row} look={look} />}</span>
       <span className="tright">
         {row && row.hits !== null && (
           <span className={row.hits === look.maiorAcerto ? 'hbadge best' : 'hbadge'} title={`${row.hits} acertos`}>

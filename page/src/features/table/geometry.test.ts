@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { effectiveLayout, gridMarks, layoutFromHost, layoutPx, tableGeometry } from './geometry';
+import { chipPlacement, effectiveLayout, gridMarks, layoutFromHost, layoutPx, tableGeometry } from './geometry';
 
 describe('table geometry', () => {
   it.each([
@@ -57,5 +57,18 @@ describe('grid marks', () => {
     // a large grid of 21 numbers: 30 px cells, 4 px gaps
     const marks = gridMarks(tableGeometry(1100, 21, 6, 'grid'), 21);
     expect(marks).toEqual({ left: 64, pitch: 34, width: 21 * 34 - 4, seps: [10 * 34 - 2.5, 20 * 34 - 2.5] });
+  });
+});
+
+describe('chip placement', () => {
+  it.each([
+    // v, k, mode, width of the number columns, x of the chips in columns 0, 1 and 10
+    ['a large grid of 21 numbers: 30 px cells, 28 px chips', 1100, 21, 6, 'grid', 21 * 34 - 4, [1, 35, 341]],
+    ['the compact grid of 25 numbers: 27 px cells, 26 px chips', 960, 25, 15, 'grid', 25 * 29 - 2, [0.5, 29.5, 290.5]],
+    ['the sequence of 6 numbers: 30 px places, 28 px chips', 960, 60, 6, 'seq', 6 * 34 - 4, [1, 35, 341]],
+  ] as const)('%s', (_name, w, v, k, mode, width, lefts) => {
+    const chips = chipPlacement(tableGeometry(w, v, k, mode), v, k);
+    expect(chips.width).toBe(width);
+    expect([0, 1, 10].map(chips.left)).toEqual(lefts);
   });
 });

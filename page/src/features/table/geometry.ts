@@ -74,3 +74,16 @@ export function gridMarks(lay: TableGeometry, v: number): { left: number; pitch:
   for (let i = 0; i < v; i++) if (lay.sep(i)) seps.push((i + 1) * pitch - lay.gap / 2 - 0.5);
   return { left, pitch, width: v * pitch - lay.gap, seps };
 }
+
+/**
+ * Where a row puts its chips: the number columns are one box starting after
+ * the index column, and a chip sits centred in column `col` (0-based: the
+ * number - 1 in the grid, the place in the game in the sequence), at the
+ * same x as the head's cell above it. Chips placed by offset leave the row
+ * nothing to lay out when its numbers change.
+ */
+export function chipPlacement(lay: TableGeometry, v: number, k: number): { width: number; left(col: number): number } {
+  const pitch = lay.cellW + lay.gap;
+  const inset = (lay.cellW - lay.chipW) / 2;
+  return { width: (lay.isGrid ? v : k) * pitch - lay.gap, left: (col) => col * pitch + inset };
+}

@@ -11,7 +11,10 @@ import {
   drawnRange,
   ensureTop,
   requestKey,
-  spacers,
+  bodyHeight,
+  rowTop,
+  slotCount,
+  slotPosition,
   tableQuery,
   visibleHeight,
   wholeRows,
@@ -30,9 +33,26 @@ describe('the drawn range', () => {
     expect(drawnRange(scrollTop, areaH, total)).toEqual({ first, end });
   });
 
-  it('keeps the scroll height of every row with spacers around the drawn ones', () => {
-    expect(spacers({ first: 192, end: 230 }, 1000)).toEqual({ above: 192 * 23 + 4, below: 770 * 23 + 4 });
-    expect(spacers({ first: 0, end: 5 }, 5)).toEqual({ above: 4, below: 4 });
+  it('keeps the scroll height of every row, the drawn ones at their own offsets', () => {
+    // what spacers of first x 23 + 4 above and (total - end) x 23 + 4 below would give
+    expect(bodyHeight(1000)).toBe(192 * 23 + 4 + 38 * 23 + 770 * 23 + 4);
+    expect(bodyHeight(0)).toBe(8);
+    expect(rowTop(192)).toBe(192 * 23 + 4);
+    expect(rowTop(0)).toBe(4);
+  });
+
+  it('gives every drawn position its own row element, and keeps it while the position stays drawn', () => {
+    const slots = slotCount(500);
+    expect(slots).toBe(38);
+    const drawn = (first: number) => Array.from({ length: slots }, (_, s) => slotPosition(s, first, slots));
+    for (const first of [0, 1, 37, 38, 192, 49_962]) {
+      expect([...drawn(first)].sort((a, b) => a - b)).toEqual(Array.from({ length: slots }, (_, i) => first + i));
+    }
+    // scrolling three rows on: only the three elements of the rows gone change
+    const before = drawn(192);
+    const after = drawn(195);
+    const changed = before.flatMap((p, s) => (p === after[s] ? [] : [[p, after[s]]]));
+    expect(changed.sort((a, b) => a[0] - b[0])).toEqual([[192, 230], [193, 231], [194, 232]]);
   });
 });
 

@@ -25,8 +25,29 @@ export function drawnRange(scrollTop: number, areaH: number, total: number): Ran
   return { first: Math.min(first, Math.max(0, end)), end };
 }
 
-export function spacers({ first, end }: Range, total: number): { above: number; below: number } {
-  return { above: first * ROW_H + EDGE, below: Math.max(0, total - end) * ROW_H + EDGE };
+/** The height of all rows: every row's 23 px and the padding at both ends, whatever is drawn. */
+export function bodyHeight(total: number): number {
+  return total * ROW_H + 2 * EDGE;
+}
+
+/** Where the row at position p sits in the rows' box. */
+export function rowTop(p: number): number {
+  return EDGE + p * ROW_H;
+}
+
+/** The most rows ever drawn at once in an area `areaH` px high. */
+export function slotCount(areaH: number): number {
+  return Math.ceil(areaH / ROW_H) + 2 * OVERSCAN;
+}
+
+/**
+ * The position that row element `slot` of `slots` draws while the drawn
+ * range starts at `first`: each position keeps one element for as long as it
+ * stays drawn, and a position that scrolls in takes the element of the one
+ * that scrolled out, so a scroll step touches only the rows that changed.
+ */
+export function slotPosition(slot: number, first: number, slots: number): number {
+  return first + ((((slot - first) % slots) + slots) % slots);
 }
 
 /** The height rows can use: the area without the head and, in the grid, the frequency row. */
