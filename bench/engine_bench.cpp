@@ -103,7 +103,7 @@ void BM_ConstructAndReduce(benchmark::State& state) {
   std::uint64_t games = 0;
   for (auto _ : state) {
     EngineState s = new_engine_state(request.params, request.seed);
-    construct_wheel(s, *request.shared, std::nullopt);
+    construct_wheel(s, *request.shared);
     reduce_wheel(s, *request.shared, request);
     games = s.game_count;
   }
@@ -122,7 +122,7 @@ void BM_LargeConstructionAndReductionRate(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     EngineState s = new_engine_state(request.params, request.seed);
-    construct_wheel(s, *request.shared, std::nullopt);
+    construct_wheel(s, *request.shared);
     const auto t1 = std::chrono::steady_clock::now();
     s.started_at = t1;
     reduce_wheel(s, *request.shared, request);
@@ -141,7 +141,7 @@ BENCHMARK(BM_LargeConstructionAndReductionRate)->Unit(benchmark::kSecond)->Itera
 void BM_Anneal(benchmark::State& state) {
   const RunRequest request = bench_request(params_of(state));
   EngineState start = new_engine_state(request.params, request.seed);
-  construct_wheel(start, *request.shared, std::nullopt);
+  construct_wheel(start, *request.shared);
   reduce_wheel(start, *request.shared, request);
   if (start.best_total >= 3) start_fresh_design(start, request, ~std::uint64_t{0});
   AnnealSettings settings;

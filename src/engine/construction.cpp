@@ -3,7 +3,7 @@
 
 namespace zelmor {
 
-bool construct_wheel(EngineState& state, SharedProgress& shared, const std::optional<Duration>& time_limit) {
+bool construct_wheel(EngineState& state, SharedProgress& shared) {
   const ParamsDto p = state.params;
   const BinomialTable& c = state.binomial;
   const std::uint64_t rule_choices = c(p.m, p.t);        // t-subsets of a formation
@@ -30,7 +30,7 @@ bool construct_wheel(EngineState& state, SharedProgress& shared, const std::opti
     ++walked;
     if (pace.step(state, kConstructionPeriod, work)) {
       publish_progress(state, shared, Phase::Constructing, 0.0, 0, walked);
-      if (shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, time_limit)) return false;
+      if (shared.cancel.load(std::memory_order_relaxed)) return false;
     }
   }
   record_best(state);

@@ -13,8 +13,10 @@
 namespace zelmor {
 
 // One pass over the formations, adding a game for each one still uncovered.
-// False when the cancel flag or the time limit stopped it.
-bool construct_wheel(EngineState& state, SharedProgress& shared, const std::optional<Duration>& time_limit = std::nullopt);
+// False when the cancel flag stopped it. The time limit is not looked at:
+// a walk cut short would leave formations uncovered, and a timed run still
+// owes the user a complete wheel.
+bool construct_wheel(EngineState& state, SharedProgress& shared);
 
 // Drops redundant games and makes coverage-preserving exchanges until its
 // budget ends (true); false when the cancel flag or the time limit stopped it.

@@ -122,7 +122,7 @@ std::optional<Phase> build_design(EngineState& state, const RunRequest& request,
   if (resume) {
     if (!load_games(state, request)) return std::nullopt;
   } else {
-    if (!construct_wheel(state, shared, request.time_limit)) return stopped();
+    if (!construct_wheel(state, shared)) return stopped();
     if (!reduce_wheel(state, shared, request)) return stopped();
   }
   if (!request.anneal) return Phase::Done;
@@ -167,12 +167,10 @@ void publish_result(EngineState& state, const RunRequest& request, Phase end) {
   publish_validation_marker(shared);
   const bool recorded = !state.best.empty();
   Wheel result = recorded ? state.best : sorted_games(state);
-  // A stop or the time limit ends the walk within a publication period;
-  // then the engine's exact counts answer: best is recorded only when
-  // nothing is uncovered.
-  const auto cut = [&] {
-    return shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit);
-  };
+  // A stop ends the walk within a publication period; then the engine's
+  // exact counts answer: best is recorded only when nothing is uncovered.
+  // The time limit does not cut it, so a timed run keeps its cross-check.
+  const auto cut = [&] { return shared.cancel.load(std::memory_order_relaxed); };
   const std::optional<bool> checked = is_covering(request.params, result, cut, state.work_per_publication);
   const bool valid = checked ? *checked : recorded;
   const Duration elapsed = elapsed_since_start(state);

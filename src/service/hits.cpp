@@ -6,6 +6,7 @@
 #include <bit>
 #include <limits>
 
+#include "engine/preview.hpp"
 #include "service/hits_scan.hpp"
 
 namespace zelmor {
@@ -85,17 +86,9 @@ class FormationWalk {
 }  // namespace
 
 std::uint64_t hits_total(std::uint32_t v, std::uint32_t m) {
-  if (m > v) return 0;
-  const std::uint32_t r = std::min(m, v - m);
-  constexpr u128 kMax = std::numeric_limits<std::uint64_t>::max();
-  u128 acc = 1;
-  // After step i, acc = C(v - r + i, i): every division is exact, and while
-  // acc fits 64 bits the product by a 32-bit factor fits 128.
-  for (std::uint32_t i = 1; i <= r; ++i) {
-    acc = acc * (v - r + i) / i;
-    if (acc > kMax) return std::numeric_limits<std::uint64_t>::max();
-  }
-  return static_cast<std::uint64_t>(acc);
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  const u128 total = binomial128(v, m);
+  return total > kMax ? kMax : static_cast<std::uint64_t>(total);
 }
 
 std::string hits_message(const ParamsDto& params, bool guarantee_ok) {

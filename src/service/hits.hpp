@@ -23,8 +23,8 @@ struct HitsResult {
   std::string message;              // the sentence the hits dialog shows
 };
 
-// C(v, m) exactly (multiplicative formula, 128-bit intermediates), 0 when
-// m > v, saturated at the largest 64-bit value.
+// C(v, m) as the preview counts it (binomial128), 0 when m > v, saturated at
+// the largest 64-bit value.
 std::uint64_t hits_total(std::uint32_t v, std::uint32_t m);
 
 // "Garantia de T se sair M: OK" or "Garantia NÃO atendida".

@@ -1,4 +1,5 @@
 #include "engine/combinatorics.hpp"
+#include "engine/preview.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,10 @@ TEST(BinomialTable, HoldsPascalsTriangleWithZerosAboveTheDiagonal) {
   EXPECT_EQ(c(0, 64), 0u);
   for (unsigned n = 1; n <= 64; ++n) {
     for (unsigned j = 1; j < n; ++j) ASSERT_EQ(c(n, j), c(n - 1, j - 1) + c(n - 1, j));
+  }
+  // The preview's and the hits scan's counts are the same numbers.
+  for (unsigned n = 0; n <= 64; ++n) {
+    for (unsigned j = 0; j <= 64; ++j) ASSERT_TRUE(u128{c(n, j)} == binomial128(n, j)) << n << " " << j;
   }
   EXPECT_EQ(c.data()[10 * 65 + 3], 120u);
 }

@@ -271,16 +271,15 @@ TEST(EngineRun, AStopWhileSettingUpEndsWithNoResult) {
   }
 }
 
-TEST(EngineRun, TheTimeLimitEndsTheConstructionWithItsPartialDesign) {
-  const ParamsDto params{20, 6, 3, 5};  // 15,504 formations: the walk passes 4096
+TEST(EngineRun, AnExpiredTimeLimitStillGivesTheConstructionsCompleteWheel) {
+  const ParamsDto params{20, 6, 3, 5};  // 15,504 formations: the walk passes its publications
   RunRequest r = request_for(params, 5, true);
   r.time_limit = Duration{0};
   const Progress p = run(std::move(r));
   EXPECT_EQ(p.phase, Phase::Done);
-  EXPECT_EQ(p.complete, 0);
-  EXPECT_FALSE(p.best.empty());
-  EXPECT_EQ(p.uncovered, count_uncovered(params, p.best));
-  EXPECT_GT(p.uncovered, 0u);
+  EXPECT_EQ(p.complete, 1);
+  EXPECT_EQ(p.temperature, 0.0);  // the reduction saw the limit: no annealing
+  expect_valid_result(params, p);
 }
 
 TEST(EngineRun, AFaultEndsTheRunInterruptedWithNothingValidUnlessItHadEnded) {
