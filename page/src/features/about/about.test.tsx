@@ -1,46 +1,13 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setTransport } from '../../host';
-import type { StoreState } from '../../store';
+import { act, fireEvent, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { snapshot } from '../../test/fixtures';
-import { storeHandle, TestStore } from '../../test/storeHarness';
-import { DialogStack } from '../dialogs/DialogStack';
-import { resetUpdates } from '../updates/updateCycle';
 import { setUpdateState } from '../updates/updateState';
+import { invoked, showDialogs as show, store, withUpdateTestHost } from '../updates/updateTestHost';
 import { aboutStatus } from './aboutTexts';
 
-const installs: string[] = [];
+withUpdateTestHost();
 
-beforeEach(() => {
-  resetUpdates();
-  installs.length = 0;
-  setTransport({
-    invoke: (cmd) => {
-      installs.push(cmd);
-      return Promise.resolve(null);
-    },
-    listen: async () => () => undefined,
-  });
-  const meta = document.createElement('meta');
-  meta.name = 'zelmor-release-site';
-  meta.content = 'https://versoes.example';
-  document.head.append(meta);
-});
-afterEach(() => {
-  cleanup();
-  setTransport(undefined);
-  vi.unstubAllGlobals();
-  document.head.replaceChildren();
-});
-
-const store = storeHandle();
-const show = (start: Partial<StoreState>) =>
-  render(
-    <TestStore start={start} handle={store}>
-      <DialogStack />
-    </TestStore>,
-  );
 const installButton = () => screen.getByText('Reiniciar e atualizar').closest('button')!;
 
 describe('about dialog', () => {
@@ -86,7 +53,7 @@ describe('about dialog', () => {
     vi.stubGlobal('fetch', () => new Promise(() => {}));
     show({ snap: snapshot(), dialogos: ['sobre'] });
     fireEvent.click(screen.getByText('Procurar atualizações'));
-    await vi.waitFor(() => expect(installs).toContain('update_check'));
+    await vi.waitFor(() => expect(invoked).toContain('update_check'));
     await screen.findByText('Você está com a versão mais recente.');
     act(() => setUpdateState({ fase: 'pronta', versao: '0.2.0' }));
     expect(screen.getByText('A versão 0.2.0 está pronta para instalar.')).toBeTruthy();

@@ -1,46 +1,14 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setTransport } from '../../host';
-import type { StoreState } from '../../store';
+import { act, fireEvent, screen } from '@testing-library/react';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { running, snapshot } from '../../test/fixtures';
-import { storeHandle, TestStore } from '../../test/storeHarness';
-import { DialogStack } from '../dialogs/DialogStack';
-import { resetUpdates } from './updateCycle';
 import { getUpdateState, setUpdateState } from './updateState';
+import { answerWith, invoked, showDialogs as show, store, withUpdateTestHost } from './updateTestHost';
 
-const installs: string[] = [];
-let installAnswer: () => Promise<unknown> = () => new Promise(() => {});
+withUpdateTestHost();
+// An install that has not answered yet, unless a test answers it.
+beforeEach(() => answerWith((cmd) => (cmd === 'update_install' ? new Promise(() => {}) : undefined)));
 
-beforeEach(() => {
-  resetUpdates();
-  installs.length = 0;
-  setTransport({
-    invoke: (cmd) => {
-      installs.push(cmd);
-      return cmd === 'update_install' ? installAnswer() : Promise.resolve(null);
-    },
-    listen: async () => () => undefined,
-  });
-  const meta = document.createElement('meta');
-  meta.name = 'zelmor-release-site';
-  meta.content = 'https://versoes.example';
-  document.head.append(meta);
-});
-afterEach(() => {
-  cleanup();
-  setTransport(undefined);
-  vi.unstubAllGlobals();
-  document.head.replaceChildren();
-});
-
-const store = storeHandle();
-const show = (start: Partial<StoreState>) =>
-  render(
-    <TestStore start={start} handle={store}>
-      <DialogStack />
-    </TestStore>,
-  );
 const esc = () => fireEvent.keyDown(document.body, { key: 'Escape' });
 const installButton = () => screen.getByText('Reiniciar e atualizar').closest('button')!;
 
@@ -57,7 +25,7 @@ describe('update dialog', () => {
 
   it('warns about the wheel, cannot be closed while installing and shows a failed install', async () => {
     let fail!: (e: unknown) => void;
-    installAnswer = () => new Promise((_res, rej) => (fail = rej));
+    answerWith((cmd) => (cmd === 'update_install' ? new Promise((_res, rej) => (fail = rej)) : undefined));
     show({ snap: snapshot({ wheel_len: 1234 }), dialogos: ['atualizar'] });
     expect(
       screen.getByText('O fechamento atual (1.234 jogos) será descartado. Exporte antes se quiser guardá-lo.'),
@@ -74,7 +42,7 @@ describe('update dialog', () => {
     expect(installButton().disabled).toBe(false);
     fireEvent.click(screen.getByText('Depois'));
     expect(store.state().dialogos).toEqual([]);
-    expect(installs).toEqual(['update_install']);
+    expect(invoked).toEqual(['update_install']);
   });
 });
 
