@@ -6,16 +6,6 @@
 
 namespace zelmor {
 
-namespace {
-
-unsigned lowest_bit_index(u128 x) {
-  const auto low = static_cast<std::uint64_t>(x);
-  if (low != 0) return static_cast<unsigned>(std::countr_zero(low));
-  return 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(x >> 64)));
-}
-
-}  // namespace
-
 NumberMask unrank_colex(const BinomialTable& c, std::uint64_t rank, unsigned size) {
   // No set of bits 0..63 has more than 64 members; the full mask is the
   // nearest answer and keeps the look-ups inside the table.
@@ -33,13 +23,6 @@ NumberMask unrank_colex(const BinomialTable& c, std::uint64_t rank, unsigned siz
   return out;
 }
 
-u128 next_combination(u128 x) {
-  if (x == 0) return ~u128{0};
-  const u128 low = x & (~x + 1);
-  const u128 y = x + low;
-  return y | (((x ^ y) >> 2) >> lowest_bit_index(low));
-}
-
 NumberMask members_at(NumberMask mask, NumberMask positions) {
   NumberMask out = 0;
   unsigned index = 0;  // 0-based place of mask's lowest remaining number
@@ -47,7 +30,7 @@ NumberMask members_at(NumberMask mask, NumberMask positions) {
     const auto wanted = static_cast<unsigned>(std::countr_zero(positions));
     for (; index < wanted && mask != 0; ++index) mask &= mask - 1;
     if (mask == 0) break;
-    out |= mask & (~mask + 1);
+    out |= lowest_number(mask);
     positions &= positions - 1;
   }
   return out;

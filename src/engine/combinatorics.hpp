@@ -38,10 +38,19 @@ inline std::uint64_t rank_colex(const BinomialTable& c, NumberMask mask) {
 }
 // The set of `size` bits whose colex rank is `rank`.
 NumberMask unrank_colex(const BinomialTable& c, std::uint64_t rank, unsigned size);
-// The colex successor of x among subsets of the same size (128-bit so that an
-// index range of 64 elements can signal its end in bit 64). The empty set has
-// no successor: 0 gives all ones, which ends a walk over any range.
-u128 next_combination(u128 x);
+// The colex successor of x among subsets of the same size: the next larger
+// value with as many set bits (128-bit so that an index range of 64 elements
+// can signal its end in bit 64). The empty set has no successor: 0 gives all
+// ones, which ends a walk over any range. Inline: the construction steps
+// through every formation with it.
+inline u128 next_combination(u128 x) {
+  if (x == 0) return ~u128{0};
+  const auto low_word = static_cast<std::uint64_t>(x);
+  const unsigned low_bit = low_word != 0 ? static_cast<unsigned>(std::countr_zero(low_word))
+                                         : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(x >> 64)));
+  const u128 y = x + (x & (~x + 1));
+  return y | (((x ^ y) >> 2) >> low_bit);
+}
 // All r-subsets of mask, in colex order.
 std::vector<NumberMask> subsets_of(NumberMask mask, unsigned r);
 // Numbers of mask at the positions set in `positions` (bit j = the (j+1)-th
@@ -59,7 +68,7 @@ namespace detail {
 // The r lowest numbers of mask (all of them when it has fewer).
 inline NumberMask lowest_members(NumberMask mask, unsigned r) {
   NumberMask out = 0;
-  for (; r > 0 && mask != 0; --r, mask &= mask - 1) out |= mask & (~mask + 1);
+  for (; r > 0 && mask != 0; --r, mask &= mask - 1) out |= lowest_number(mask);
   return out;
 }
 
@@ -70,7 +79,7 @@ inline NumberMask lowest_members(NumberMask mask, unsigned r) {
 // lowest numbers of mask. Amortised O(1) per subset, no pdep needed.
 inline NumberMask next_subset_within(NumberMask s, NumberMask mask) {
   const NumberMask filled = s | ~mask;
-  const NumberMask sum = filled + (s & (~s + 1));
+  const NumberMask sum = filled + lowest_number(s);
   if (sum < filled) return 0;  // the carry left bit 63: s was the last subset
   const auto run = static_cast<unsigned>(std::popcount(s & ~sum));
   return (sum & mask) | lowest_members(mask, run - 1);
@@ -115,8 +124,9 @@ inline void for_each_covered_formation(const ParamsDto& p, NumberMask game, F&& 
 
 // Puts games into Wheel order (lexicographic order of the ascending number lists).
 void sort_games(Wheel& games);
-// Whether a stands before b in Wheel order.
-bool wheel_before(NumberMask a, NumberMask b);
+// Whether a stands before b in Wheel order: the smallest number in exactly
+// one of the two decides. Inline for the sorts of whole designs.
+inline bool wheel_before(NumberMask a, NumberMask b) { return (a & lowest_number(a ^ b)) != 0; }
 
 // The published SplitMix64 generator; its one word of state belongs to the caller.
 struct SplitMix64 {

@@ -67,10 +67,7 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
   if (count == 2) list_sole(state, f, formation, state.cover_xor[f]);
 }
 
-bool before(NumberMask a, NumberMask b) {
-  const NumberMask differ = a ^ b;
-  return (a & differ & (~differ + 1)) != 0;
-}
+bool before(NumberMask a, NumberMask b) { return wheel_before(a, b); }
 
 // Notes a change of the design for the patching of best; a log longer than a
 // fraction of the design costs more than a fresh sort and is dropped.

@@ -33,8 +33,7 @@ void SubsetLister::list(NumberMask mask, NumberMask* out) const {
     return;
   }
   NumberMask member[64];
-  unsigned n = 0;
-  for (NumberMask rest = mask; rest != 0 && n < 64; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+  split_members(mask, member);
   const std::uint8_t* index = index_.data();
   switch (r_) {
     case 1:

@@ -5,12 +5,6 @@
 
 namespace zelmor {
 
-bool wheel_before(NumberMask a, NumberMask b) {
-  const NumberMask differ = a ^ b;
-  // The smallest number in exactly one of the two decides.
-  return (a & differ & (~differ + 1)) != 0;
-}
-
 void sort_games(Wheel& games) {
   if (games.size() <= 1) return;
   if (games.size() <= 20) {

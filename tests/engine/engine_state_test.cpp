@@ -75,9 +75,8 @@ NumberMask random_game(std::mt19937_64& gen, const ParamsDto& p) {
 }
 
 NumberMask random_member(std::mt19937_64& gen, NumberMask mask) {
-  std::vector<NumberMask> bits;
-  for (NumberMask r = mask; r != 0; r &= r - 1) bits.push_back(r & (~r + 1));
-  return bits[gen() % bits.size()];
+  NumberMask member[64];
+  return member[gen() % split_members(mask, member)];
 }
 
 class RandomOperations : public ::testing::TestWithParam<ParamsDto> {};
