@@ -12,17 +12,35 @@
 
 namespace zelmor {
 
-// C(n, j) for n, j in 0..64, flat row-major (row * 65 + column), saturating,
-// zero above the diagonal.
+// C(n, j) for n, j in 0..64, flat row-major (row * 65 + column), zero above
+// the diagonal: every binomial of the system up to 64 numbers comes from
+// here (the 128-bit figures above it are checked against its last row).
 class BinomialTable {
  public:
-  BinomialTable();
-  std::uint64_t operator()(unsigned n, unsigned j) const { return c_[n * 65 + j]; }
-  const std::uint64_t* data() const { return c_.data(); }
+  // Pascal's rule, row by row from row 0, each row from the one above only.
+  constexpr BinomialTable() {
+    constexpr std::uint64_t kMax = ~std::uint64_t{0};
+    for (unsigned n = 0; n <= 64; ++n) {
+      c_[n * 65] = 1;
+      for (unsigned j = 1; j <= n; ++j) {
+        const std::uint64_t a = c_[(n - 1) * 65 + j - 1];
+        const std::uint64_t b = j < n ? c_[(n - 1) * 65 + j] : 0;
+        // Saturating, although no entry of a 64-row table comes close.
+        c_[n * 65 + j] = a > kMax - b ? kMax : a + b;
+      }
+    }
+  }
+  constexpr std::uint64_t operator()(unsigned n, unsigned j) const { return c_[n * 65 + j]; }
+  constexpr const std::uint64_t* data() const { return c_.data(); }
 
  private:
   std::array<std::uint64_t, 65 * 65> c_{};
 };
+
+// The table as a constant, built by the compiler, for figures needed outside
+// a run: the preview's counts and the subset listers' lengths.
+inline constexpr BinomialTable kBinomials{};
+static_assert(kBinomials(64, 32) < (std::uint64_t{1} << 61), "every entry is exact");
 
 // Sum of C(p_i, i) over the set bits at positions p_1 < p_2 < ... (1-based i).
 // Runs for every formation any bookkeeping step touches, so it stays inline:
