@@ -1,5 +1,4 @@
-// Colex unranking, the combination walk, subset listings, position lookups
-// and lexicographic ordinals.
+// Colex unranking, position lookups and lexicographic ordinals.
 #include <bit>
 
 #include "engine/combinatorics.hpp"
@@ -36,17 +35,6 @@ NumberMask members_at(NumberMask mask, NumberMask positions) {
   return out;
 }
 
-std::vector<NumberMask> subsets_of(NumberMask mask, unsigned r) {
-  const auto n = static_cast<unsigned>(std::popcount(mask));
-  if (r > n) return {};
-  if (r == 0) return {NumberMask{0}};
-  std::vector<NumberMask> out;
-  for (u128 x = (u128{1} << r) - 1; (x >> n) == 0; x = next_combination(x)) {
-    out.push_back(members_at(mask, static_cast<NumberMask>(x)));
-  }
-  return out;
-}
-
 std::uint64_t game_ordinal(const BinomialTable& c, unsigned v, NumberMask game) {
   // Numbers above 64 have no table row; games outside 1..v have no place.
   if (v > 64) return 0;
@@ -58,12 +46,6 @@ std::uint64_t game_ordinal(const BinomialTable& c, unsigned v, NumberMask game) 
   }
   const std::uint64_t all = k <= v ? c(v, k) : 0;
   return all - rank_colex(c, reflected);
-}
-
-std::vector<NumberMask> covered_formations(const ParamsDto& p, NumberMask game) {
-  std::vector<NumberMask> out;
-  for_each_covered_formation(p, game, [&](NumberMask f) { out.push_back(f); });
-  return out;
 }
 
 }  // namespace zelmor

@@ -1,6 +1,6 @@
 #pragma once
-// Binomials, colex ranks, subset listings, ordinals, Wheel order and the
-// engine's random generator. The orders and draw rules here are part of the
+// Binomials, colex ranks, the combination walk, ordinals, Wheel order and
+// the engine's random generator. The orders and draw rules here are part of the
 // reproducibility contract: a run's result for a seed depends on them.
 #include <array>
 #include <bit>
@@ -69,79 +69,11 @@ inline u128 next_combination(u128 x) {
   const u128 y = x + (x & (~x + 1));
   return y | (((x ^ y) >> 2) >> low_bit);
 }
-// All r-subsets of mask, in colex order.
-std::vector<NumberMask> subsets_of(NumberMask mask, unsigned r);
 // Numbers of mask at the positions set in `positions` (bit j = the (j+1)-th
 // smallest number).
 NumberMask members_at(NumberMask mask, NumberMask positions);
 // 1-based place of the game among all k-subsets of 1..v in lexicographic order.
 std::uint64_t game_ordinal(const BinomialTable& c, unsigned v, NumberMask game);
-// Every formation (m numbers of 1..v) meeting the game in at least t numbers,
-// once each: for j = t..min(m, k), each j-subset A of the game (colex, outer),
-// each (m-j)-subset B of the other numbers of 1..v (colex, inner): A | B.
-std::vector<NumberMask> covered_formations(const ParamsDto& p, NumberMask game);
-
-namespace detail {
-
-// The r lowest numbers of mask (all of them when it has fewer).
-inline NumberMask lowest_members(NumberMask mask, unsigned r) {
-  NumberMask out = 0;
-  for (; r > 0 && mask != 0; --r, mask &= mask - 1) out |= lowest_number(mask);
-  return out;
-}
-
-// Colex successor of the non-empty s among the subsets of mask of its size,
-// or 0 after the last one. Filling the holes of mask with ones lets adding
-// s's lowest bit carry straight through the run of s that starts there; the
-// carry lands on the next free number and the rest of the run drops to the
-// lowest numbers of mask. Amortised O(1) per subset, no pdep needed.
-inline NumberMask next_subset_within(NumberMask s, NumberMask mask) {
-  const NumberMask filled = s | ~mask;
-  const NumberMask sum = filled + lowest_number(s);
-  if (sum < filled) return 0;  // the carry left bit 63: s was the last subset
-  const auto run = static_cast<unsigned>(std::popcount(s & ~sum));
-  return (sum & mask) | lowest_members(mask, run - 1);
-}
-
-// Calls visit(subset) for every r-subset of mask in colex order.
-template <class F>
-inline void for_each_subset_within(NumberMask mask, unsigned r, F&& visit) {
-  if (r == 0) {
-    visit(NumberMask{0});
-    return;
-  }
-  if (static_cast<unsigned>(std::popcount(mask)) < r) return;
-  NumberMask s = lowest_members(mask, r);
-  do {
-    visit(s);
-    s = next_subset_within(s, mask);
-  } while (s != 0);
-}
-
-}  // namespace detail
-
-// The same formations in the same order as covered_formations, without
-// building the list: the hot path of every coverage update.
-template <class F>
-inline void for_each_covered_formation(const ParamsDto& p, NumberMask game, F&& visit) {
-  const NumberMask full = full_mask(p.v);
-  const NumberMask own = game & full;
-  const NumberMask others = full & ~game;
-  const auto own_count = static_cast<unsigned>(std::popcount(own));
-  const auto other_count = static_cast<unsigned>(std::popcount(others));
-  unsigned top = p.m < p.k ? p.m : p.k;
-  if (top > own_count) top = own_count;  // larger j have no j-subsets of the game
-  for (unsigned j = p.t; j <= top; ++j) {
-    const unsigned rest = p.m - j;
-    if (rest > other_count) continue;  // too few numbers outside the game
-    detail::for_each_subset_within(own, j, [&](NumberMask a) {
-      detail::for_each_subset_within(others, rest, [&](NumberMask b) { visit(a | b); });
-    });
-  }
-}
-
-// Puts games into Wheel order (lexicographic order of the ascending number lists).
-void sort_games(Wheel& games);
 // Whether a stands before b in Wheel order: the smallest number in exactly
 // one of the two decides. Inline for the sorts of whole designs.
 inline bool wheel_before(NumberMask a, NumberMask b) { return (a & lowest_number(a ^ b)) != 0; }

@@ -303,7 +303,7 @@ Wheel sorted_games(const EngineState& state) {
   for (std::size_t s = 0; s < state.games.size(); ++s) {
     if (state.present[s] != 0) wheel.push_back(state.games[s]);
   }
-  // Wheel order, as sort_games puts it, with the comparison inlined.
+  // Wheel order.
   std::sort(wheel.begin(), wheel.end(), before);
   return wheel;
 }

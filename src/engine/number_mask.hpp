@@ -8,7 +8,7 @@ namespace zelmor {
 // Bit d-1 set means number d (1..64) is in the set: games, formations, draws.
 using NumberMask = std::uint64_t;
 
-// Games in Wheel order (see sort_games).
+// Games in Wheel order (see wheel_before).
 using Wheel = std::vector<NumberMask>;
 
 // __extension__ keeps -Wpedantic quiet about the GCC/Clang 128-bit type.

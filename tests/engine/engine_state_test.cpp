@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/support/subset_lists.hpp"
+#include "engine/support/wheel_sort.hpp"
 #include "support/number_list.hpp"
 
 #include <random>
@@ -14,7 +16,10 @@
 namespace zelmor {
 namespace {
 
+using testing::covered_formations;
 using testing::mask_of;
+using testing::sort_games;
+using testing::subsets_of;
 
 // Recounts every formation from the present games and compares with the
 // state's bookkeeping; returns the first disagreement, or "".
