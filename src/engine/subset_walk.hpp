@@ -1,27 +1,18 @@
 #pragma once
 // Allocation-free walks over the r-subsets of a set of numbers, in colex
-// order, and a bit count that does not depend on the POPCNT instruction
-// (the baseline x86-64 target has none, and the library fallback is a call).
+// order.
 #include <cstdint>
 
 #include "engine/number_mask.hpp"
 
 namespace zelmor {
 
-constexpr unsigned bit_count(std::uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555ULL);
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-  return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
-}
-
 // Calls visit(subset) for every r-subset of mask in colex order; visit
 // returns false to end the walk early. Returns false when it was ended.
 template <class Visit>
 bool for_each_subset(NumberMask mask, unsigned r, Visit&& visit) {
   NumberMask member[64];
-  unsigned n = 0;
-  for (NumberMask rest = mask; rest != 0; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+  const unsigned n = split_members(mask, member);
   if (r > n) return true;
   if (r == 0) return visit(NumberMask{0});
   // index[r] is a sentinel at n so the successor test needs no bound check.
