@@ -1,19 +1,11 @@
 #pragma once
 // Allocation-free walks over the r-subsets of a set of numbers, in colex
-// order, and a bit count that does not depend on the POPCNT instruction
-// (the baseline x86-64 target has none, and the library fallback is a call).
+// order.
 #include <cstdint>
 
 #include "engine/number_mask.hpp"
 
 namespace zelmor {
-
-constexpr unsigned bit_count(std::uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555ULL);
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-  return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
-}
 
 // Calls visit(subset) for every r-subset of mask in colex order; visit
 // returns false to end the walk early. Returns false when it was ended.
