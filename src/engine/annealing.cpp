@@ -1,5 +1,7 @@
 #include "engine/annealing.hpp"
 
+#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -34,17 +36,37 @@ std::uint32_t least_unique_slot(const EngineState& state) {
   return choice;
 }
 
-// A delta from which the acceptance test, with the next unit draw u, surely
-// fails: exp(-d / T) <= u * e^(-1/T) for every d at or above it. The margin
-// keeps the shortcut clear of rounding, so decisions match the full sum.
-std::int64_t sure_rejection(const SplitMix64& rng, double temperature) {
+// A delta from which the acceptance test with the unit draw u surely fails:
+// exp(-d / T) <= u * e^(-1/T) for every d at or above it. -ln u is bounded
+// from above without a logarithm: with u = 2^e * (1 + f), f in [0, 1),
+// log2(1 + f) >= f (the chord under the concave curve), so
+// -ln u <= ln 2 * (-e - f). The bound exceeds -ln u by at most 0.06, and the
+// margin keeps the shortcut clear of rounding, so decisions match the full
+// test.
+std::int64_t rejection_from(double u, double temperature) {
   constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
   if (!(temperature > 0)) return temperature == 0 ? 1 : kNever;
-  const double u = peek_unit(rng);
-  if (u <= 0) return kNever;
-  const double threshold = -temperature * std::log(u);
+  if (!(u > 0)) return kNever;
+  const auto bits = std::bit_cast<std::uint64_t>(u);
+  const int e = static_cast<int>(bits >> 52) - 1023;
+  const double f = static_cast<double>(bits & ((std::uint64_t{1} << 52) - 1)) * 0x1.0p-52;
+  const double threshold = temperature * 0.6931471805599453 * (static_cast<double>(-e) - f);
   if (!(threshold < 1e15)) return kNever;
   return static_cast<std::int64_t>(threshold * (1 + 1e-9)) + 2;
+}
+
+std::int64_t sure_rejection(const SplitMix64& rng, double temperature) {
+  return rejection_from(peek_unit(rng), temperature);
+}
+
+// The acceptance test of a move that would uncover delta > 0 formations more,
+// with its unit draw.
+bool accept_worse(std::int64_t delta, double temperature, SplitMix64& rng) {
+  const double u = draw_unit(rng);
+  if (delta >= rejection_from(u, temperature)) return false;
+  // exp underflows to 0 far below -746, and 0 never beats the draw.
+  const double exponent = -static_cast<double>(delta) / temperature;
+  return exponent >= -746.0 && std::exp(exponent) > u;
 }
 
 // The change in uncovered formations the exchange would make (gains in
@@ -177,6 +199,141 @@ std::int64_t weigh_exchange(EngineState& state, NumberMask out, NumberMask in, c
   });
 }
 
+// Fills gains and losses with the ranks of in|a|b and out|a|b of every pair,
+// a outer and b inner: what apply_swap takes.
+template <unsigned Chunks>
+void rank_pairs(const EngineState& state, NumberMask out, NumberMask in, const NumberMask* as, std::size_t a_count,
+                const NumberMask* bs, std::size_t b_count, std::uint32_t* gains, std::uint32_t* losses) {
+  const FormationRanker::View rank = state.rank.view();
+  std::size_t i = 0;
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const NumberMask with_in = in | as[x];
+    const NumberMask with_out = out | as[x];
+    for (std::size_t y = 0; y < b_count; ++y, ++i) {
+      gains[i] = rank.rank<Chunks>(with_in | bs[y]);
+      losses[i] = rank.rank<Chunks>(with_out | bs[y]);
+    }
+  }
+}
+
+// The losses of the exchange (formations out|a|b with a single cover),
+// counted from the first until `enough` of them, where the caller's
+// acceptance test is sure to fail.
+template <unsigned Chunks>
+std::int64_t count_losses(const EngineState& state, NumberMask out, const NumberMask* as, std::size_t a_count,
+                          const NumberMask* bs, std::size_t b_count, std::int64_t enough) {
+  const FormationRanker::View rank = state.rank.view();
+  const std::uint16_t* count = state.cover_count.data();
+  std::int64_t losses = 0;
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const NumberMask with_out = out | as[x];
+    for (std::size_t y = 0; y < b_count; ++y) losses += count[rank.rank<Chunks>(with_out | bs[y])] == 1;
+    if (losses >= enough) return losses;
+  }
+  return losses;
+}
+
+// The uncovered formations as masks, unranked again only when the design has
+// changed since (a rejected move changes nothing). Moves late in a repair,
+// nearly all of them, see a handful of uncovered formations, and the gains of
+// an exchange are exactly those of them it would cover: far fewer than the
+// pairs it would rank.
+class UncoveredMasks {
+ public:
+  const NumberMask* refresh(const EngineState& state, std::uint64_t version) {
+    if (version != version_) {
+      masks_.resize(state.uncovered.size());
+      for (std::size_t i = 0; i < masks_.size(); ++i) masks_[i] = state.rank.unrank(state.uncovered[i]);
+      version_ = version;
+    }
+    return masks_.data();
+  }
+
+ private:
+  std::vector<NumberMask> masks_;
+  std::uint64_t version_ = ~std::uint64_t{0};
+};
+
+// The uncovered formations that the exchange of out for in in `game` would
+// cover: those that hold in, not out, and t - 1 numbers of the game (an
+// uncovered formation holds fewer than t). Each is one pair in|a|b with
+// count 0, a its numbers in the game and b the rest.
+std::int64_t count_gains(const NumberMask* uncovered, std::size_t n, NumberMask game, NumberMask out, NumberMask in,
+                         unsigned t) {
+  std::int64_t gains = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const NumberMask f = uncovered[i];
+    gains += static_cast<std::int64_t>((f & in) != 0 && (f & out) == 0 && bit_count(f & game) + 1 == t);
+  }
+  return gains;
+}
+
+// Per (slot, out), while the design's version stays: the formations out|a|b
+// with a single cover, b over all m - t numbers outside the game, counted in
+// all and per number they hold, so the losses of any in are one subtraction
+// (the pairs of a move are those whose b leaves in out). A rejected move
+// leaves everything as it was, and the next moves weigh the same few games
+// and numbers again.
+class LossMemo {
+ public:
+  // a_lister: the t - 1 of k - 1; all_b_lister: the m - t of the v - k outside.
+  LossMemo(const SubsetLister& a_lister, const SubsetLister& all_b_lister)
+      : a_(a_lister.count()), b_(all_b_lister.count()), a_lister_(a_lister), b_lister_(all_b_lister) {}
+
+  template <unsigned Chunks>
+  std::int64_t losses(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
+                      std::uint64_t version) {
+    const auto out_at = static_cast<unsigned>(std::countr_zero(out));
+    const std::uint64_t key = std::uint64_t{slot} * 64 + out_at;
+    Entry& e = entries_[(key * 0x9e3779b97f4a7c15ULL) >> (64 - kBits)];
+    if (e.version != version || e.key != key) fill<Chunks>(state, slot, out, e, version, key);
+    return e.total - e.per_number[std::countr_zero(in)];
+  }
+
+  // Whether the counts fit the entries' 16 bits.
+  static bool fits(std::size_t formations) { return formations <= 0xFFFF; }
+
+ private:
+  static constexpr unsigned kBits = 8;  // 256 entries
+  struct Entry {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::uint64_t key = 0;
+    std::int64_t total = 0;
+    std::uint16_t per_number[64] = {};
+  };
+
+  template <unsigned Chunks>
+  void fill(const EngineState& state, std::uint32_t slot, NumberMask out, Entry& e, std::uint64_t version,
+            std::uint64_t key) {
+    const NumberMask game = state.games[slot];
+    a_list_.resize(a_);
+    b_list_.resize(b_);
+    a_lister_.list(game & ~out, a_list_.data());
+    b_lister_.list(state.full_mask & ~game, b_list_.data());
+    const FormationRanker::View rank = state.rank.view();
+    const std::uint16_t* count = state.cover_count.data();
+    std::fill(std::begin(e.per_number), std::end(e.per_number), std::uint16_t{0});
+    std::int64_t total = 0;
+    for (std::size_t x = 0; x < a_; ++x) {
+      const NumberMask with_out = out | a_list_[x];
+      for (std::size_t y = 0; y < b_; ++y) {
+        if (count[rank.rank<Chunks>(with_out | b_list_[y])] != 1) continue;
+        ++total;
+        for (NumberMask rest = b_list_[y]; rest != 0; rest &= rest - 1) ++e.per_number[std::countr_zero(rest)];
+      }
+    }
+    e.total = total;
+    e.version = version;
+    e.key = key;
+  }
+
+  std::size_t a_, b_;
+  const SubsetLister& a_lister_;
+  const SubsetLister& b_lister_;
+  std::vector<NumberMask> a_list_, b_list_;
+  std::vector<Entry> entries_ = std::vector<Entry>(std::size_t{1} << kBits);
+};
+
 }  // namespace
 
 bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
@@ -188,6 +345,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   const SubsetLister b_lister(p.v - p.k - 1, p.m - p.t);
   const std::size_t a_count = a_lister.count();
   const std::size_t b_count = b_lister.count();
+  const std::size_t pairs = a_count * b_count;
   // Without B subsets a move changes no formation and lists no A subsets, of
   // which there can then be far too many to hold.
   std::vector<NumberMask> a_list(b_count != 0 ? a_count : 0);
@@ -196,12 +354,22 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   NumberMask b_listed = ~NumberMask{0};
   // Short lists with a single B never take the rejection shortcut (see
   // weigh_pairs), so their gains and losses are weighed in one pass.
-  const bool short_moves = b_count == 1 && a_count * b_count < 32 && a_lister.indices() != nullptr;
+  const bool short_moves = b_count == 1 && pairs < 32 && a_lister.indices() != nullptr;
+  // Longer moves count their gains among the uncovered formations while
+  // those are fewer than the pairs, and their losses from the memo where its
+  // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).
+  const SubsetLister all_b_lister(p.v - p.k, p.m - p.t);
+  const bool scan_gains = !short_moves && pairs != 0;
+  const bool memo_losses = scan_gains && LossMemo::fits(a_count * all_b_lister.count());
+  LossMemo loss_memo(a_lister, all_b_lister);
+  UncoveredMasks uncovered_masks;
 
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace(state.work_per_publication);
-  GreedyScratch greedy_scratch;
+  GreedyMemo greedy_memo;
+  // Changes whenever the design does: what the memos above are valid for.
+  std::uint64_t version = 0;
 
   record_best(state);
   std::uint64_t target = state.game_count;
@@ -212,6 +380,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       record_best(state);
       if (state.game_count < 2) return true;
       remove_game(state, least_unique_slot(state));
+      ++version;
       state.redundant.clear();
       target = state.game_count;
       passes = 0;
@@ -225,8 +394,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       const NumberMask formation = state.rank.unrank(pick);
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(state.rng) >= (std::uint64_t{1} << 61);
-      const std::uint32_t slot = greedy ? greedy_slot(state.games.data(), state.present.data(), state.games.size(),
-                                                      formation, greedy_scratch, state.rng)
+      const std::uint32_t slot = greedy ? greedy_memo.choose(state.games.data(), state.present.data(),
+                                                             state.games.size(), formation, pick, version, state.rng)
                                         : uniform_slot(state);
       ++j;
       ++state.moves;
@@ -234,47 +403,88 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       const NumberMask out = draw_member(state.rng, game & ~formation);
       const NumberMask in = draw_member(state.rng, formation & ~game);
 
-      const std::size_t pairs = a_count * b_count;
       if (pairs == 0) {
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
+        ++version;
       } else {
         if (state.gain_ranks.size() < pairs) {
           state.gain_ranks.resize(pairs);
           state.loss_ranks.resize(pairs);
         }
+        std::uint32_t* gains = state.gain_ranks.data();
+        std::uint32_t* losses = state.loss_ranks.data();
         // Rejected moves leave the design as it was, so the next move often
         // draws the same game and numbers again: keep the lists then.
         const NumberMask a_source = game & ~out;
         const NumberMask b_source = state.full_mask & ~game & ~in;
-        bool sure_reject = false;
-        std::int64_t delta;
-        if (b_source != b_listed) {
-          b_lister.list(b_source, b_list.data());
-          b_listed = b_source;
-        }
-        if (short_moves) {
-          delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0]);
-        } else {
+        auto list_a = [&] {
           if (a_source != a_listed) {
             a_lister.list(a_source, a_list.data());
             a_listed = a_source;
           }
-          delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
-                                 sure_reject);
-        }
-        std::uint32_t* gains = state.gain_ranks.data();
-        std::uint32_t* losses = state.loss_ranks.data();
+        };
+        auto list_b = [&] {
+          if (b_source != b_listed) {
+            b_lister.list(b_source, b_list.data());
+            b_listed = b_source;
+          }
+        };
         bool accept = true;
-        if (sure_reject) {
-          draw_unit(state.rng);
-          accept = false;
-        } else if (delta > 0) {
-          // exp underflows to 0 far below -746, and 0 never beats the draw.
-          const double exponent = -static_cast<double>(delta) / temperature;
-          const double u = draw_unit(state.rng);
-          accept = exponent >= -746.0 && std::exp(exponent) > u;
+        bool ranked = false;  // whether gains and losses hold the pairs' ranks
+        if (scan_gains && state.uncovered.size() * 2 < pairs) {
+          const std::int64_t gained = count_gains(uncovered_masks.refresh(state, version), state.uncovered.size(),
+                                                  game, out, in, p.t);
+          std::int64_t delta;
+          if (memo_losses) {
+            delta = with_rank_chunks(state.rank, [&](auto chunks) {
+                      return loss_memo.losses<decltype(chunks)::value>(state, slot, out, in, version);
+                    }) -
+                    gained;
+          } else {
+            list_a();
+            list_b();
+            // Losses beyond the gains by the sure rejection need not be counted.
+            const std::int64_t reject = sure_rejection(state.rng, temperature);
+            const std::int64_t enough =
+                reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
+            delta = with_rank_chunks(state.rank, [&](auto chunks) {
+                      return count_losses<decltype(chunks)::value>(state, out, a_list.data(), a_count,
+                                                                   b_list.data(), b_count, enough);
+                    }) -
+                    gained;
+          }
+          if (delta > 0) accept = accept_worse(delta, temperature, state.rng);
+        } else {
+          list_b();
+          bool sure_reject = false;
+          std::int64_t delta;
+          if (short_moves) {
+            delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0]);
+          } else {
+            list_a();
+            delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
+                                   sure_reject);
+          }
+          ranked = !sure_reject;
+          if (sure_reject) {
+            draw_unit(state.rng);
+            accept = false;
+          } else if (delta > 0) {
+            accept = accept_worse(delta, temperature, state.rng);
+          }
         }
-        if (accept) apply_swap(state, slot, out, in, gains, losses, pairs);
+        if (accept) {
+          if (!ranked) {
+            list_a();
+            list_b();
+            with_rank_chunks(state.rank, [&](auto chunks) {
+              rank_pairs<decltype(chunks)::value>(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
+                                                  gains, losses);
+            });
+          }
+          apply_swap(state, slot, out, in, gains, losses, pairs);
+          ++version;
+        }
       }
       temperature *= settings.cooling;
 

@@ -68,5 +68,42 @@ TEST(GreedyChoice, MatchesTheScanInSlotOrderAndItsDraws) {
   }
 }
 
+// The memo gives the plain scan's choice and draws when it asks the same
+// formation again at the same version, and forgets it once the version
+// moves on (here: a game changed, which changes the choice's ties).
+TEST(GreedyChoice, MemoMatchesTheScanAndForgetsAChangedDesign) {
+  struct Case {
+    unsigned v, k, m;
+    std::size_t slots;
+  };
+  const Case cases[] = {{15, 6, 5, 45}, {15, 6, 6, 22}, {18, 6, 6, 130}, {64, 3, 2, 200}, {12, 2, 2, 7}};
+  std::mt19937_64 gen(21);
+  for (const Case& c : cases) {
+    GreedyMemo memo;
+    std::vector<NumberMask> games(c.slots);
+    std::vector<std::uint8_t> present(c.slots);
+    for (std::size_t s = 0; s < c.slots; ++s) {
+      games[s] = random_set(gen, c.v, c.k);
+      present[s] = gen() % 5 != 0 ? 1 : 0;
+    }
+    std::vector<NumberMask> formations(6);
+    for (NumberMask& f : formations) f = random_set(gen, c.v, c.m);
+    for (std::uint64_t version = 0; version < 40; ++version) {
+      for (int ask = 0; ask < 20; ++ask) {
+        const auto key = static_cast<std::uint32_t>(gen() % formations.size());
+        SplitMix64 plain{gen()};
+        SplitMix64 fast = plain;
+        const std::uint32_t expected = scan_in_order(games, present, formations[key], plain);
+        EXPECT_EQ(memo.choose(games.data(), present.data(), c.slots, formations[key], key, version, fast), expected)
+            << "v " << c.v << ", version " << version << ", ask " << ask;
+        EXPECT_EQ(fast.state, plain.state);
+      }
+      const std::size_t changed = gen() % c.slots;
+      games[changed] = random_set(gen, c.v, c.k);
+      present[changed] = gen() % 5 != 0 ? 1 : 0;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelmor
