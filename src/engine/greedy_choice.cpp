@@ -232,9 +232,9 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 }
 
 std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                                 NumberMask formation, std::uint32_t key, std::uint64_t version, SplitMix64& rng) {
+                                 NumberMask formation, std::uint32_t key, SplitMix64& rng) {
   Entry& e = entries_[key % kEntries];
-  if (e.version != version || e.key != key) {
+  if (e.ties == 0 || e.key != key) {
     const Kernels& k = kernels();
     const int top = mark_ties(k, games, present, slots, formation, scratch_);
     if (top <= 0) return k.scan(games, present, slots, formation, rng);
@@ -249,15 +249,25 @@ std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* pr
     }
     // Too many ties to keep: weigh them as greedy_slot does, every time.
     if (n > kTies) {
-      e.version = kNoVersion;
+      e.ties = 0;
       return greedy_slot(games, present, slots, formation, scratch_, rng);
     }
-    e.version = version;
+    e.formation = formation;
     e.key = key;
     e.ties = n;
     e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
   }
   return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+}
+
+void GreedyMemo::exchanged(NumberMask out, NumberMask in) {
+  for (Entry& e : entries_) {
+    if (((e.formation & out) != 0) != ((e.formation & in) != 0)) e.ties = 0;
+  }
+}
+
+void GreedyMemo::forget_all() {
+  for (Entry& e : entries_) e.ties = 0;
 }
 
 }  // namespace zelmor
