@@ -1,11 +1,13 @@
 // The hot combinatorics: colex ranks, the covered-formation walk with ranking
-// (what every coverage update does) and the combination walk.
+// (the walk every coverage update makes, here on the tests' statement of it)
+// and the combination walk.
 #include <benchmark/benchmark.h>
 
 #include <bit>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
+#include "engine/support/subset_lists.hpp"
 
 namespace zelmor {
 namespace {
@@ -42,7 +44,7 @@ void BM_CoveredFormationsRanked(benchmark::State& state) {
   std::uint64_t sum = 0, visited = 0;
   for (auto _ : state) {
     for (NumberMask g : games) {
-      for_each_covered_formation(p, g, [&](NumberMask f) {
+      testing::for_each_covered_formation(p, g, [&](NumberMask f) {
         sum += rank_colex(c, f);
         ++visited;
       });
@@ -62,8 +64,8 @@ void BM_CoveredFormationsList(benchmark::State& state) {
   std::uint64_t sum = 0, visited = 0;
   for (auto _ : state) {
     for (NumberMask g : games) {
-      for (NumberMask f : covered_formations(p, g)) sum += rank_colex(c, f);
-      visited += covered_formations(p, g).size();
+      for (NumberMask f : testing::covered_formations(p, g)) sum += rank_colex(c, f);
+      visited += testing::covered_formations(p, g).size();
     }
   }
   benchmark::DoNotOptimize(sum);

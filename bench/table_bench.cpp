@@ -24,6 +24,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/support/wheel_sort.hpp"
 #include "lib/app_state.hpp"
 #include "lib/json_duplicates.hpp"
 #include "lib/router.hpp"
@@ -48,7 +49,7 @@ Wheel lotofacil_wheel() {
     while (static_cast<unsigned>(std::popcount(g)) < kK) g |= NumberMask{1} << (rng() % kV);
     if (seen.insert(g).second) games.push_back(g);
   }
-  zelmor::sort_games(games);
+  zelmor::testing::sort_games(games);
   return games;
 }
 

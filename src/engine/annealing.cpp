@@ -153,8 +153,7 @@ std::int64_t weigh_short(EngineState& state, NumberMask out, NumberMask in, Numb
   std::uint32_t* losses = state.loss_ranks.data();
   const std::uint16_t* count = state.cover_count.data();
   NumberMask member[64];
-  unsigned n = 0;
-  for (NumberMask rest = a_source; rest != 0 && n < 64; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+  split_members(a_source, member);
   const std::uint8_t* index = a_lister.indices();
   const unsigned r = R == 0 ? a_lister.r() : R;
   const NumberMask in_b = in | b;

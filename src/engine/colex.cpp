@@ -1,20 +1,9 @@
-// Colex unranking, the combination walk, subset listings, position lookups
-// and lexicographic ordinals.
+// Colex unranking, position lookups and lexicographic ordinals.
 #include <bit>
 
 #include "engine/combinatorics.hpp"
 
 namespace zelmor {
-
-namespace {
-
-unsigned lowest_bit_index(u128 x) {
-  const auto low = static_cast<std::uint64_t>(x);
-  if (low != 0) return static_cast<unsigned>(std::countr_zero(low));
-  return 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(x >> 64)));
-}
-
-}  // namespace
 
 NumberMask unrank_colex(const BinomialTable& c, std::uint64_t rank, unsigned size) {
   // No set of bits 0..63 has more than 64 members; the full mask is the
@@ -33,13 +22,6 @@ NumberMask unrank_colex(const BinomialTable& c, std::uint64_t rank, unsigned siz
   return out;
 }
 
-u128 next_combination(u128 x) {
-  if (x == 0) return ~u128{0};
-  const u128 low = x & (~x + 1);
-  const u128 y = x + low;
-  return y | (((x ^ y) >> 2) >> lowest_bit_index(low));
-}
-
 NumberMask members_at(NumberMask mask, NumberMask positions) {
   NumberMask out = 0;
   unsigned index = 0;  // 0-based place of mask's lowest remaining number
@@ -47,19 +29,8 @@ NumberMask members_at(NumberMask mask, NumberMask positions) {
     const auto wanted = static_cast<unsigned>(std::countr_zero(positions));
     for (; index < wanted && mask != 0; ++index) mask &= mask - 1;
     if (mask == 0) break;
-    out |= mask & (~mask + 1);
+    out |= lowest_number(mask);
     positions &= positions - 1;
-  }
-  return out;
-}
-
-std::vector<NumberMask> subsets_of(NumberMask mask, unsigned r) {
-  const auto n = static_cast<unsigned>(std::popcount(mask));
-  if (r > n) return {};
-  if (r == 0) return {NumberMask{0}};
-  std::vector<NumberMask> out;
-  for (u128 x = (u128{1} << r) - 1; (x >> n) == 0; x = next_combination(x)) {
-    out.push_back(members_at(mask, static_cast<NumberMask>(x)));
   }
   return out;
 }
@@ -75,12 +46,6 @@ std::uint64_t game_ordinal(const BinomialTable& c, unsigned v, NumberMask game) 
   }
   const std::uint64_t all = k <= v ? c(v, k) : 0;
   return all - rank_colex(c, reflected);
-}
-
-std::vector<NumberMask> covered_formations(const ParamsDto& p, NumberMask game) {
-  std::vector<NumberMask> out;
-  for_each_covered_formation(p, game, [&](NumberMask f) { out.push_back(f); });
-  return out;
 }
 
 }  // namespace zelmor

@@ -29,10 +29,7 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
   }
 }
 
-bool before(NumberMask a, NumberMask b) {
-  const NumberMask differ = a ^ b;
-  return (a & differ & (~differ + 1)) != 0;
-}
+bool before(NumberMask a, NumberMask b) { return wheel_before(a, b); }
 
 // Notes a change of the design for the patching of best; a log longer than a
 // fraction of the design costs more than a fresh sort and is dropped.
@@ -220,7 +217,7 @@ Wheel sorted_games(const EngineState& state) {
   for (std::size_t s = 0; s < state.games.size(); ++s) {
     if (state.present[s] != 0) wheel.push_back(state.games[s]);
   }
-  // Wheel order, as sort_games puts it, with the comparison inlined.
+  // Wheel order.
   std::sort(wheel.begin(), wheel.end(), before);
   return wheel;
 }

@@ -31,7 +31,7 @@ inline double peek_unit(const SplitMix64& g) {
 
 inline NumberMask draw_member(SplitMix64& g, NumberMask mask) {
   for (std::uint64_t skip = draw_index(g, bit_count(mask)); skip > 0; --skip) mask &= mask - 1;
-  return mask & (~mask + 1);
+  return lowest_number(mask);
 }
 
 }  // namespace zelmor

@@ -8,7 +8,7 @@ namespace zelmor {
 // Bit d-1 set means number d (1..64) is in the set: games, formations, draws.
 using NumberMask = std::uint64_t;
 
-// Games in Wheel order (see sort_games).
+// Games in Wheel order (see wheel_before).
 using Wheel = std::vector<NumberMask>;
 
 // __extension__ keeps -Wpedantic quiet about the GCC/Clang 128-bit type.
@@ -17,6 +17,18 @@ __extension__ using u128 = unsigned __int128;
 // The numbers 1..v; v = 64 gives all 64 bits.
 constexpr NumberMask full_mask(unsigned v) {
   return v >= 64 ? ~NumberMask{0} : (NumberMask{1} << v) - 1;
+}
+
+// The smallest number of mask as a one-number mask; 0 for the empty mask.
+constexpr NumberMask lowest_number(NumberMask mask) { return mask & (~mask + 1); }
+
+// Writes the numbers of mask, smallest first, as one-number masks and returns
+// how many there are: the subset walks and listers OR these together, which
+// costs a load per number where finding the i-th number costs a search.
+inline unsigned split_members(NumberMask mask, NumberMask (&member)[64]) {
+  unsigned n = 0;
+  for (; mask != 0; mask &= mask - 1) member[n++] = lowest_number(mask);
+  return n;
 }
 
 }  // namespace zelmor

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/combinatorics.hpp"
 #include "engine/engine_state.hpp"
 
 namespace zelmor {
@@ -32,6 +33,7 @@ u128 gcd128(u128 a, u128 b) {
 
 u128 binomial128(std::uint64_t n, std::uint64_t r) {
   if (r > n) return 0;
+  if (n <= 64) return kBinomials(static_cast<unsigned>(n), static_cast<unsigned>(r));
   r = std::min(r, n - r);
   u128 value = 1;
   // value = C(n, i) at the top of each step. For i <= n/2, C(n, i) >= 2^i, so

@@ -42,7 +42,8 @@ Preview build_preview(const ParamsDto& p);
 u128 schonheim_bound(std::uint32_t v, std::uint32_t k, std::uint32_t t);
 // "1 acerto", "duque", ... "sena", else "<t> acertos".
 std::string guarantee_label(std::uint32_t t);
-// C(n, r) in 128 bits, saturating at 2^128-1; 0 when r > n.
+// C(n, r) in 128 bits, saturating at 2^128-1; 0 when r > n. Up to 64 numbers
+// it is the engine's binomial table.
 u128 binomial128(std::uint64_t n, std::uint64_t r);
 // Plain decimal digits of a 128-bit number.
 std::string u128_decimal(u128 value);

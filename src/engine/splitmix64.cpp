@@ -25,7 +25,7 @@ NumberMask SplitMix64::pick_member(NumberMask mask) {
   // An empty mask still advances the state and yields the empty mask.
   std::uint64_t skip = next_index(static_cast<std::uint64_t>(std::popcount(mask)));
   for (; skip > 0; --skip) mask &= mask - 1;
-  return mask & (~mask + 1);
+  return lowest_number(mask);
 }
 
 }  // namespace zelmor

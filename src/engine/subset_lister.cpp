@@ -6,8 +6,7 @@
 namespace zelmor {
 
 SubsetLister::SubsetLister(unsigned n, unsigned r, std::size_t max_entries) : n_(n), r_(r) {
-  const BinomialTable c;
-  count_ = n <= 64 ? static_cast<std::size_t>(c(n, r)) : 0;
+  count_ = n <= 64 ? static_cast<std::size_t>(kBinomials(n, r)) : 0;
   if (r == 0 || count_ == 0 || count_ > max_entries || n > 63) return;
   index_.reserve(count_ * r);
   for_each_subset(full_mask(n), r, [&](NumberMask positions) {
@@ -33,8 +32,7 @@ void SubsetLister::list(NumberMask mask, NumberMask* out) const {
     return;
   }
   NumberMask member[64];
-  unsigned n = 0;
-  for (NumberMask rest = mask; rest != 0 && n < 64; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+  split_members(mask, member);
   const std::uint8_t* index = index_.data();
   switch (r_) {
     case 1:

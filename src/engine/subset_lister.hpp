@@ -33,8 +33,7 @@ class SubsetLister {
   bool visit(NumberMask mask, Visit&& visit) const {
     if (!tabled_) return for_each_subset(mask, r_, visit);
     NumberMask member[64];
-    unsigned n = 0;
-    for (NumberMask rest = mask; rest != 0 && n < 64; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+    split_members(mask, member);
     const std::uint8_t* index = index_.data();
     for (std::size_t i = 0; i < count_; ++i) {
       NumberMask s = 0;

@@ -20,8 +20,7 @@ constexpr unsigned bit_count(std::uint64_t x) {
 template <class Visit>
 bool for_each_subset(NumberMask mask, unsigned r, Visit&& visit) {
   NumberMask member[64];
-  unsigned n = 0;
-  for (NumberMask rest = mask; rest != 0; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+  const unsigned n = split_members(mask, member);
   if (r > n) return true;
   if (r == 0) return visit(NumberMask{0});
   // index[r] is a sentinel at n so the successor test needs no bound check.

@@ -6,6 +6,7 @@
 #include <bit>
 #include <limits>
 
+#include "engine/combinatorics.hpp"
 #include "engine/preview.hpp"
 #include "service/hits_scan.hpp"
 
@@ -59,7 +60,9 @@ class FormationWalk {
       emitted_ += length;
       // The last formation has no successor (for v = 64 the carry would
       // leave the word).
-      if (emitted_ < total_) run_start_ = next_after(rest | (NumberMask{1} << (high - 1)));
+      if (emitted_ < total_) {
+        run_start_ = static_cast<NumberMask>(next_combination(rest | (NumberMask{1} << (high - 1))));
+      }
     }
     if (i > n) {
       std::copy(out + n, out + i, carry_ + carried_);
@@ -68,13 +71,6 @@ class FormationWalk {
   }
 
  private:
-  // The next larger mask with as many set bits.
-  static NumberMask next_after(NumberMask x) {
-    const NumberMask low = x & (~x + 1);
-    const NumberMask carried = x + low;
-    return carried | (((x ^ carried) >> 2) >> std::countr_zero(x));
-  }
-
   std::uint32_t v_;              // numbers 1..v
   std::uint64_t total_;          // C(v, m): the walk ends after this many
   NumberMask run_start_;         // first formation of the next run to write

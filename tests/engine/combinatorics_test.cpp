@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/support/subset_lists.hpp"
+#include "engine/support/wheel_sort.hpp"
 #include "support/number_list.hpp"
 
 #include <algorithm>
@@ -22,7 +24,10 @@ std::vector<unsigned> numbers_of(NumberMask mask) {
   return out;
 }
 
+using testing::covered_formations;
 using testing::mask_of;
+using testing::sort_games;
+using testing::subsets_of;
 
 // Every r-subset of mask, by plain recursion over its numbers; for subsets of
 // one size colex order is numeric order of the masks.

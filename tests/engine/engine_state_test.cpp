@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/support/subset_lists.hpp"
+#include "engine/support/wheel_sort.hpp"
 #include "support/number_list.hpp"
 
 #include <random>
@@ -14,7 +16,10 @@
 namespace zelmor {
 namespace {
 
+using testing::covered_formations;
 using testing::mask_of;
+using testing::sort_games;
+using testing::subsets_of;
 
 // Recounts every formation from the present games and compares with the
 // state's bookkeeping; returns the first disagreement, or "".
@@ -62,9 +67,8 @@ NumberMask random_game(std::mt19937_64& gen, const ParamsDto& p) {
 }
 
 NumberMask random_member(std::mt19937_64& gen, NumberMask mask) {
-  std::vector<NumberMask> bits;
-  for (NumberMask r = mask; r != 0; r &= r - 1) bits.push_back(r & (~r + 1));
-  return bits[gen() % bits.size()];
+  NumberMask member[64];
+  return member[gen() % split_members(mask, member)];
 }
 
 class RandomOperations : public ::testing::TestWithParam<ParamsDto> {};

@@ -16,9 +16,12 @@
 #include "engine/formation_rank.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/support/covering_check.hpp"
+#include "engine/support/subset_lists.hpp"
 
 namespace zelmor {
 namespace {
+
+using testing::subsets_of;
 
 // C(n, j) by Pascal's rule, knowing nothing of the engine's table.
 std::uint64_t choose(unsigned n, unsigned j) {

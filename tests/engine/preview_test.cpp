@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
+#include "engine/combinatorics.hpp"
+
 namespace zelmor {
 namespace {
 
@@ -114,6 +118,20 @@ TEST(Binomial128, IsExactUpToTheLastFittingValueAndSaturatesAbove) {
   EXPECT_TRUE(binomial128(132, 66) == kU128Max);
   EXPECT_TRUE(binomial128(4'000'000'000u, 2'000'000'000u) == kU128Max);
   EXPECT_TRUE(binomial128(~std::uint64_t{0}, 1) == ~std::uint64_t{0});
+}
+
+// Above 64 numbers the figures are computed, not looked up: they must go on
+// from the table's last row by Pascal's rule, saturating where it does.
+TEST(Binomial128, ContinuesTheTableByPascalsRuleAndSaturatesWhereItDoes) {
+  std::vector<u128> row(kBinomials.data() + 64 * 65, kBinomials.data() + 64 * 65 + 65);
+  for (std::uint64_t n = 65; n <= 140; ++n) {
+    std::vector<u128> next(n + 1, 1);
+    for (std::uint64_t j = 1; j < n; ++j) next[j] = row[j - 1] > kU128Max - row[j] ? kU128Max : row[j - 1] + row[j];
+    for (std::uint64_t j = 0; j <= n; ++j) {
+      ASSERT_TRUE(binomial128(n, j) == next[j]) << n << " " << j << " " << u128_decimal(binomial128(n, j));
+    }
+    row = std::move(next);
+  }
 }
 
 TEST(GuaranteeLabel, NamesTheHitsAndSpellsOutTheRest) {

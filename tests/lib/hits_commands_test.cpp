@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -14,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/combinatorics.hpp"
 #include "lib/app_state.hpp"
 #include "lib/router.hpp"
 
@@ -82,11 +82,7 @@ TEST(HitsCommand, ScoresTheCurrentWheelAndLeavesNoRegistration) {
   AppState state;
   // Every 6-subset of 1..15: each formation lies inside some game.
   Wheel wheel;
-  for (NumberMask g = full_mask(6); g < (NumberMask{1} << 15);) {
-    wheel.push_back(g);
-    const NumberMask low = g & (~g + 1), carried = g + low;
-    g = carried | (((g ^ carried) >> 2) >> std::countr_zero(g));
-  }
+  for (u128 g = full_mask(6); (g >> 15) == 0; g = next_combination(g)) wheel.push_back(static_cast<NumberMask>(g));
   set_wheel(state, ParamsDto{15, 6, 4, 5}, wheel);
   const Outcome answer = invoke(state, "hits");
   ASSERT_TRUE(answer.ok) << answer.text;

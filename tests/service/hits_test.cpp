@@ -45,7 +45,7 @@ Wheel greedy_wheel(const ParamsDto& p) {
     }
     NumberMask game = 0, rest = f;
     for (unsigned i = 0; i < p.t; ++i) {
-      game |= rest & (~rest + 1);
+      game |= lowest_number(rest);
       rest &= rest - 1;
     }
     for (unsigned d = 1; std::popcount(game) < static_cast<int>(p.k); ++d) {

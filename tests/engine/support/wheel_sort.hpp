@@ -1,17 +1,15 @@
-// Wheel order: lexicographic order of the games' ascending number lists.
+#pragma once
+// Wheel order for lists of games the tests and benchmarks build: the engine
+// sorts its designs itself, with the same comparison.
 #include <algorithm>
 
 #include "engine/combinatorics.hpp"
 
-namespace zelmor {
+namespace zelmor::testing {
 
-bool wheel_before(NumberMask a, NumberMask b) {
-  const NumberMask differ = a ^ b;
-  // The smallest number in exactly one of the two decides.
-  return (a & differ & (~differ + 1)) != 0;
-}
-
-void sort_games(Wheel& games) {
+// Puts games into Wheel order: up to 20 games by straight insertion, longer
+// lists by an unstable sort with the same order.
+inline void sort_games(Wheel& games) {
   if (games.size() <= 1) return;
   if (games.size() <= 20) {
     for (std::size_t i = 1; i < games.size(); ++i) {
@@ -25,4 +23,4 @@ void sort_games(Wheel& games) {
   std::sort(games.begin(), games.end(), wheel_before);
 }
 
-}  // namespace zelmor
+}  // namespace zelmor::testing
