@@ -236,8 +236,7 @@ template <unsigned R>
 std::int64_t weigh_short_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
                                 const SubsetLister& a_lister, NumberMask b) {
   NumberMask member[64];
-  unsigned n = 0;
-  for (NumberMask rest = a_source; rest != 0 && n < 64; rest &= rest - 1) member[n++] = rest & (~rest + 1);
+  split_members(a_source, member);
   const std::uint8_t* index = a_lister.indices();
   const unsigned r = R == 0 ? a_lister.r() : R;
   const NumberMask in_b = in | b;
