@@ -78,18 +78,29 @@ std::uint64_t game_ordinal(const BinomialTable& c, unsigned v, NumberMask game);
 // one of the two decides. Inline for the sorts of whole designs.
 inline bool wheel_before(NumberMask a, NumberMask b) { return (a & lowest_number(a ^ b)) != 0; }
 
-// The published SplitMix64 generator; its one word of state belongs to the caller.
+// The published SplitMix64 generator; its one word of state belongs to the
+// caller. Inline: the annealing draws several times per move.
 struct SplitMix64 {
   static constexpr std::uint64_t kIncrement = 0x9e3779b97f4a7c15ULL;
   std::uint64_t state = 0;
 
-  std::uint64_t next_u64();
+  std::uint64_t next_u64() {
+    state += kIncrement;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
   // Upper half of the 128-bit product of the next output and n: 0..n-1.
-  std::uint64_t next_index(std::uint64_t n);
+  std::uint64_t next_index(std::uint64_t n) { return static_cast<std::uint64_t>((u128{next_u64()} * n) >> 64); }
   // In [0, 1), 53 random bits.
-  double next_unit();
-  // One number of a non-empty mask, as a one-bit mask.
-  NumberMask pick_member(NumberMask mask);
+  double next_unit() { return static_cast<double>(next_u64() >> 11) * 0x1.0p-53; }
+  // One number of a non-empty mask, as a one-bit mask. An empty mask still
+  // advances the state and yields the empty mask.
+  NumberMask pick_member(NumberMask mask) {
+    for (std::uint64_t skip = next_index(bit_count(mask)); skip > 0; --skip) mask &= mask - 1;
+    return lowest_number(mask);
+  }
 };
 
 }  // namespace zelmor

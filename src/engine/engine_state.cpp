@@ -22,11 +22,49 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
     if (p.m - j > p.v - p.k) continue;
     for_each_subset(game, j, [&](NumberMask a) {
       return for_each_subset(outside, p.m - j, [&](NumberMask b) {
-        visit(state.rank(a | b));
+        visit(state.rank(a | b), a | b);
         return true;
       });
     });
   }
+}
+
+// The sole lists' upkeep: formation f (index and mask) joins or leaves the
+// list of the one game that covers it. A leaving formation's place is taken
+// by the list's last one, as the order of a list does not matter.
+[[gnu::always_inline]] inline void list_sole(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
+  std::vector<NumberMask>& list = state.sole_formations[slot];
+  state.sole_place[f] = static_cast<std::uint32_t>(list.size());
+  list.push_back(formation);
+}
+
+[[gnu::always_inline]] inline void unlist_sole(EngineState& state, std::uint32_t f, std::uint32_t slot) {
+  std::vector<NumberMask>& list = state.sole_formations[slot];
+  const std::uint32_t place = state.sole_place[f];
+  const NumberMask last = list.back();
+  list.pop_back();
+  if (place != list.size()) {
+    list[place] = last;
+    state.sole_place[state.rank(last)] = place;
+  }
+}
+
+// cover_formation and uncover_formation with the sole lists kept.
+[[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+  const std::uint16_t count = state.cover_count[f];
+  if (count == 0) {
+    list_sole(state, f, formation, s);
+  } else if (count == 1) {
+    unlist_sole(state, f, state.cover_xor[f]);
+  }
+  cover_formation(state, f, s);
+}
+
+[[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+  const std::uint16_t count = state.cover_count[f];
+  if (count == 1) unlist_sole(state, f, s);
+  uncover_formation(state, f, s);
+  if (count == 2) list_sole(state, f, formation, state.cover_xor[f]);
 }
 
 bool before(NumberMask a, NumberMask b) { return wheel_before(a, b); }
@@ -120,7 +158,6 @@ std::optional<EngineState> build_engine_state(const ParamsDto& params, std::uint
   if (n >= kNoPosition || n * kBytesPerFormation > memory_limit) throw std::bad_alloc();
   state.params = params;
   state.rank = FormationRanker(state.binomial, params.v, params.m);
-  state.sole_bits.assign((static_cast<std::size_t>(n) + 63) / 64, 0);
   if (!fill_formation_lists(state, static_cast<std::size_t>(n), cancel)) return std::nullopt;
   state.full_mask = full_mask(params.v);
   state.rng.state = seed ^ SplitMix64::kIncrement;
@@ -152,7 +189,14 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
     state.present.push_back(1);
     state.unique_count.push_back(0);
   }
-  for_each_covered_index(state, game, [&](std::uint32_t f) { cover_formation(state, f, slot); });
+  if (state.sole_lists_kept) {
+    if (slot == state.sole_formations.size()) state.sole_formations.emplace_back();
+    for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask formation) {
+      cover_listed(state, f, formation, slot);
+    });
+  } else {
+    for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
+  }
   ++state.game_count;
   state.max_total = std::max(state.max_total, state.game_count);
   if (state.best_is_design) note_change(state, state.came, game);
@@ -161,7 +205,15 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
 }
 
 void remove_game(EngineState& state, std::uint32_t slot) {
-  for_each_covered_index(state, state.games[slot], [&](std::uint32_t f) { uncover_formation(state, f, slot); });
+  if (state.sole_lists_kept) {
+    for_each_covered_index(state, state.games[slot], [&](std::uint32_t f, NumberMask formation) {
+      uncover_listed(state, f, formation, slot);
+    });
+  } else {
+    for_each_covered_index(state, state.games[slot], [&](std::uint32_t f, NumberMask) {
+      uncover_formation(state, f, slot);
+    });
+  }
   state.present[slot] = 0;
   state.free_slots.push_back(slot);
   --state.game_count;
@@ -170,10 +222,16 @@ void remove_game(EngineState& state, std::uint32_t slot) {
 }
 
 void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
-                const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs) {
+                const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs,
+                const NumberMask* gain_formations, const NumberMask* loss_formations) {
   // Gains before losses: a formation is never counted uncovered in between.
-  for (std::size_t i = 0; i < pairs; ++i) cover_formation(state, gains[i], slot);
-  for (std::size_t i = 0; i < pairs; ++i) uncover_formation(state, losses[i], slot);
+  if (state.sole_lists_kept) {
+    for (std::size_t i = 0; i < pairs; ++i) cover_listed(state, gains[i], gain_formations[i], slot);
+    for (std::size_t i = 0; i < pairs; ++i) uncover_listed(state, losses[i], loss_formations[i], slot);
+  } else {
+    for (std::size_t i = 0; i < pairs; ++i) cover_formation(state, gains[i], slot);
+    for (std::size_t i = 0; i < pairs; ++i) uncover_formation(state, losses[i], slot);
+  }
   const NumberMask old_game = state.games[slot];
   state.games[slot] = (old_game & ~out) | in;
   ++state.moved;
@@ -189,6 +247,8 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
   const NumberMask others = state.full_mask & ~game & ~in;
   state.gain_ranks.clear();
   state.loss_ranks.clear();
+  std::vector<NumberMask> gained;
+  std::vector<NumberMask> lost;
   // Without B subsets no formation changes; walking the A subsets for nothing
   // would cost C(k-1, t-1) steps, up to C(62, 31) (about 2^59).
   if (p.m - p.t <= p.v - p.k - 1) {
@@ -196,19 +256,45 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
       return for_each_subset(others, p.m - p.t, [&](NumberMask b) {
         state.gain_ranks.push_back(state.rank(in | a | b));
         state.loss_ranks.push_back(state.rank(out | a | b));
+        if (state.sole_lists_kept) {
+          gained.push_back(in | a | b);
+          lost.push_back(out | a | b);
+        }
         return true;
       });
     });
   }
-  apply_swap(state, slot, out, in, state.gain_ranks.data(), state.loss_ranks.data(), state.gain_ranks.size());
+  apply_swap(state, slot, out, in, state.gain_ranks.data(), state.loss_ranks.data(), state.gain_ranks.size(),
+             gained.data(), lost.data());
 }
 
-void keep_sole_bits(EngineState& state) {
-  std::fill(state.sole_bits.begin(), state.sole_bits.end(), std::uint64_t{0});
-  for (std::uint32_t f = 0; f < state.cover_count.size(); ++f) {
-    if (state.cover_count[f] == 1) set_bit(state.sole_bits, f);
+void keep_sole_lists(EngineState& state) {
+  state.sole_formations.assign(state.games.size(), {});
+  // Nothing is uncovered during a reduction: the places then borrow the
+  // empty uncovered list's storage, allocated for every formation, and the
+  // lists cost only their entries.
+  if (state.uncovered.empty()) state.sole_place.swap(state.uncovered);
+  state.sole_place.resize(state.cover_count.size());
+  const ParamsDto& p = state.params;
+  std::uint32_t f = 0;
+  // The i-th m-subset of the colex walk is formation i.
+  for (u128 x = (u128{1} << p.m) - 1; (x >> p.v) == 0; x = next_combination(x), ++f) {
+    if (state.cover_count[f] != 1) continue;
+    const std::uint32_t slot = state.cover_xor[f];
+    state.sole_place[f] = static_cast<std::uint32_t>(state.sole_formations[slot].size());
+    state.sole_formations[slot].push_back(static_cast<NumberMask>(x));
   }
-  state.sole_bits_kept = true;
+  state.sole_lists_kept = true;
+}
+
+void drop_sole_lists(EngineState& state) {
+  state.sole_lists_kept = false;
+  state.sole_formations = {};
+  if (state.uncovered.empty()) {
+    state.sole_place.clear();
+    state.sole_place.swap(state.uncovered);
+  }
+  state.sole_place = {};
 }
 
 Wheel sorted_games(const EngineState& state) {

@@ -30,11 +30,6 @@ inline constexpr std::uint64_t kNoBest = std::numeric_limits<std::uint64_t>::max
 // the time limit where it does), before its period is up: tens of milliseconds.
 inline constexpr std::uint64_t kWorkPerPublication = std::uint64_t{1} << 22;
 
-// Bit f of a formation bit list.
-inline bool is_sole(const std::uint64_t* sole_bits, std::uint32_t f) { return (sole_bits[f / 64] >> (f % 64) & 1) != 0; }
-inline void set_bit(std::vector<std::uint64_t>& bits, std::uint32_t i) { bits[i / 64] |= std::uint64_t{1} << (i % 64); }
-inline void clear_bit(std::vector<std::uint64_t>& bits, std::uint32_t i) { bits[i / 64] &= ~(std::uint64_t{1} << (i % 64)); }
-
 struct EngineState {
   BinomialTable binomial;                 // built at creation
   FormationRanker rank;                   // colex rank of formations, by byte look-ups
@@ -43,12 +38,14 @@ struct EngineState {
   std::vector<std::uint32_t> free_slots;  // freed slots, reused last-in first-out
   std::vector<std::uint16_t> cover_count;   // per formation: present games meeting it in >= t
   std::vector<std::uint32_t> cover_xor;     // per formation: XOR of those games' slots
-  // Per formation, one bit: cover_count is 1, kept only while sole_bits_kept
-  // is set (the reduction). Its exchange search asks only that of the
-  // formations it ranks, and a bit per formation stays in the caches where
-  // the counts of a large set do not; the other phases skip the upkeep.
-  std::vector<std::uint64_t> sole_bits;
-  bool sole_bits_kept = false;
+  // Kept only while sole_lists_kept is set (the reduction): per slot, the
+  // formations that game alone covers, and per such formation its place in
+  // that list. The exchange search then reads a game's few sole formations
+  // instead of ranking the thousands through each number it tries; the
+  // other phases skip the upkeep.
+  std::vector<std::vector<NumberMask>> sole_formations;
+  std::vector<std::uint32_t> sole_place;
+  bool sole_lists_kept = false;
   std::vector<std::uint32_t> unique_count;  // per slot: formations it alone covers
   std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition
@@ -77,12 +74,11 @@ struct EngineState {
   std::vector<std::uint32_t> loss_ranks;  // scratch of swap_number: formations lost
 
   std::size_t formation_count() const { return cover_count.size(); }
-  // Whether formation f has exactly one cover.
-  bool sole(std::uint32_t f) const { return is_sole(sole_bits.data(), f); }
 };
 
 // Bytes of the per-formation lists per formation: cover_count, cover_xor,
-// uncovered and uncovered_pos (sole_bits adds an eighth).
+// uncovered and uncovered_pos. The sole lists add 8 bytes per formation with
+// one cover; their places take the uncovered list's storage when it is empty.
 inline constexpr std::uint64_t kBytesPerFormation = 14;
 
 // Throws std::bad_alloc when the per-formation lists would take more than
@@ -101,15 +97,20 @@ void remove_game(EngineState& state, std::uint32_t slot);
 void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in);
 // swap_number with the formations already ranked, in its order: gains[i]
 // and losses[i] are in|a|b and out|a|b of the i-th pair (a outer, b inner).
+// While the sole lists are kept the formations themselves are needed too.
 void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
-                const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs);
+                const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs,
+                const NumberMask* gain_formations = nullptr, const NumberMask* loss_formations = nullptr);
 // The present games in Wheel order.
 Wheel sorted_games(const EngineState& state);
 // Records the design as best when it is complete and smaller than the best.
 void record_best(EngineState& state);
 
-// Sets sole_bits from the counts and keeps them from now on.
-void keep_sole_bits(EngineState& state);
+// Lists the formations of one cover under their games from the counts and
+// keeps the lists through add_game, remove_game and swaps from now on.
+void keep_sole_lists(EngineState& state);
+// Stops keeping them and gives their storage back.
+void drop_sole_lists(EngineState& state);
 
 // One more cover of formation f, by slot s.
 [[gnu::always_inline]] inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
@@ -124,11 +125,9 @@ void keep_sole_bits(EngineState& state);
       state.uncovered_pos[last] = pos;
     }
     state.uncovered_pos[f] = kNoPosition;
-    state.sole_bits[f / 64] |= std::uint64_t{1} << (f % 64);
   } else if (count == 1) {
     const std::uint32_t sole = state.cover_xor[f];
     if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
-    state.sole_bits[f / 64] &= ~(std::uint64_t{1} << (f % 64));
   }
   state.cover_count[f] = static_cast<std::uint16_t>(count + 1);
   state.cover_xor[f] ^= s;
@@ -142,10 +141,8 @@ void keep_sole_bits(EngineState& state);
   state.cover_xor[f] ^= s;
   if (count == 1) {
     ++state.unique_count[state.cover_xor[f]];
-    state.sole_bits[f / 64] |= std::uint64_t{1} << (f % 64);
   } else if (count == 0) {
     --state.unique_count[s];
-    state.sole_bits[f / 64] &= ~(std::uint64_t{1} << (f % 64));
     if (state.uncovered_pos[f] == kNoPosition) {
       state.uncovered_pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);

@@ -14,6 +14,15 @@ using Wheel = std::vector<NumberMask>;
 // __extension__ keeps -Wpedantic quiet about the GCC/Clang 128-bit type.
 __extension__ using u128 = unsigned __int128;
 
+// How many numbers a mask holds, without the POPCNT instruction: the
+// baseline x86-64 target has none, and the library fallback is a call.
+constexpr unsigned bit_count(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
+}
+
 // The numbers 1..v; v = 64 gives all 64 bits.
 constexpr NumberMask full_mask(unsigned v) {
   return v >= 64 ? ~NumberMask{0} : (NumberMask{1} << v) - 1;

@@ -13,91 +13,33 @@ namespace {
 // The subset lists an exchange attempt walks, sized once per reduction.
 struct ExchangeLists {
   SubsetLister a_lister;            // t-1 of the game's other k-1 numbers
-  SubsetLister b_lister;            // m-t of the v-k numbers outside the game
-  SubsetLister game_lister;         // t of the game's k numbers, or the k-t others when fewer
-  bool game_complement;             // game_lister lists the k-t numbers left out
+  std::size_t b_count;              // m-t subsets of the v-k numbers outside the game
   SubsetLister others_lister;       // m-t of the v-k-1 numbers neither in the game nor coming in
-  std::vector<NumberMask> b_list;   // filled per attempt
   std::vector<NumberMask> a_list;   // per exchange: a_lister's subsets
   std::vector<NumberMask> others;   // per exchange: others_lister's subsets
+  std::vector<NumberMask> gained;   // per exchange: the formations it gains
+  std::vector<NumberMask> lost;     // per exchange: the formations it loses
   std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
-  std::size_t sole_count;           // how many of sole are listed
-  bool batch;                       // whether attempts list the sole formations once
 };
 
-// The numbers that may replace `leave`, one number at a time: every formation this game alone
-// covers through `leave` at exactly t numbers must keep a cover, so the
-// incoming number has to lie in all of them. The intersection does not
-// depend on the order the formations are met, only its cost does.
-template <unsigned Chunks>
-NumberMask exchange_candidates(const EngineState& state, NumberMask leave, NumberMask outside,
-                               const ExchangeLists& lists) {
-  const FormationRanker::View rank = state.rank.view();
-  const std::uint64_t* sole_bits = state.sole_bits.data();
-  const NumberMask* bs = lists.b_list.data();
-  const std::size_t b_count = lists.b_lister.count();
-  NumberMask candidates = outside;
-  // The A subsets are expanded one at a time: most tries end at the first
-  // few formations, when the intersection empties.
-  const NumberMask game = state.full_mask & ~outside;
-  lists.a_lister.visit(game & ~leave, [&](NumberMask a) {
-    const NumberMask with_leave = a | leave;
-    for (std::size_t y = 0; y < b_count; ++y) {
-      const NumberMask f = with_leave | bs[y];
-      if (is_sole(sole_bits, rank.rank<Chunks>(f))) {
-        candidates &= f;
-        if (candidates == 0) return false;
-      }
-    }
-    return true;
-  });
-  return candidates;
-}
-
-NumberMask candidates_for(const EngineState& state, NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
-  return with_rank_chunks(state.rank, [&](auto chunks) {
-    return exchange_candidates<decltype(chunks)::value>(state, leave, outside, lists);
-  });
-}
-
 // The formations the game alone covers at exactly t numbers, once per
-// attempt: every number the attempt tries to take out needs those through it,
-// and a failing attempt (the common case late in a reduction) tries all k.
-template <unsigned Chunks>
-void list_sole_formations(const EngineState& state, NumberMask game, ExchangeLists& lists) {
-  const FormationRanker::View rank = state.rank.view();
-  const std::uint64_t* sole_bits = state.sole_bits.data();
-  const NumberMask* bs = lists.b_list.data();
-  const std::size_t b_count = lists.b_lister.count();
-  NumberMask* sole = lists.sole.data();
-  std::size_t listed = 0;
-  // The order of the formations does not matter, so near-whole subsets of
-  // the game are made by taking its few other numbers out of it.
-  const NumberMask flip = lists.game_complement ? game : 0;
-  lists.game_lister.visit(game, [&](NumberMask subset) {
-    const NumberMask a = subset ^ flip;
-    for (std::size_t y = 0; y < b_count; ++y) {
-      const NumberMask f = a | bs[y];
-      sole[listed] = f;
-      listed += is_sole(sole_bits, rank.rank<Chunks>(f));
-    }
-    return true;
-  });
-  lists.sole_count = listed;
-}
-
-void list_sole(const EngineState& state, NumberMask game, ExchangeLists& lists) {
-  with_rank_chunks(state.rank, [&](auto chunks) { list_sole_formations<decltype(chunks)::value>(state, game, lists); });
+// attempt, out of its sole list: an exchange of one number moves only those.
+void list_exact_sole(const EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
+  const NumberMask game = state.games[slot];
+  const unsigned t = state.params.t;
+  lists.sole.clear();
+  for (const NumberMask f : state.sole_formations[slot]) {
+    if (bit_count(f & game) == t) lists.sole.push_back(f);
+  }
 }
 
 // The numbers that may replace `leave`: every formation this game alone
-// covers through `leave` must keep a cover, so the incoming number has to lie
-// in all of them. The intersection does not depend on the order the
-// formations are met, only its cost does.
+// covers through `leave` at exactly t numbers must keep a cover, so the
+// incoming number has to lie in all of them. The intersection does not
+// depend on the order the formations are met, only its cost does.
 NumberMask listed_candidates(NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
   NumberMask candidates = outside;
-  for (std::size_t i = 0; i < lists.sole_count; ++i) {
-    const NumberMask f = lists.sole[i];
+  for (const NumberMask f : lists.sole) {
     if ((f & leave) == 0) continue;
     candidates &= f;
     if (candidates == 0) break;
@@ -119,18 +61,24 @@ void exchange_numbers(EngineState& state, std::uint32_t slot, NumberMask out, Nu
   if (state.gain_ranks.size() < pairs) {
     state.gain_ranks.resize(pairs);
     state.loss_ranks.resize(pairs);
+    lists.gained.resize(pairs);
+    lists.lost.resize(pairs);
   }
   std::uint32_t* gains = state.gain_ranks.data();
   std::uint32_t* losses = state.loss_ranks.data();
+  NumberMask* gained = lists.gained.data();
+  NumberMask* lost = lists.lost.data();
   std::size_t i = 0;
   for (std::size_t x = 0; x < a_count; ++x) {
     const NumberMask a = lists.a_list[x];
     for (std::size_t y = 0; y < b_count; ++y, ++i) {
-      gains[i] = rank.rank<Chunks>(in | a | lists.others[y]);
-      losses[i] = rank.rank<Chunks>(out | a | lists.others[y]);
+      gained[i] = in | a | lists.others[y];
+      lost[i] = out | a | lists.others[y];
+      gains[i] = rank.rank<Chunks>(gained[i]);
+      losses[i] = rank.rank<Chunks>(lost[i]);
     }
   }
-  apply_swap(state, slot, out, in, gains, losses, pairs);
+  apply_swap(state, slot, out, in, gains, losses, pairs, gained, lost);
 }
 
 void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
@@ -142,20 +90,18 @@ void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask
 bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
   const NumberMask game = state.games[slot];
   const NumberMask outside = state.full_mask & ~game;
-  if (lists.b_lister.count() == 0 || lists.a_lister.count() == 0) {
+  if (lists.b_count == 0 || lists.a_lister.count() == 0) {
     // No formation passes through an exchange: any outside number will do.
     const NumberMask leave = draw_member(state.rng, game);
     ++state.moves;
     swap_number(state, slot, leave, draw_member(state.rng, outside));
     return true;
   }
-  lists.b_lister.list(outside, lists.b_list.data());
-  if (lists.batch) list_sole(state, game, lists);
+  list_exact_sole(state, slot, lists);
   for (NumberMask rest = game; rest != 0;) {
     const NumberMask leave = draw_member(state.rng, rest);
     ++state.moves;
-    const NumberMask candidates =
-        lists.batch ? listed_candidates(leave, outside, lists) : candidates_for(state, leave, outside, lists);
+    const NumberMask candidates = listed_candidates(leave, outside, lists);
     if (candidates != 0) {
       exchange(state, slot, leave, draw_member(state.rng, candidates), lists);
       return true;
@@ -167,26 +113,18 @@ bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) 
 
 }  // namespace
 
-bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request) {
+namespace {
+
+bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& request) {
   state.collect_redundant = true;
-  keep_sole_bits(state);
   for (std::size_t s = 0; s < state.games.size(); ++s) {
     if (state.present[s] != 0 && state.unique_count[s] == 0) state.redundant.push_back(static_cast<std::uint32_t>(s));
   }
   const ParamsDto& p = state.params;
-  const bool complement = p.k - p.t < p.t;
   ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1),
-                      SubsetLister(p.v - p.k, p.m - p.t),
-                      SubsetLister(p.k, complement ? p.k - p.t : p.t),
-                      complement,
+                      static_cast<std::size_t>(state.binomial(p.v - p.k, p.m - p.t)),
                       SubsetLister(p.v - p.k - 1, p.m - p.t),
-                      {}, {}, {}, {}, 0,
-                      // All t-subsets of the game cost k/t times those through one
-                      // number, which pays while that is small: failing attempts try
-                      // all k numbers, and each of those runs ends early only late.
-                      2 * p.k <= 3 * p.t};
-  lists.sole.resize(lists.game_lister.count() * lists.b_lister.count());
-  lists.b_list.resize(lists.b_lister.count());
+                      {}, {}, {}, {}, {}};
   // Without B subsets an exchange changes no formation and lists no A
   // subsets, of which there can then be far too many to hold.
   if (lists.others_lister.count() != 0) lists.a_list.resize(lists.a_lister.count());
@@ -195,7 +133,7 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
   std::uint64_t fails = 0;
   // What an attempt ranks at most: the formations through each number it
   // tries, then those an exchange moves.
-  const std::uint64_t per_attempt = std::uint64_t{p.k} * lists.a_lister.count() * lists.b_lister.count() +
+  const std::uint64_t per_attempt = std::uint64_t{p.k} * lists.a_lister.count() * lists.b_count +
                                     2 * lists.a_lister.count() * lists.others_lister.count();
   const std::uint64_t per_game = formations_per_game(state.binomial, p);
   PublicationPace pace(state.work_per_publication);
@@ -240,10 +178,18 @@ bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& 
     }
   }
   state.collect_redundant = false;
-  state.sole_bits_kept = false;
   state.redundant.clear();
   publish_progress(state, shared, Phase::Reducing, 0.0, 0, 0);
   return true;
+}
+
+}  // namespace
+
+bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request) {
+  keep_sole_lists(state);
+  const bool done = reduce(state, shared, request);
+  drop_sole_lists(state);
+  return done;
 }
 
 }  // namespace zelmor

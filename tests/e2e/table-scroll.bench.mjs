@@ -11,7 +11,9 @@
 //   document, which runs before the rows view's handler, to a listener on the
 //   rows area that runs after it and forces style and layout; the rows view
 //   renders the new range inside the event, so this is its script, style and
-//   layout work for the frame;
+//   layout work for the frame; "script alone" stops before the forced style
+//   and layout, and the five worst events are listed, since the bound is on
+//   every frame, not on a share of them;
 // - the frame intervals (rAF timestamps), which add WebKit's painting; under
 //   Xvfb that is software painting on a shared machine, so they measure the
 //   machine more than the page.
@@ -46,10 +48,16 @@ try {
       `const [perFrame, rows, from, done] = arguments;
        const area = document.querySelector('.rows-area');
        area.scrollTop = from * 23;
-       const work = [], frames = [];
+       const work = [], script = [], frames = [];
        let t0 = 0;
        const before = (e) => { if (e.target === area) t0 = performance.now(); };
-       const after = () => { void area.firstElementChild.offsetHeight; work.push(performance.now() - t0); };
+       const after = () => {
+         const t1 = performance.now();
+         void area.firstElementChild.offsetHeight;
+         const t2 = performance.now();
+         script.push(t1 - t0);
+         work.push(t2 - t0);
+       };
        document.addEventListener('scroll', before, true);
        area.addEventListener('scroll', after);
        let prev = 0, at = from;
@@ -60,10 +68,11 @@ try {
          if (at >= from + rows) {
            document.removeEventListener('scroll', before, true);
            area.removeEventListener('scroll', after);
-           const w = [...work].sort((a, b) => a - b), f = [...frames].sort((a, b) => a - b);
+           const w = [...work].sort((a, b) => a - b), f = [...frames].sort((a, b) => a - b), sc = [...script].sort((a, b) => a - b);
            const q = (l, p) => l[Math.min(l.length - 1, Math.floor(l.length * p))];
            done({
              events: w.length, workP50: q(w, 0.5), workP95: q(w, 0.95), workMax: w.at(-1), workOver16: w.filter((x) => x > 16).length,
+             scriptP50: q(sc, 0.5), scriptP95: q(sc, 0.95), worst: w.slice(-5).reverse(),
              frames: f.length, frameP50: q(f, 0.5), frameP95: q(f, 0.95), frameMax: f.at(-1),
              drawn: document.querySelectorAll('.trow').length,
            });
@@ -80,7 +89,8 @@ try {
 
   const ms = (x) => `${x.toFixed(1)} ms`;
   const fmt = (r) =>
-    `page work per scroll event p50 ${ms(r.workP50)}, p95 ${ms(r.workP95)}, max ${ms(r.workMax)} (${r.workOver16} of ${r.events} over 16 ms); ` +
+    `page work per scroll event p50 ${ms(r.workP50)}, p95 ${ms(r.workP95)}, max ${ms(r.workMax)} (${r.workOver16} of ${r.events} over 16 ms; ` +
+    `the worst ${r.worst.map((x) => x.toFixed(0)).join(', ')} ms; its script alone p50 ${ms(r.scriptP50)}, p95 ${ms(r.scriptP95)}); ` +
     `frame intervals p50 ${ms(r.frameP50)}, p95 ${ms(r.frameP95)}, max ${ms(r.frameMax)}; ${r.drawn} rows in the document`;
   console.log(`wheel of ${len} games`);
   console.log(`fling, 100 rows per frame through 50,000 rows: ${fmt(await pass(100, 50_000, 0))}`);

@@ -24,6 +24,8 @@ const waitUntil = (f, message, ms = 5000) => driver.wait(async () => (await f())
 const press = (...keys) => driver.actions().sendKeys(...keys).perform();
 const withShift = (key) => driver.actions().keyDown(Key.SHIFT).sendKeys(key).keyUp(Key.SHIFT).perform();
 const rowOf = async (row) => (await app.invoke('rows', { offset: row - 1, limit: 1, query: {} })).rows[0];
+const numbersOf = (row) =>
+  script(`return document.querySelector('.trow[data-row="' + arguments[0] + '"] .tnums').getAttribute('aria-label').split(' ').map(Number)`, row);
 // Whether a row is drawn whole between the head and the frequency row.
 const rowInView = (row) =>
   script(
@@ -70,8 +72,8 @@ test('Tab opens the table, which draws only the visible rows and asks for pages 
   // the row elements are reused as the range moves, so their document order is not the rows' order
   const drawn = (await script("return [...document.querySelectorAll('.trow')].map((e) => Number(e.dataset.row))")).sort((x, y) => x - y);
   assert.ok(drawn.length < 60 && drawn[0] >= 830 && drawn[0] <= 850, `drawn ${drawn[0]}..${drawn.at(-1)}`);
-  const chips = await script(`return [...document.querySelectorAll('.trow[data-row="860"] .chip.on')].map((e) => Number(e.textContent))`);
-  assert.deepEqual(chips, (await rowOf(860)).numbers);
+  // the chips are drawn on a canvas that carries the numbers as its label
+  assert.deepEqual(await numbersOf(860), (await rowOf(860)).numbers);
 });
 
 test('F3 and Shift+F3 walk the rows holding the highlighted number', { skip }, async () => {
@@ -89,10 +91,26 @@ test('F3 and Shift+F3 walk the rows holding the highlighted number', { skip }, a
   assert.deepEqual(await selectedRows(), [after]);
   await withShift(Key.F3);
   await waitUntil(async () => (await cursorRow()) === next, 'Shift+F3 did not go back');
-  // every row drawn with 07 is tinted, and its chip marked
-  const tinted = await script(`return [...document.querySelectorAll('.trow')].every((r) =>
-    r.classList.contains('sel') || r.classList.contains('has') === !!r.querySelector('.chip.hit'))`);
-  assert.ok(tinted);
+  // every row drawn with 07 is tinted, and its chip filled with the accent
+  const rows = await script(
+    `const head = [...document.querySelectorAll('.thead .cell')].find((c) => c.textContent === '07').getBoundingClientRect();
+     const probe = document.body.appendChild(document.createElement('span'));
+     probe.style.color = 'var(--color-accent)';
+     const accent = getComputedStyle(probe).color.match(/[\\d.]+/g).slice(0, 3).map(Number);
+     probe.remove();
+     return [...document.querySelectorAll('.trow')].map((r) => {
+       const c = r.querySelector('.tnums'), box = c.getBoundingClientRect(), k = c.width / box.width;
+       // inside the chip's border, above its text
+       const px = c.getContext('2d').getImageData(Math.round((head.left + head.width / 2 - box.left) * k), Math.round(4 * k), 1, 1).data;
+       return { row: Number(r.dataset.row), sel: r.classList.contains('sel'), has: r.classList.contains('has'),
+                holds: (c.getAttribute('aria-label') ?? '').split(' ').includes('07'), filled: accent.every((x, i) => Math.abs(px[i] - x) < 4) };
+     });`,
+  );
+  assert.ok(rows.some((r) => r.holds) && rows.some((r) => !r.holds));
+  for (const r of rows) {
+    assert.equal(r.filled, r.holds, `row ${r.row}: chip 07 filled ${r.filled}`);
+    if (!r.sel) assert.equal(r.has, r.holds, `row ${r.row}: tinted ${r.has}`);
+  }
 });
 
 test('"#ordinal" goes to its row and a row out of range is refused with its message', { skip }, async () => {

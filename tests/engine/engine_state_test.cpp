@@ -46,7 +46,12 @@ std::string inconsistency(const EngineState& s) {
     }
     if (s.cover_count[f] != count) return (why << "cover_count of formation " << f, why.str());
     if (s.cover_xor[f] != xored) return (why << "cover_xor of formation " << f, why.str());
-    if (s.sole_bits_kept && s.sole(f) != (count == 1)) return (why << "sole bit of formation " << f, why.str());
+    if (s.sole_lists_kept && count == 1) {
+      const std::vector<NumberMask>& list = s.sole_formations[last];
+      if (s.sole_place[f] >= list.size() || list[s.sole_place[f]] != formation) {
+        return (why << "sole list place of formation " << f, why.str());
+      }
+    }
     if (count == 1) ++unique[last];
     const bool listed = s.uncovered_pos[f] != kNoPosition;
     if (listed != (count == 0)) return (why << "uncovered_pos of formation " << f, why.str());
@@ -56,6 +61,14 @@ std::string inconsistency(const EngineState& s) {
   if (s.uncovered.size() != zeros) return "uncovered length";
   for (std::uint32_t slot = 0; slot < s.games.size(); ++slot) {
     if (s.present[slot] != 0 && s.unique_count[slot] != unique[slot]) return (why << "unique_count of slot " << slot, why.str());
+  }
+  if (s.sole_lists_kept) {
+    // Every sole formation sits at its place, so equal lengths leave no room for strays.
+    if (s.sole_formations.size() != s.games.size()) return "sole lists by slot";
+    for (std::uint32_t slot = 0; slot < s.games.size(); ++slot) {
+      const std::size_t expected = s.present[slot] != 0 ? unique[slot] : 0;
+      if (s.sole_formations[slot].size() != expected) return (why << "sole list length of slot " << slot, why.str());
+    }
   }
   return "";
 }
@@ -79,8 +92,9 @@ TEST_P(RandomOperations, KeepEveryCountExactAgainstARecount) {
   EngineState s = new_engine_state(p, 7);
   s.collect_redundant = true;
   for (int op = 0; op < 400; ++op) {
-    // Half way the bits of sole covers are taken from the counts and kept.
-    if (op == 200) keep_sole_bits(s);
+    // Half way the sole lists are taken from the counts and kept, then dropped again.
+    if (op == 150) keep_sole_lists(s);
+    if (op == 350) drop_sole_lists(s);
     const auto choice = gen() % 10;
     if (s.game_count < 2 || choice < 3) {
       add_game(s, random_game(gen, p));
@@ -113,6 +127,41 @@ INSTANTIATE_TEST_SUITE_P(ParameterSets, RandomOperations,
                          ::testing::Values(ParamsDto{7, 3, 2, 3}, ParamsDto{9, 4, 3, 4}, ParamsDto{8, 3, 1, 3},
                                            ParamsDto{8, 4, 4, 4}, ParamsDto{9, 5, 2, 4}, ParamsDto{8, 5, 1, 4},
                                            ParamsDto{12, 4, 2, 3}, ParamsDto{10, 6, 5, 6}));
+
+// The reduction keeps its sole lists with nothing uncovered, when the places
+// borrow the uncovered list's storage; games that uncover formations anyway
+// must still be counted, and dropping the lists gives the storage back.
+TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack) {
+  const ParamsDto p{9, 4, 2, 3};
+  std::mt19937_64 gen(42);
+  EngineState s = new_engine_state(p, 3);
+  const auto cover_all = [&] {
+    while (!s.uncovered.empty()) add_game(s, random_game(gen, p));
+  };
+  cover_all();
+  keep_sole_lists(s);
+  ASSERT_EQ(inconsistency(s), "");
+  for (int op = 0; op < 120; ++op) {
+    std::uint32_t slot = 0;
+    do {
+      slot = static_cast<std::uint32_t>(gen() % s.games.size());
+    } while (s.present[slot] == 0);
+    const auto choice = gen() % 4;
+    if (choice == 0 && s.game_count > 2) {
+      remove_game(s, slot);
+    } else if (choice == 1) {
+      add_game(s, random_game(gen, p));
+    } else {
+      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+    }
+    ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+  }
+  cover_all();
+  drop_sole_lists(s);
+  EXPECT_FALSE(s.sole_lists_kept);
+  EXPECT_GE(s.uncovered.capacity(), s.formation_count());
+  EXPECT_EQ(inconsistency(s), "");
+}
 
 TEST(EngineState, StartsWithEveryFormationUncoveredInAscendingOrder) {
   const EngineState s = new_engine_state({6, 3, 2, 3}, 1);

@@ -12,6 +12,7 @@ import { HighlightTicks } from './HighlightTicks';
 import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, bodyHeight, centreTop, drawnRange, ensureTop, slotCount, slotPosition, visibleHeight, wholeRows, type Range } from './paging';
 import { TableHead } from './TableHead';
 import { TableRow, type RowLook } from './TableRow';
+import { ChipProbe, useChipSheet } from './useChipSheet';
 
 export interface RowsViewHandle {
   /** Scrolls position p to the middle. */
@@ -97,9 +98,10 @@ export function RowsView(props: RowsViewProps) {
   }, []);
 
   const chips = useMemo(() => chipPlacement(lay, v, k), [lay, v, k]);
+  const { sheet, probe } = useChipSheet(lay, v, chips.left(0));
   const look: RowLook = useMemo(
-    () => ({ lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chipLeft: chips.left }),
-    [lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chips],
+    () => ({ lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chipLeft: chips.left, numsW: chips.width, sheet }),
+    [lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chips, sheet],
   );
   const marks = gridMarks(lay, v);
   const style = {
@@ -154,6 +156,7 @@ export function RowsView(props: RowsViewProps) {
           </div>
           {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} sep={lay.sep} />}
         </div>
+        <ChipProbe ref={probe} />
       </div>
       {marcas && (
         <HighlightTicks rows={marcas.rows} wheelLen={marcas.wheelLen} top={HEAD_H} bottom={lay.isGrid ? FREQ_ROW_H : 0} />

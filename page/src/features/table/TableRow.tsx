@@ -1,11 +1,13 @@
 // One line of the table: row number, the numbers as a grid or a sequence,
 // the hits badge and the ordinal. A row not loaded yet shows "…" alone.
-// The line is placed by its offset and its chips by theirs, so a line that
-// is given another row only changes texts, classes and offsets in place.
-import { memo, type MouseEvent } from 'react';
+// The line is placed by its offset and its numbers are a canvas copied from
+// the chip sheet, so a line given another row changes two texts and repaints
+// one canvas; the numbers stay readable as the canvas's label.
+import { memo, useLayoutEffect, useRef, type MouseEvent } from 'react';
 import { formatInt, twoDigits } from '../../format/formats';
 import type { Row } from '../../host/types';
-import type { TableGeometry } from './geometry';
+import { paintRow, rowStamps, type ChipSheet } from './chipSheet';
+import { ROW_H, type TableGeometry } from './geometry';
 import { rowTop } from './paging';
 
 export interface RowLook {
@@ -20,6 +22,9 @@ export interface RowLook {
   mostrarOrd: boolean;
   /** The x of a chip in number column `col`. */
   chipLeft(col: number): number;
+  /** The width of the number columns. */
+  numsW: number;
+  sheet: ChipSheet | null;
 }
 
 interface Props {
@@ -32,30 +37,20 @@ interface Props {
   onMenu(pos: number, e: MouseEvent): void;
 }
 
-function chipClass(n: number, look: RowLook): string {
-  let c = 'chip on';
-  if (n === look.q) c += ' hit';
-  if (look.sorteadas.has(n)) c += ' drawn';
-  return c;
-}
-
-// Only the game's own numbers are elements, each at its column's offset; the
-// dots of the absent numbers and the dividers are the numbers box's
-// background, so a row of 25 columns holds 15 chips, not 50 nodes.
-function Numbers({ row, look }: { row: Row; look: RowLook }) {
-  const grid = look.lay.isGrid;
-  return row.numbers.map((n, i) => (
-    <span key={i} className={chipClass(n, look)} style={{ left: look.chipLeft(grid ? n - 1 : i) }}>
-      {twoDigits(n)}
-    </span>
-  ));
-}
+/** The game's numbers as the chips say them, for assistive technology and the tests. */
+export const numbersLabel = (numbers: readonly number[]) => numbers.map(twoDigits).join(' ');
 
 export const TableRow = memo(function TableRow({ pos, row, look, selected, isCursor, onPick, onMenu }: Props) {
   let cls = row ? 'trow' : 'trow ph';
   if (selected) cls += ' sel';
   else if (row?.highlighted) cls += ' has';
   if (isCursor) cls += ' cur';
+  const numbers = useRef<HTMLCanvasElement>(null);
+  useLayoutEffect(() => {
+    if (!numbers.current) return;
+    const stamps = row ? rowStamps(row.numbers, look.lay.isGrid, look.chipLeft, look.q, look.sorteadas) : [];
+    paintRow(numbers.current, look.numsW, ROW_H, stamps, look.sheet);
+  }, [row, look]);
   return (
     <div
       className={cls}
@@ -66,7 +61,7 @@ export const TableRow = memo(function TableRow({ pos, row, look, selected, isCur
       onContextMenu={(e) => onMenu(pos, e)}
     >
       <span className="tidx">{row ? formatInt(row.index) : '…'}</span>
-      <span className="tnums">{row && <Numbers row={row} look={look} />}</span>
+      <canvas ref={numbers} className="tnums" role="img" aria-label={row ? numbersLabel(row.numbers) : undefined} aria-hidden={row ? undefined : true} />
       <span className="tright">
         {row && row.hits !== null && (
           <span className={row.hits === look.maiorAcerto ? 'hbadge best' : 'hbadge'} title={`${row.hits} acertos`}>
