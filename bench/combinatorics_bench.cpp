@@ -1,12 +1,12 @@
 // The hot combinatorics: colex ranks, the covered-formation walk with ranking
-// (the walk every coverage update makes, here on the tests' statement of it)
-// and the combination walk.
+// (what every coverage update does) and the combination walk.
 #include <benchmark/benchmark.h>
 
 #include <bit>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
+#include "engine/subset_walk.hpp"
 #include "engine/support/subset_lists.hpp"
 
 namespace zelmor {
@@ -44,9 +44,10 @@ void BM_CoveredFormationsRanked(benchmark::State& state) {
   std::uint64_t sum = 0, visited = 0;
   for (auto _ : state) {
     for (NumberMask g : games) {
-      testing::for_each_covered_formation(p, g, [&](NumberMask f) {
+      for_each_covered_formation(p, g, [&](NumberMask f) {
         sum += rank_colex(c, f);
         ++visited;
+        return true;
       });
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
 // Allocation-free walks over the r-subsets of a set of numbers, in colex
-// order.
+// order, and over the formations a game covers.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/number_mask.hpp"
+#include "engine/params.hpp"
 
 namespace zelmor {
 
@@ -37,6 +39,29 @@ bool for_each_subset(NumberMask mask, unsigned r, Visit&& visit) {
       index[j] = j;
     }
   }
+}
+
+// Calls visit(formation) for every formation (m numbers of 1..v) meeting the
+// game in at least t numbers, once each, in the one order every coverage
+// update keeps: for j = t..min(m, k), each j-subset A of the game (colex,
+// outer), each (m-j)-subset B of the other numbers of 1..v (colex, inner):
+// A | B. visit returns false to end the walk early; returns false when it
+// was ended.
+template <class Visit>
+bool for_each_covered_formation(const ParamsDto& p, NumberMask game, Visit&& visit) {
+  const NumberMask all = full_mask(p.v);
+  const NumberMask own = game & all;
+  const NumberMask outside = all & ~game;
+  for (unsigned j = p.t; j <= std::min(p.m, p.k); ++j) {
+    // No formation meets the game in j numbers when the other m - j do not
+    // fit outside it; walking its j-subsets anyway would cost up to 2^63.
+    if (p.m - j > p.v - p.k) continue;
+    const bool whole = for_each_subset(own, j, [&](NumberMask a) {
+      return for_each_subset(outside, p.m - j, [&](NumberMask b) { return visit(a | b); });
+    });
+    if (!whole) return false;
+  }
+  return true;
 }
 
 }  // namespace zelmor

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
@@ -13,30 +12,19 @@ namespace zelmor {
 std::optional<bool> is_covering(const ParamsDto& p, const Wheel& wheel, const std::function<bool()>& stop,
                                 std::uint64_t work_per_look) {
   if (wheel.empty()) return false;
-  const BinomialTable c;
+  const BinomialTable& c = kBinomials;
   const std::uint64_t n = c(p.v, p.m);
   std::vector<std::uint64_t> marked(static_cast<std::size_t>((n + 63) / 64), 0);
-  const NumberMask all = full_mask(p.v);
   // The flag is looked at as often as a phase publishes, by the formations ranked.
   PublicationPace pace(work_per_look);
   const bool watched = static_cast<bool>(stop);
-  bool cut = false;
   for (const NumberMask game : wheel) {
-    const NumberMask outside = all & ~game;
-    for (unsigned j = p.t; j <= std::min(p.m, p.k) && !cut; ++j) {
-      // No formation meets the game in j numbers when the other m - j do not
-      // fit outside it; walking its j-subsets anyway would cost up to 2^63.
-      if (p.m - j > p.v - p.k) continue;
-      for_each_subset(game & all, j, [&](NumberMask a) {
-        return for_each_subset(outside, p.m - j, [&](NumberMask b) {
-          const std::uint64_t f = rank_colex(c, a | b);
-          marked[static_cast<std::size_t>(f / 64)] |= std::uint64_t{1} << (f % 64);
-          cut = watched && pace.work(1) && stop();
-          return !cut;
-        });
-      });
-    }
-    if (cut) return std::nullopt;
+    const bool whole = for_each_covered_formation(p, game, [&](NumberMask formation) {
+      const std::uint64_t f = rank_colex(c, formation);
+      marked[static_cast<std::size_t>(f / 64)] |= std::uint64_t{1} << (f % 64);
+      return !(watched && pace.work(1) && stop());
+    });
+    if (!whole) return std::nullopt;
   }
   for (std::uint64_t word = 0; word < n / 64; ++word) {
     if (marked[static_cast<std::size_t>(word)] != ~std::uint64_t{0}) return false;

@@ -1,8 +1,6 @@
 #pragma once
 // Subset and covered-formation lists for the tests and benchmarks: the
-// engine itself walks these sets without building lists, so the lists live
-// here, as the plain statement of the orders the engine's walks must keep.
-#include <algorithm>
+// engine itself walks these sets without building lists.
 #include <vector>
 
 #include "engine/combinatorics.hpp"
@@ -24,31 +22,13 @@ inline std::vector<NumberMask> subsets_of(NumberMask mask, unsigned r) {
   return out;
 }
 
-// Calls visit(formation) for every formation (m numbers of 1..v) meeting the
-// game in at least t numbers, once each, on the engine's subset walk: for
-// j = t..min(m, k), each j-subset A of the game (colex, outer), each
-// (m-j)-subset B of the other numbers of 1..v (colex, inner): A | B.
-template <class Visit>
-void for_each_covered_formation(const ParamsDto& p, NumberMask game, Visit&& visit) {
-  const NumberMask full = full_mask(p.v);
-  const NumberMask own = game & full;
-  const NumberMask others = full & ~game;
-  const unsigned top = std::min({p.m, p.k, bit_count(own)});  // larger j have no j-subsets of the game
-  for (unsigned j = p.t; j <= top; ++j) {
-    if (p.m - j > bit_count(others)) continue;  // too few numbers outside the game
-    for_each_subset(own, j, [&](NumberMask a) {
-      return for_each_subset(others, p.m - j, [&](NumberMask b) {
-        visit(a | b);
-        return true;
-      });
-    });
-  }
-}
-
-// The same formations as a list, in the same order.
+// The formations for_each_covered_formation visits, as a list in its order.
 inline std::vector<NumberMask> covered_formations(const ParamsDto& p, NumberMask game) {
   std::vector<NumberMask> out;
-  for_each_covered_formation(p, game, [&](NumberMask f) { out.push_back(f); });
+  for_each_covered_formation(p, game, [&](NumberMask f) {
+    out.push_back(f);
+    return true;
+  });
   return out;
 }
 
