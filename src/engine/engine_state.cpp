@@ -29,6 +29,43 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
   }
 }
 
+// Formations ahead whose counts are fetched early, and the sets large
+// enough for it (their counts outgrow the second-level cache).
+constexpr std::size_t kAhead = 16;
+constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
+
+[[gnu::always_inline]] inline void prefetch_counts(const EngineState& state, std::uint32_t f) {
+  __builtin_prefetch(state.cover_count.data() + f, 1);
+  __builtin_prefetch(state.cover_xor.data() + f, 1);
+  __builtin_prefetch(state.uncovered_pos.data() + f, 1);
+}
+
+// for_each_covered_index in the same order, for the updates of add_game and
+// remove_game: on a large set the formations are ranked a batch ahead, so
+// that their scattered counts can be fetched early.
+template <class Visit>
+void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Visit&& visit) {
+  if (state.formation_count() <= kAheadFormations) return for_each_covered_index(state, game, visit);
+  constexpr std::size_t kBatch = 256;
+  std::uint32_t ranks[kBatch];
+  NumberMask formations[kBatch];
+  std::size_t n = 0;
+  const auto flush = [&] {
+    for (std::size_t i = 0; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) prefetch_counts(state, ranks[i + kAhead]);
+      visit(ranks[i], formations[i]);
+    }
+    n = 0;
+  };
+  for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask formation) {
+    ranks[n] = f;
+    formations[n] = formation;
+    if (++n == kBatch) flush();
+  });
+  flush();
+}
+
 // The sole lists' upkeep: formation f (index and mask) joins or leaves the
 // list of the one game that covers it. A leaving formation's place is taken
 // by the list's last one, as the order of a list does not matter.
@@ -232,11 +269,11 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
   }
   if (state.sole_lists_kept) {
     if (slot == state.sole_formations.size()) state.sole_formations.emplace_back();
-    for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask formation) {
+    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask formation) {
       cover_listed(state, f, formation, slot);
     });
   } else {
-    for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
+    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
   }
   ++state.game_count;
   state.max_total = std::max(state.max_total, state.game_count);
@@ -247,11 +284,11 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
 
 void remove_game(EngineState& state, std::uint32_t slot) {
   if (state.sole_lists_kept) {
-    for_each_covered_index(state, state.games[slot], [&](std::uint32_t f, NumberMask formation) {
+    for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask formation) {
       uncover_listed(state, f, formation, slot);
     });
   } else {
-    for_each_covered_index(state, state.games[slot], [&](std::uint32_t f, NumberMask) {
+    for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask) {
       uncover_formation(state, f, slot);
     });
   }
