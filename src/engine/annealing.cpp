@@ -1,5 +1,7 @@
 #include "engine/annealing.hpp"
 
+#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -34,17 +36,37 @@ std::uint32_t least_unique_slot(const EngineState& state) {
   return choice;
 }
 
-// A delta from which the acceptance test, with the next unit draw u, surely
-// fails: exp(-d / T) <= u * e^(-1/T) for every d at or above it. The margin
-// keeps the shortcut clear of rounding, so decisions match the full sum.
-std::int64_t sure_rejection(const SplitMix64& rng, double temperature) {
+// A delta from which the acceptance test with the unit draw u surely fails:
+// exp(-d / T) <= u * e^(-1/T) for every d at or above it. -ln u is bounded
+// from above without a logarithm: with u = 2^e * (1 + f), f in [0, 1),
+// log2(1 + f) >= f (the chord under the concave curve), so
+// -ln u <= ln 2 * (-e - f). The bound exceeds -ln u by at most 0.06, and the
+// margin keeps the shortcut clear of rounding, so decisions match the full
+// test.
+std::int64_t rejection_from(double u, double temperature) {
   constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
   if (!(temperature > 0)) return temperature == 0 ? 1 : kNever;
-  const double u = peek_unit(rng);
-  if (u <= 0) return kNever;
-  const double threshold = -temperature * std::log(u);
+  if (!(u > 0)) return kNever;
+  const auto bits = std::bit_cast<std::uint64_t>(u);
+  const int e = static_cast<int>(bits >> 52) - 1023;
+  const double f = static_cast<double>(bits & ((std::uint64_t{1} << 52) - 1)) * 0x1.0p-52;
+  const double threshold = temperature * 0.6931471805599453 * (static_cast<double>(-e) - f);
   if (!(threshold < 1e15)) return kNever;
   return static_cast<std::int64_t>(threshold * (1 + 1e-9)) + 2;
+}
+
+std::int64_t sure_rejection(const SplitMix64& rng, double temperature) {
+  return rejection_from(peek_unit(rng), temperature);
+}
+
+// The acceptance test of a move that would uncover delta > 0 formations more,
+// with its unit draw.
+bool accept_worse(std::int64_t delta, double temperature, SplitMix64& rng) {
+  const double u = draw_unit(rng);
+  if (delta >= rejection_from(u, temperature)) return false;
+  // exp underflows to 0 far below -746, and 0 never beats the draw.
+  const double exponent = -static_cast<double>(delta) / temperature;
+  return exponent >= -746.0 && std::exp(exponent) > u;
 }
 
 // The change in uncovered formations the exchange would make (gains in
@@ -176,6 +198,260 @@ std::int64_t weigh_exchange(EngineState& state, NumberMask out, NumberMask in, c
   });
 }
 
+// For sets of up to 16 numbers (where ranks are whole-mask look-ups), every
+// formation's cover count clamped to 2, indexed by the formation's mask: the
+// weighing asks only "none" and "one" of each formation it meets, and one
+// load answers that where a rank and a count take two dependent ones. Kept
+// up by the annealing itself after each change it makes, which is rare
+// against the weighings.
+class MaskStates {
+ public:
+  explicit MaskStates(const EngineState& state) {
+    if (state.rank.direct()) states_.assign(std::size_t{1} << state.params.v, 0);
+  }
+  bool on() const { return !states_.empty(); }
+  const std::uint8_t* data() const { return states_.data(); }
+
+  void rebuild(const EngineState& state) {
+    if (!on()) return;
+    for (std::uint32_t f = 0; f < state.cover_count.size(); ++f) set(state, f);
+  }
+  // After a change of the counts of these formations.
+  void refresh(const EngineState& state, const std::uint32_t* formations, std::size_t n) {
+    if (!on()) return;
+    for (std::size_t i = 0; i < n; ++i) set(state, formations[i]);
+  }
+
+ private:
+  void set(const EngineState& state, std::uint32_t f) {
+    const std::uint16_t c = state.cover_count[f];
+    states_[state.rank.unrank(f)] = static_cast<std::uint8_t>(c < 2 ? c : 2);
+  }
+  std::vector<std::uint8_t> states_;
+};
+
+// weigh_short from the mask states, ranking nothing (only an accepted move
+// needs its ranks).
+template <unsigned R>
+std::int64_t weigh_short_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
+                                const SubsetLister& a_lister, NumberMask b) {
+  NumberMask member[64];
+  split_members(a_source, member);
+  const std::uint8_t* index = a_lister.indices();
+  const unsigned r = R == 0 ? a_lister.r() : R;
+  const NumberMask in_b = in | b;
+  const NumberMask out_b = out | b;
+  std::int64_t delta = 0;
+  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
+    NumberMask a = 0;
+    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
+    index += r;
+    delta += static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
+  }
+  return delta;
+}
+
+std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
+                                     const SubsetLister& a_lister, NumberMask b) {
+  switch (a_lister.r()) {
+    case 1: return weigh_short_states<1>(states, out, in, a_source, a_lister, b);
+    case 2: return weigh_short_states<2>(states, out, in, a_source, a_lister, b);
+    case 3: return weigh_short_states<3>(states, out, in, a_source, a_lister, b);
+    default: return weigh_short_states<0>(states, out, in, a_source, a_lister, b);
+  }
+}
+
+// Whether formation x has a single cover: from the mask states where ranks
+// are whole-mask look-ups (Chunks 0), else from its count.
+template <unsigned Chunks>
+[[gnu::always_inline]] inline bool single_cover(const FormationRanker::View& rank, const std::uint16_t* count,
+                                                const std::uint8_t* states, NumberMask x) {
+  if constexpr (Chunks == 0) {
+    (void)rank;
+    (void)count;
+    return states[x] == 1;
+  } else {
+    (void)states;
+    return count[rank.rank<Chunks>(x)] == 1;
+  }
+}
+
+// Fills gains and losses with the ranks of in|a|b and out|a|b of every pair,
+// a outer and b inner: what apply_swap takes.
+template <unsigned Chunks>
+void rank_pairs(const EngineState& state, NumberMask out, NumberMask in, const NumberMask* as, std::size_t a_count,
+                const NumberMask* bs, std::size_t b_count, std::uint32_t* gains, std::uint32_t* losses) {
+  const FormationRanker::View rank = state.rank.view();
+  std::size_t i = 0;
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const NumberMask with_in = in | as[x];
+    const NumberMask with_out = out | as[x];
+    for (std::size_t y = 0; y < b_count; ++y, ++i) {
+      gains[i] = rank.rank<Chunks>(with_in | bs[y]);
+      losses[i] = rank.rank<Chunks>(with_out | bs[y]);
+    }
+  }
+}
+
+// The losses of the exchange (formations out|a|b with a single cover),
+// counted from the first until `enough` of them, where the caller's
+// acceptance test is sure to fail.
+template <unsigned Chunks>
+std::int64_t count_losses(const EngineState& state, const std::uint8_t* states, NumberMask out, const NumberMask* as,
+                          std::size_t a_count, const NumberMask* bs, std::size_t b_count, std::int64_t enough) {
+  const FormationRanker::View rank = state.rank.view();
+  const std::uint16_t* count = state.cover_count.data();
+  std::int64_t losses = 0;
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const NumberMask with_out = out | as[x];
+    for (std::size_t y = 0; y < b_count; ++y) losses += single_cover<Chunks>(rank, count, states, with_out | bs[y]);
+    if (losses >= enough) return losses;
+  }
+  return losses;
+}
+
+// The uncovered formations as masks, unranked again only when the design has
+// changed since (a rejected move changes nothing). Moves late in a repair,
+// nearly all of them, see a handful of uncovered formations, and the gains of
+// an exchange are exactly those of them it would cover: far fewer than the
+// pairs it would rank.
+class UncoveredMasks {
+ public:
+  const NumberMask* refresh(const EngineState& state, std::uint64_t version) {
+    if (version != version_) {
+      masks_.resize(state.uncovered.size());
+      for (std::size_t i = 0; i < masks_.size(); ++i) masks_[i] = state.rank.unrank(state.uncovered[i]);
+      version_ = version;
+    }
+    return masks_.data();
+  }
+
+ private:
+  std::vector<NumberMask> masks_;
+  std::uint64_t version_ = ~std::uint64_t{0};
+};
+
+// The uncovered formations that the exchange of out for in in `game` would
+// cover: those that hold in, not out, and t - 1 numbers of the game (an
+// uncovered formation holds fewer than t). Each is one pair in|a|b with
+// count 0, a its numbers in the game and b the rest.
+std::int64_t count_gains(const NumberMask* uncovered, std::size_t n, NumberMask game, NumberMask out, NumberMask in,
+                         unsigned t) {
+  std::int64_t gains = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const NumberMask f = uncovered[i];
+    gains += static_cast<std::int64_t>((f & in) != 0 && (f & out) == 0 && bit_count(f & game) + 1 == t);
+  }
+  return gains;
+}
+
+// Per (slot, out): the formations out|a|b with a single cover, b over all
+// m - t numbers outside the game, counted in all and per number they hold,
+// so the losses of any in are one subtraction (the pairs of a move are those
+// whose b leaves in out). A rejected move leaves everything as it was, and
+// the next moves weigh the same few games and numbers again; an accepted one
+// drops the entries of its own slot and brings the others up to date with
+// the formations whose single cover it changes.
+class LossMemo {
+ public:
+  // a_lister: the t - 1 of k - 1; all_b_lister: the m - t of the v - k outside.
+  LossMemo(const SubsetLister& a_lister, const SubsetLister& all_b_lister, const ParamsDto& p, std::size_t slots)
+      : a_(a_lister.count()), b_(all_b_lister.count()), t_(p.t), stride_(3 + (std::size_t{p.v} + 3) / 4),
+        a_lister_(a_lister), b_lister_(all_b_lister) {
+    // One entry per slot and number where that is not too many, else a
+    // direct-mapped table of them.
+    direct_ = slots * 64 <= kMaxEntries;
+    entries_ = direct_ ? slots * 64 : kMaxEntries;
+    table_.assign(entries_ * stride_, 0);
+    for (std::size_t i = 0; i < entries_; ++i) table_[i * stride_] = kEmpty;
+  }
+
+  template <unsigned Chunks>
+  std::int64_t losses(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
+                      NumberMask in) {
+    const std::uint64_t key = std::uint64_t{slot} * 64 + static_cast<unsigned>(std::countr_zero(out));
+    std::uint64_t* e = entry(key);
+    if (e[0] != key) fill<Chunks>(state, states, slot, out, e, key);
+    return static_cast<std::int64_t>(e[1]) - per_number(e)[std::countr_zero(in)];
+  }
+
+  // The slot's game changed: its entries are of another game.
+  void forget(std::uint32_t slot, NumberMask game) {
+    for (NumberMask rest = game; rest != 0; rest &= rest - 1) {
+      const std::uint64_t key = std::uint64_t{slot} * 64 + static_cast<unsigned>(std::countr_zero(rest));
+      std::uint64_t* e = entry(key);
+      if (e[0] == key) e[0] = kEmpty;
+    }
+  }
+  // Formation f (a mask) gained (by +1) or lost (-1) its single cover by the
+  // slot with this game.
+  void sole_changed(std::uint32_t slot, NumberMask game, NumberMask f, int by) {
+    const NumberMask inside = f & game;
+    if (bit_count(inside) != t_) return;  // met in more than t numbers: in no entry
+    const NumberMask outside = f & ~game;
+    for (NumberMask rest = inside; rest != 0; rest &= rest - 1) {
+      const std::uint64_t key = std::uint64_t{slot} * 64 + static_cast<unsigned>(std::countr_zero(rest));
+      std::uint64_t* e = entry(key);
+      if (e[0] != key) continue;
+      e[1] = static_cast<std::uint64_t>(static_cast<std::int64_t>(e[1]) + by);
+      std::uint16_t* per = per_number(e);
+      for (NumberMask b = outside; b != 0; b &= b - 1) per[std::countr_zero(b)] = static_cast<std::uint16_t>(per[std::countr_zero(b)] + by);
+    }
+  }
+  void forget_all() {
+    for (std::size_t i = 0; i < entries_; ++i) table_[i * stride_] = kEmpty;
+  }
+
+  // Whether the counts fit the entries' 16 bits.
+  static bool fits(std::size_t formations) { return formations <= 0xFFFF; }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  static constexpr std::size_t kMaxEntries = std::size_t{1} << 14;
+  // An entry: key, total, then 16-bit counts per number (v of them).
+  std::uint64_t* entry(std::uint64_t key) {
+    const std::size_t i = direct_ ? static_cast<std::size_t>(key)
+                                  : static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 50);
+    return table_.data() + i * stride_;
+  }
+  static std::uint16_t* per_number(std::uint64_t* e) { return reinterpret_cast<std::uint16_t*>(e + 2); }
+
+  template <unsigned Chunks>
+  void fill(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
+            std::uint64_t* e, std::uint64_t key) {
+    const NumberMask game = state.games[slot];
+    a_list_.resize(a_);
+    b_list_.resize(b_);
+    a_lister_.list(game & ~out, a_list_.data());
+    b_lister_.list(state.full_mask & ~game, b_list_.data());
+    const FormationRanker::View rank = state.rank.view();
+    const std::uint16_t* count = state.cover_count.data();
+    std::uint16_t* per = per_number(e);
+    std::fill(per, per + (stride_ - 2) * 4, std::uint16_t{0});
+    std::uint64_t total = 0;
+    for (std::size_t x = 0; x < a_; ++x) {
+      const NumberMask with_out = out | a_list_[x];
+      for (std::size_t y = 0; y < b_; ++y) {
+        if (!single_cover<Chunks>(rank, count, states, with_out | b_list_[y])) continue;
+        ++total;
+        for (NumberMask rest = b_list_[y]; rest != 0; rest &= rest - 1) ++per[std::countr_zero(rest)];
+      }
+    }
+    e[0] = key;
+    e[1] = total;
+  }
+
+  std::size_t a_, b_;
+  unsigned t_;
+  std::size_t stride_;  // words per entry
+  const SubsetLister& a_lister_;
+  const SubsetLister& b_lister_;
+  std::vector<NumberMask> a_list_, b_list_;
+  bool direct_ = false;
+  std::size_t entries_ = 0;
+  std::vector<std::uint64_t> table_;
+};
+
 }  // namespace
 
 bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
@@ -187,6 +463,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   const SubsetLister b_lister(p.v - p.k - 1, p.m - p.t);
   const std::size_t a_count = a_lister.count();
   const std::size_t b_count = b_lister.count();
+  const std::size_t pairs = a_count * b_count;
   // Without B subsets a move changes no formation and lists no A subsets, of
   // which there can then be far too many to hold.
   std::vector<NumberMask> a_list(b_count != 0 ? a_count : 0);
@@ -195,12 +472,25 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   NumberMask b_listed = ~NumberMask{0};
   // Short lists with a single B never take the rejection shortcut (see
   // weigh_pairs), so their gains and losses are weighed in one pass.
-  const bool short_moves = b_count == 1 && a_count * b_count < 32 && a_lister.indices() != nullptr;
+  const bool short_moves = b_count == 1 && pairs < 32 && a_lister.indices() != nullptr;
+  // Longer moves count their gains among the uncovered formations while
+  // those are fewer than the pairs, and their losses from the memo where its
+  // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).
+  const SubsetLister all_b_lister(p.v - p.k, p.m - p.t);
+  const bool scan_gains = !short_moves && pairs != 0;
+  const bool memo_losses = scan_gains && LossMemo::fits(a_count * all_b_lister.count());
+  LossMemo loss_memo(a_lister, all_b_lister, p, state.games.size());
+  UncoveredMasks uncovered_masks;
+  MaskStates mask_states(state);
+  mask_states.rebuild(state);
+  const std::uint8_t* states = mask_states.data();
 
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace(state.work_per_publication);
-  GreedyScratch greedy_scratch;
+  GreedyMemo greedy_memo;
+  // Changes whenever the design does: what the memos above are valid for.
+  std::uint64_t version = 0;
 
   record_best(state);
   std::uint64_t target = state.game_count;
@@ -211,6 +501,10 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       record_best(state);
       if (state.game_count < 2) return true;
       remove_game(state, least_unique_slot(state));
+      ++version;
+      loss_memo.forget_all();
+      greedy_memo.forget_all();
+      mask_states.rebuild(state);
       state.redundant.clear();
       target = state.game_count;
       passes = 0;
@@ -224,8 +518,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       const NumberMask formation = state.rank.unrank(pick);
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(state.rng) >= (std::uint64_t{1} << 61);
-      const std::uint32_t slot = greedy ? greedy_slot(state.games.data(), state.present.data(), state.games.size(),
-                                                      formation, greedy_scratch, state.rng)
+      const std::uint32_t slot = greedy ? greedy_memo.choose(state.games.data(), state.present.data(),
+                                                             state.games.size(), formation, pick, state.rng)
                                         : uniform_slot(state);
       ++j;
       ++state.moves;
@@ -233,47 +527,116 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       const NumberMask out = draw_member(state.rng, game & ~formation);
       const NumberMask in = draw_member(state.rng, formation & ~game);
 
-      const std::size_t pairs = a_count * b_count;
       if (pairs == 0) {
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
+        ++version;
+        loss_memo.forget(slot, game);
+        greedy_memo.exchanged(out, in);
       } else {
         if (state.gain_ranks.size() < pairs) {
           state.gain_ranks.resize(pairs);
           state.loss_ranks.resize(pairs);
         }
+        std::uint32_t* gains = state.gain_ranks.data();
+        std::uint32_t* losses = state.loss_ranks.data();
         // Rejected moves leave the design as it was, so the next move often
         // draws the same game and numbers again: keep the lists then.
         const NumberMask a_source = game & ~out;
         const NumberMask b_source = state.full_mask & ~game & ~in;
-        bool sure_reject = false;
-        std::int64_t delta;
-        if (b_source != b_listed) {
-          b_lister.list(b_source, b_list.data());
-          b_listed = b_source;
-        }
-        if (short_moves) {
-          delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0]);
-        } else {
+        auto list_a = [&] {
           if (a_source != a_listed) {
             a_lister.list(a_source, a_list.data());
             a_listed = a_source;
           }
-          delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
-                                 sure_reject);
-        }
-        std::uint32_t* gains = state.gain_ranks.data();
-        std::uint32_t* losses = state.loss_ranks.data();
+        };
+        auto list_b = [&] {
+          if (b_source != b_listed) {
+            b_lister.list(b_source, b_list.data());
+            b_listed = b_source;
+          }
+        };
         bool accept = true;
-        if (sure_reject) {
-          draw_unit(state.rng);
-          accept = false;
-        } else if (delta > 0) {
-          // exp underflows to 0 far below -746, and 0 never beats the draw.
-          const double exponent = -static_cast<double>(delta) / temperature;
-          const double u = draw_unit(state.rng);
-          accept = exponent >= -746.0 && std::exp(exponent) > u;
+        bool ranked = false;  // whether gains and losses hold the pairs' ranks
+        if (scan_gains && state.uncovered.size() * 2 < pairs) {
+          const std::int64_t gained = count_gains(uncovered_masks.refresh(state, version), state.uncovered.size(),
+                                                  game, out, in, p.t);
+          std::int64_t delta;
+          if (memo_losses) {
+            delta = with_rank_chunks(state.rank, [&](auto chunks) {
+                      return loss_memo.losses<decltype(chunks)::value>(state, states, slot, out, in);
+                    }) -
+                    gained;
+          } else {
+            list_a();
+            list_b();
+            // Losses beyond the gains by the sure rejection need not be counted.
+            const std::int64_t reject = sure_rejection(state.rng, temperature);
+            const std::int64_t enough =
+                reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
+            delta = with_rank_chunks(state.rank, [&](auto chunks) {
+                      return count_losses<decltype(chunks)::value>(state, states, out, a_list.data(), a_count,
+                                                                   b_list.data(), b_count, enough);
+                    }) -
+                    gained;
+          }
+          if (delta > 0) accept = accept_worse(delta, temperature, state.rng);
+        } else if (short_moves && mask_states.on()) {
+          list_b();
+          const std::int64_t delta = weigh_short_from_states(states, out, in, a_source, a_lister, b_list[0]);
+          if (delta > 0) accept = accept_worse(delta, temperature, state.rng);
+        } else {
+          list_b();
+          bool sure_reject = false;
+          std::int64_t delta;
+          if (short_moves) {
+            delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0]);
+          } else {
+            list_a();
+            delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
+                                   sure_reject);
+          }
+          ranked = !sure_reject;
+          if (sure_reject) {
+            draw_unit(state.rng);
+            accept = false;
+          } else if (delta > 0) {
+            accept = accept_worse(delta, temperature, state.rng);
+          }
         }
-        if (accept) apply_swap(state, slot, out, in, gains, losses, pairs);
+        if (accept) {
+          if (!ranked) {
+            list_a();
+            list_b();
+            with_rank_chunks(state.rank, [&](auto chunks) {
+              rank_pairs<decltype(chunks)::value>(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
+                                                  gains, losses);
+            });
+          }
+          if (memo_losses) {
+            // The slots whose single covers the exchange changes: the sole
+            // cover of a formation it gains a second cover for, and the
+            // other cover of one it leaves with one.
+            const std::uint16_t* count = state.cover_count.data();
+            const std::uint32_t* cover = state.cover_xor.data();
+            const NumberMask* games = state.games.data();
+            loss_memo.forget(slot, game);
+            for (std::size_t i = 0; i < pairs; ++i) {
+              if (count[gains[i]] == 1) {
+                const std::uint32_t d = cover[gains[i]];
+                loss_memo.sole_changed(d, games[d], state.rank.unrank(gains[i]), -1);
+              }
+              if (count[losses[i]] == 2) {
+                const std::uint32_t d = cover[losses[i]] ^ slot;
+                loss_memo.sole_changed(d, games[d], state.rank.unrank(losses[i]), +1);
+              }
+            }
+          }
+          apply_swap(state, slot, out, in, gains, losses, pairs);
+          mask_states.refresh(state, gains, pairs);
+          mask_states.refresh(state, losses, pairs);
+          greedy_memo.exchanged(out, in);
+          ++version;
+        }
       }
       temperature *= settings.cooling;
 

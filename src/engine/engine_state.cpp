@@ -29,6 +29,43 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
   }
 }
 
+// Formations ahead whose counts are fetched early, and the sets large
+// enough for it (their counts outgrow the second-level cache).
+constexpr std::size_t kAhead = 16;
+constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
+
+[[gnu::always_inline]] inline void prefetch_counts(const EngineState& state, std::uint32_t f) {
+  __builtin_prefetch(state.cover_count.data() + f, 1);
+  __builtin_prefetch(state.cover_xor.data() + f, 1);
+  __builtin_prefetch(state.uncovered_pos.data() + f, 1);
+}
+
+// for_each_covered_index in the same order, for the updates of add_game and
+// remove_game: on a large set the formations are ranked a batch ahead, so
+// that their scattered counts can be fetched early.
+template <class Visit>
+void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Visit&& visit) {
+  if (state.formation_count() <= kAheadFormations) return for_each_covered_index(state, game, visit);
+  constexpr std::size_t kBatch = 256;
+  std::uint32_t ranks[kBatch];
+  NumberMask formations[kBatch];
+  std::size_t n = 0;
+  const auto flush = [&] {
+    for (std::size_t i = 0; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) prefetch_counts(state, ranks[i + kAhead]);
+      visit(ranks[i], formations[i]);
+    }
+    n = 0;
+  };
+  for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask formation) {
+    ranks[n] = f;
+    formations[n] = formation;
+    if (++n == kBatch) flush();
+  });
+  flush();
+}
+
 // The sole lists' upkeep: formation f (index and mask) joins or leaves the
 // list of the one game that covers it. A leaving formation's place is taken
 // by the list's last one, as the order of a list does not matter.
@@ -69,22 +106,26 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
 
 bool before(NumberMask a, NumberMask b) { return wheel_before(a, b); }
 
+void settle_deferred(EngineState& state);
+
 // Notes a change of the design for the patching of best; a log longer than a
-// fraction of the design costs more than a fresh sort and is dropped.
+// fraction of the design costs more than a fresh sort and is dropped (after
+// a deferred best has taken in its part).
 void note_change(EngineState& state, std::vector<NumberMask>& log, NumberMask game) {
   log.push_back(game);
-  if (state.came.size() + state.gone.size() > 32 + state.game_count / 8) {
-    state.best_is_design = false;
-    state.came.clear();
-    state.gone.clear();
-  }
+  const auto too_long = [&] { return state.came.size() + state.gone.size() > 32 + state.game_count / 8; };
+  if (!too_long()) return;
+  if (state.best_deferred) settle_deferred(state);
+  if (!too_long()) return;
+  state.best_is_design = false;
+  state.came.clear();
+  state.gone.clear();
 }
 
-// best with the logged changes applied, in Wheel order; false when the log
-// does not fit best (then the caller sorts the design afresh).
-bool patch_best(EngineState& state, Wheel& out) {
-  auto& came = state.came;
-  auto& gone = state.gone;
+// base with the games of came added and those of gone taken out, in Wheel
+// order (came and gone are sorted in place); false when gone does not fit
+// base.
+bool patch(const Wheel& base, std::vector<NumberMask>& came, std::vector<NumberMask>& gone, Wheel& out) {
   std::sort(came.begin(), came.end(), before);
   std::sort(gone.begin(), gone.end(), before);
   // A game that came and went again cancels out.
@@ -102,20 +143,57 @@ bool patch_best(EngineState& state, Wheel& out) {
   came.resize(kept_came);
   gone.resize(kept_gone);
   out.clear();
-  out.reserve(state.best.size() + came.size());
+  out.reserve(base.size() + came.size());
+  // The log is short and base long: the runs of base between the changes
+  // are found by binary search and copied whole.
+  auto from = base.begin();
   c = 0;
   g = 0;
-  for (const NumberMask game : state.best) {
-    if (g < gone.size() && gone[g] == game) {
-      ++g;
-      continue;
+  while (c < came.size() || g < gone.size()) {
+    if (g < gone.size()) {
+      const auto at = std::lower_bound(from, base.end(), gone[g], before);
+      if (at == base.end() || *at != gone[g]) return false;
+      if (c == came.size() || !before(came[c], *at)) {
+        out.insert(out.end(), from, at);
+        from = at + 1;
+        ++g;
+        continue;
+      }
     }
-    if (g < gone.size() && before(gone[g], game)) return false;
-    while (c < came.size() && before(came[c], game)) out.push_back(came[c++]);
-    out.push_back(game);
+    const auto at = std::upper_bound(from, base.end(), came[c], before);
+    out.insert(out.end(), from, at);
+    out.push_back(came[c++]);
+    from = at;
   }
-  while (c < came.size()) out.push_back(came[c++]);
-  return g == gone.size() && out.size() == state.game_count;
+  out.insert(out.end(), from, base.end());
+  return true;
+}
+
+// best with the logged changes applied; false when the log does not fit best
+// (then the caller sorts the design afresh).
+bool patch_best(EngineState& state, Wheel& out) {
+  return patch(state.best, state.came, state.gone, out) && out.size() == state.game_count;
+}
+
+// Brings best up to the deferred record: the log's entries before the marks
+// go into best, those after them stay as the log since.
+void settle_deferred(EngineState& state) {
+  state.best_deferred = false;
+  std::vector<NumberMask> came_since(state.came.begin() + static_cast<std::ptrdiff_t>(state.came_mark), state.came.end());
+  std::vector<NumberMask> gone_since(state.gone.begin() + static_cast<std::ptrdiff_t>(state.gone_mark), state.gone.end());
+  state.came.resize(state.came_mark);
+  state.gone.resize(state.gone_mark);
+  Wheel patched;
+  if (!patch(state.best, state.came, state.gone, patched) || patched.size() != state.best_total) {
+    // The design of that moment is today's without what came since and with what went.
+    Wheel today = sorted_games(state);
+    std::vector<NumberMask> came_back = gone_since;
+    std::vector<NumberMask> gone_again = came_since;
+    patch(today, came_back, gone_again, patched);
+  }
+  state.best = std::move(patched);
+  state.came = std::move(came_since);
+  state.gone = std::move(gone_since);
 }
 
 }  // namespace
@@ -191,11 +269,11 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
   }
   if (state.sole_lists_kept) {
     if (slot == state.sole_formations.size()) state.sole_formations.emplace_back();
-    for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask formation) {
+    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask formation) {
       cover_listed(state, f, formation, slot);
     });
   } else {
-    for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
+    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
   }
   ++state.game_count;
   state.max_total = std::max(state.max_total, state.game_count);
@@ -206,11 +284,11 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
 
 void remove_game(EngineState& state, std::uint32_t slot) {
   if (state.sole_lists_kept) {
-    for_each_covered_index(state, state.games[slot], [&](std::uint32_t f, NumberMask formation) {
+    for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask formation) {
       uncover_listed(state, f, formation, slot);
     });
   } else {
-    for_each_covered_index(state, state.games[slot], [&](std::uint32_t f, NumberMask) {
+    for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask) {
       uncover_formation(state, f, slot);
     });
   }
@@ -308,7 +386,21 @@ Wheel sorted_games(const EngineState& state) {
   return wheel;
 }
 
+void settle_best(EngineState& state) {
+  if (state.best_deferred) settle_deferred(state);
+}
+
+void defer_best(EngineState& state) {
+  if (!state.uncovered.empty() || state.game_count >= state.best_total) return;
+  if (!state.best_is_design) return record_best(state);
+  state.best_total = state.game_count;
+  state.best_deferred = true;
+  state.came_mark = state.came.size();
+  state.gone_mark = state.gone.size();
+}
+
 void record_best(EngineState& state) {
+  settle_best(state);
   if (!state.uncovered.empty() || state.game_count >= state.best_total) return;
   state.best_total = state.game_count;
   Wheel patched;

@@ -70,6 +70,12 @@ struct EngineState {
   bool best_is_design = false;            // best was recorded from the design and the log is complete
   std::vector<NumberMask> came;           // games the design gained since best was recorded
   std::vector<NumberMask> gone;           // games it lost since then
+  // A reduction records a best after every removal, and each patch walks the
+  // whole of best: defer_best only marks how much of the log a newer best
+  // has taken in, and settle_best patches best once, when it is read.
+  bool best_deferred = false;             // best_total is ahead of best, up to the marks below
+  std::size_t came_mark = 0;              // entries of came before the deferred best
+  std::size_t gone_mark = 0;              // entries of gone before it
   std::vector<std::uint32_t> gain_ranks;  // scratch of swap_number: formations gained
   std::vector<std::uint32_t> loss_ranks;  // scratch of swap_number: formations lost
 
@@ -105,6 +111,11 @@ void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMa
 Wheel sorted_games(const EngineState& state);
 // Records the design as best when it is complete and smaller than the best.
 void record_best(EngineState& state);
+// record_best, with best itself brought up to date only by settle_best (or
+// the next record_best); best_total is up to date at once. Whoever reads
+// best after deferring settles it first.
+void defer_best(EngineState& state);
+void settle_best(EngineState& state);
 
 // Lists the formations of one cover under their games from the counts and
 // keeps the lists through add_game, remove_game and swaps from now on.

@@ -1,6 +1,7 @@
 #include "engine/greedy_choice.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #include "engine/fast_draws.hpp"
@@ -125,57 +126,148 @@ inline std::uint64_t index_ahead(std::uint64_t state, std::uint64_t ahead, std::
   return draw_index(g, n);
 }
 
-}  // namespace
-
-std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                          NumberMask formation, GreedyScratch& scratch, SplitMix64& rng) {
-  static const Kernels kernels = pick_kernels();
-#ifdef ZELMOR_X86
-  if (!kernels.vector) return kernels.scan(games, present, slots, formation, rng);
+// Counts each slot's common numbers into scratch.common (-1 for free slots and
+// for the bytes past the last slot, so whole 64-slot words compare) and marks
+// the slots at the largest count in scratch.ties. Returns that count (0 or
+// less: no number in common anywhere, or no present slot).
+int mark_ties(const Kernels& kernels, const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+              NumberMask formation, GreedyScratch& scratch) {
   const std::size_t words = (slots + 63) / 64;
   if (scratch.common.size() < words * 64) scratch.common.resize(words * 64);
   if (scratch.ties.size() < words) scratch.ties.resize(words);
   std::int8_t* c = scratch.common.data();
-  // Bytes past the last slot read as free, so whole words can be compared.
   std::fill(c + slots, c + words * 64, std::int8_t{-1});
-  const int top = count_common_avx512(games, present, slots, formation, c);
-  // With no number in common anywhere every present slot is a tie that
-  // decides; that is rare, and the plain scan does it.
-  if (top <= 0) return kernels.scan(games, present, slots, formation, rng);
   std::uint64_t* ties = scratch.ties.data();
-  mark_top_avx512(c, words, top, ties);
-  std::size_t first_word = 0;
-  while (ties[first_word] == 0) ++first_word;
-  const std::size_t first = first_word * 64 + static_cast<std::size_t>(__builtin_ctzll(ties[first_word]));
-  // Slots before the first at the top count only by their draws: the first
-  // top slot takes the choice whatever they drew. A draw advances SplitMix64
-  // by its increment alone, so those draws are skipped in one step.
+#ifdef ZELMOR_X86
+  if (kernels.vector) {
+    const int top = count_common_avx512(games, present, slots, formation, c);
+    if (top > 0) mark_top_avx512(c, words, top, ties);
+    return top;
+  }
+#else
+  (void)kernels;
+#endif
+  int top = -1;
+  for (std::size_t s = 0; s < slots; ++s) {
+    const int n = present[s] != 0 ? static_cast<int>(bit_count(games[s] & formation)) : -1;
+    c[s] = static_cast<std::int8_t>(n);
+    top = std::max(top, n);
+  }
+  if (top <= 0) return top;
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t bits = 0;
+    for (unsigned b = 0; b < 64; ++b) bits |= std::uint64_t{c[w * 64 + b] == top} << b;
+    ties[w] = bits;
+  }
+  return top;
+}
+
+// The draws the scan makes before the first slot at the top: they cannot
+// change the choice, which that slot takes whatever they drew.
+std::uint64_t draws_before(const std::int8_t* common, std::size_t first) {
   int best = 0;
   std::uint64_t skipped = 0;
   for (std::size_t s = 0; s < first; ++s) {
-    skipped += c[s] == best;
-    best = std::max(best, static_cast<int>(c[s]));
+    skipped += common[s] == best;
+    best = std::max(best, static_cast<int>(common[s]));
   }
-  std::uint64_t n = 0;  // slots at the top
-  for (std::size_t w = first_word; w < words; ++w) n += static_cast<std::uint64_t>(__builtin_popcountll(ties[w]));
-  // Tie i (from 2) takes the choice when its draw, the one after skipped + i - 2
-  // others from here, gives 0 out of i; the last such tie is the choice, so
-  // the ties are weighed from the last one back, up to the first success.
+  return skipped;
+}
+
+// The choice among n top slots (slot(i) the i-th of them, in slot order)
+// that the scan would make, with the generator advanced as by the scan.
+// Tie i (from 2) takes the choice when its draw, the one after skipped + i - 2
+// others from here, gives 0 out of i; the last such tie is the choice, so the
+// ties are weighed from the last one back, up to the first success. A draw
+// advances SplitMix64 by its increment alone, so the state moves in one step.
+template <class SlotAt>
+std::uint32_t settle_ties(std::uint64_t skipped, std::uint64_t n, SlotAt&& slot, SplitMix64& rng) {
   const std::uint64_t base = rng.state;
   rng.state = base + (skipped + n - 1) * SplitMix64::kIncrement;
-  std::uint64_t i = n;
-  for (std::size_t w = words; w-- > first_word && i >= 2;) {
-    for (std::uint64_t bits = ties[w]; bits != 0 && i >= 2; --i) {
-      const unsigned b = 63 - static_cast<unsigned>(__builtin_clzll(bits));
-      bits &= ~(std::uint64_t{1} << b);
-      if (index_ahead(base, skipped + i - 2, i) == 0) return static_cast<std::uint32_t>(w * 64 + b);
-    }
+  for (std::uint64_t i = n; i >= 2; --i) {
+    if (index_ahead(base, skipped + i - 2, i) == 0) return slot(i - 1);
   }
-  return static_cast<std::uint32_t>(first);
-#else
-  (void)scratch;
-  return kernels.scan(games, present, slots, formation, rng);
-#endif
+  return slot(0);
+}
+
+const Kernels& kernels() {
+  static const Kernels k = pick_kernels();
+  return k;
+}
+
+}  // namespace
+
+std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                          NumberMask formation, GreedyScratch& scratch, SplitMix64& rng) {
+  const Kernels& k = kernels();
+  // Without AVX-512 the counting pass and the tie marks cost more than the
+  // draws they save.
+  if (!k.vector) return k.scan(games, present, slots, formation, rng);
+  const int top = mark_ties(k, games, present, slots, formation, scratch);
+  // With no number in common anywhere every present slot is a tie that
+  // decides; that is rare, and the plain scan does it.
+  if (top <= 0) return k.scan(games, present, slots, formation, rng);
+  const std::uint64_t* ties = scratch.ties.data();
+  const std::size_t words = (slots + 63) / 64;
+  std::size_t first_word = 0;
+  while (ties[first_word] == 0) ++first_word;
+  const std::size_t first = first_word * 64 + static_cast<std::size_t>(std::countr_zero(ties[first_word]));
+  const std::uint64_t skipped = draws_before(scratch.common.data(), first);
+  std::uint64_t n = 0;  // slots at the top
+  for (std::size_t w = first_word; w < words; ++w) n += bit_count(ties[w]);
+  // The i-th top slot, walking the marks down from the last one: the
+  // weighing asks for them from the last back.
+  std::size_t w = words;
+  std::uint64_t bits = 0;
+  std::uint64_t at = n;  // index of the next slot the walk yields, plus one
+  return settle_ties(skipped, n, [&](std::uint64_t i) -> std::uint32_t {
+    if (i == 0) return static_cast<std::uint32_t>(first);
+    for (;;) {
+      while (bits == 0) bits = ties[--w];
+      const unsigned b = 63 - static_cast<unsigned>(std::countl_zero(bits));
+      bits &= ~(std::uint64_t{1} << b);
+      if (--at == i) return static_cast<std::uint32_t>(w * 64 + b);
+    }
+  }, rng);
+}
+
+std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                                 NumberMask formation, std::uint32_t key, SplitMix64& rng) {
+  Entry& e = entries_[key % kEntries];
+  if (e.ties == 0 || e.key != key) {
+    const Kernels& k = kernels();
+    const int top = mark_ties(k, games, present, slots, formation, scratch_);
+    if (top <= 0) return k.scan(games, present, slots, formation, rng);
+    const std::uint64_t* ties = scratch_.ties.data();
+    const std::size_t words = (slots + 63) / 64;
+    std::uint32_t n = 0;
+    for (std::size_t w = 0; w < words && n <= kTies; ++w) {
+      for (std::uint64_t bits = ties[w]; bits != 0 && n <= kTies; bits &= bits - 1) {
+        if (n < kTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
+        ++n;
+      }
+    }
+    // Too many ties to keep: weigh them as greedy_slot does, every time.
+    if (n > kTies) {
+      e.ties = 0;
+      return greedy_slot(games, present, slots, formation, scratch_, rng);
+    }
+    e.formation = formation;
+    e.key = key;
+    e.ties = n;
+    e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
+  }
+  return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+}
+
+void GreedyMemo::exchanged(NumberMask out, NumberMask in) {
+  for (Entry& e : entries_) {
+    if (((e.formation & out) != 0) != ((e.formation & in) != 0)) e.ties = 0;
+  }
+}
+
+void GreedyMemo::forget_all() {
+  for (Entry& e : entries_) e.ties = 0;
 }
 
 }  // namespace zelmor

@@ -25,4 +25,35 @@ struct GreedyScratch {
 std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                           NumberMask formation, GreedyScratch& scratch, SplitMix64& rng);
 
+// greedy_slot for a design that changes rarely between choices: the
+// annealing rejects most moves, so the same few uncovered formations are
+// weighed against the same design again and again. Per formation it keeps
+// the slots tied at the top and the draws before the first of them until the
+// design changes in a way that can move them; only the draws that settle the
+// ties are made again.
+class GreedyMemo {
+ public:
+  // key: the formation's index.
+  std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                       NumberMask formation, std::uint32_t key, SplitMix64& rng);
+  // One slot's game exchanged `out` for `in`: only formations holding one of
+  // the two and not the other see that game's common numbers change.
+  void exchanged(NumberMask out, NumberMask in);
+  // Any other change of the design.
+  void forget_all();
+
+ private:
+  static constexpr std::uint32_t kEntries = 64;  // direct-mapped by formation index
+  static constexpr std::uint32_t kTies = 28;     // more ties than this are weighed afresh
+  struct Entry {
+    NumberMask formation = 0;
+    std::uint64_t skipped = 0;  // draws before the first top slot
+    std::uint32_t key = 0;
+    std::uint32_t ties = 0;     // 0: nothing kept
+    std::uint32_t slot[kTies] = {};  // the top slots in slot order
+  };
+  std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
+  GreedyScratch scratch_;
+};
+
 }  // namespace zelmor

@@ -1,5 +1,10 @@
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZELMOR_X86 1
+#endif
+
 #include "engine/engine_phases.hpp"
 #include "engine/fast_draws.hpp"
 #include "engine/publication.hpp"
@@ -22,14 +27,34 @@ struct ExchangeLists {
   std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
 };
 
+// The bit counts and member draws of an attempt: portable, or with POPCNT
+// and PDEP where the processor has them fast (a draw is then one deposit of
+// the drawn bit instead of a loop that clears the bits below it).
+struct PortableBits {
+  static unsigned count(NumberMask x) { return bit_count(x); }
+  static NumberMask draw(SplitMix64& rng, NumberMask mask) { return draw_member(rng, mask); }
+};
+
+#ifdef ZELMOR_X86
+struct DepositBits {
+  [[gnu::target("popcnt,bmi2")]] static unsigned count(NumberMask x) {
+    return static_cast<unsigned>(__builtin_popcountll(x));
+  }
+  [[gnu::target("popcnt,bmi2")]] static NumberMask draw(SplitMix64& rng, NumberMask mask) {
+    return _pdep_u64(NumberMask{1} << draw_index(rng, count(mask)), mask);
+  }
+};
+#endif
+
 // The formations the game alone covers at exactly t numbers, once per
 // attempt, out of its sole list: an exchange of one number moves only those.
-void list_exact_sole(const EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
+template <class Bits>
+[[gnu::always_inline]] inline void list_exact_sole(const EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
   const NumberMask game = state.games[slot];
   const unsigned t = state.params.t;
   lists.sole.clear();
   for (const NumberMask f : state.sole_formations[slot]) {
-    if (bit_count(f & game) == t) lists.sole.push_back(f);
+    if (Bits::count(f & game) == t) lists.sole.push_back(f);
   }
 }
 
@@ -37,7 +62,8 @@ void list_exact_sole(const EngineState& state, std::uint32_t slot, ExchangeLists
 // covers through `leave` at exactly t numbers must keep a cover, so the
 // incoming number has to lie in all of them. The intersection does not
 // depend on the order the formations are met, only its cost does.
-NumberMask listed_candidates(NumberMask leave, NumberMask outside, const ExchangeLists& lists) {
+[[gnu::always_inline]] inline NumberMask listed_candidates(NumberMask leave, NumberMask outside,
+                                                           const ExchangeLists& lists) {
   NumberMask candidates = outside;
   for (const NumberMask f : lists.sole) {
     if ((f & leave) == 0) continue;
@@ -87,28 +113,52 @@ void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask
 
 // Tries each number L of the slot's game (drawn in turn) for an exchange
 // that keeps every formation covered; true when one was made.
-bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
+template <class Bits>
+[[gnu::always_inline]] inline bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
   const NumberMask game = state.games[slot];
   const NumberMask outside = state.full_mask & ~game;
   if (lists.b_count == 0 || lists.a_lister.count() == 0) {
     // No formation passes through an exchange: any outside number will do.
-    const NumberMask leave = draw_member(state.rng, game);
+    const NumberMask leave = Bits::draw(state.rng, game);
     ++state.moves;
-    swap_number(state, slot, leave, draw_member(state.rng, outside));
+    swap_number(state, slot, leave, Bits::draw(state.rng, outside));
     return true;
   }
-  list_exact_sole(state, slot, lists);
+  list_exact_sole<Bits>(state, slot, lists);
   for (NumberMask rest = game; rest != 0;) {
-    const NumberMask leave = draw_member(state.rng, rest);
+    const NumberMask leave = Bits::draw(state.rng, rest);
     ++state.moves;
     const NumberMask candidates = listed_candidates(leave, outside, lists);
     if (candidates != 0) {
-      exchange(state, slot, leave, draw_member(state.rng, candidates), lists);
+      exchange(state, slot, leave, Bits::draw(state.rng, candidates), lists);
       return true;
     }
     rest &= ~leave;
   }
   return false;
+}
+
+using TryExchange = bool (*)(EngineState&, std::uint32_t, ExchangeLists&);
+
+bool try_exchange_portable(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
+  return try_exchange<PortableBits>(state, slot, lists);
+}
+
+#ifdef ZELMOR_X86
+[[gnu::target("popcnt,bmi2")]] bool try_exchange_deposit(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
+  return try_exchange<DepositBits>(state, slot, lists);
+}
+#endif
+
+// PDEP where it is fast: the first two generations of AMD's Zen run it in
+// microcode, hundreds of cycles a deposit.
+TryExchange exchange_kernel() {
+#ifdef ZELMOR_X86
+  if (__builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam17h")) {
+    return try_exchange_deposit;
+  }
+#endif
+  return try_exchange_portable;
 }
 
 }  // namespace
@@ -137,6 +187,7 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
                                     2 * lists.a_lister.count() * lists.others_lister.count();
   const std::uint64_t per_game = formations_per_game(state.binomial, p);
   PublicationPace pace(state.work_per_publication);
+  const TryExchange try_exchange_now = exchange_kernel();
   auto stopped = [&] {
     return shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit);
   };
@@ -149,6 +200,7 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
         attempts = fails = 0;
         // Thousands of removals of wide games can take minutes.
         if (pace.work(per_game)) {
+          settle_best(state);
           publish_progress(state, shared, Phase::Reducing, 0.0, 0, 0);
           if (stopped()) {
             record_best(state);
@@ -157,7 +209,7 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
         }
       }
     }
-    record_best(state);
+    defer_best(state);
     const u128 budget = u128{state.game_count} * request.effort * state.params.k;
     if (u128{attempts} > budget || state.game_count == 0 || fails > 4 * state.game_count + 16) break;
 
@@ -165,7 +217,7 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
     do {
       slot = static_cast<std::uint32_t>(draw_index(state.rng, state.games.size()));
     } while (state.present[slot] == 0);
-    if (try_exchange(state, slot, lists)) {
+    if (try_exchange_now(state, slot, lists)) {
       fails = 0;
     } else {
       ++fails;
@@ -173,12 +225,14 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
     ++attempts;
 
     if (pace.step(state, kReductionPeriod, per_attempt)) {
+      settle_best(state);
       publish_progress(state, shared, Phase::Reducing, 0.0, 0, 0);
       if (stopped()) return false;
     }
   }
   state.collect_redundant = false;
   state.redundant.clear();
+  settle_best(state);
   publish_progress(state, shared, Phase::Reducing, 0.0, 0, 0);
   return true;
 }
@@ -188,6 +242,7 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
 bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request) {
   keep_sole_lists(state);
   const bool done = reduce(state, shared, request);
+  settle_best(state);
   drop_sole_lists(state);
   return done;
 }

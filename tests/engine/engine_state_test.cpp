@@ -128,6 +128,34 @@ INSTANTIATE_TEST_SUITE_P(ParameterSets, RandomOperations,
                                            ParamsDto{8, 4, 4, 4}, ParamsDto{9, 5, 2, 4}, ParamsDto{8, 5, 1, 4},
                                            ParamsDto{12, 4, 2, 3}, ParamsDto{10, 6, 5, 6}));
 
+// Past 65,536 formations the updates of add_game and remove_game go in
+// batches ranked ahead, with and without the sole lists.
+TEST(EngineState, LargeSetsKeepEveryCountExactThroughBatchedUpdates) {
+  const ParamsDto p{22, 6, 3, 6};
+  std::mt19937_64 gen(5);
+  EngineState s = new_engine_state(p, 7);
+  ASSERT_GT(s.formation_count(), std::size_t{1} << 16);
+  s.collect_redundant = true;
+  for (int op = 0; op < 160; ++op) {
+    if (op == 80) keep_sole_lists(s);
+    std::uint32_t slot = 0;
+    do {
+      slot = s.games.empty() ? 0 : static_cast<std::uint32_t>(gen() % s.games.size());
+    } while (!s.games.empty() && s.present[slot] == 0);
+    const auto choice = gen() % 3;
+    if (s.game_count < 4 || choice == 0) {
+      add_game(s, random_game(gen, p));
+    } else if (choice == 1) {
+      remove_game(s, slot);
+    } else {
+      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+    }
+    if (op % 40 == 39) {
+      ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+    }
+  }
+}
+
 // The reduction keeps its sole lists with nothing uncovered, when the places
 // borrow the uncovered list's storage; games that uncover formations anyway
 // must still be counted, and dropping the lists gives the storage back.
@@ -321,6 +349,56 @@ TEST(EngineState, RecordedBestIsAlwaysTheSortedDesignOfThatMoment) {
     }
   }
   EXPECT_GT(records, 5u);
+}
+
+// Deferred records, settled now and then (and by the next plain record or a
+// long log), give the same best as recording at once would have.
+TEST(EngineState, DeferredBestSettlesToTheDesignOfItsRecord) {
+  const ParamsDto p{8, 3, 2, 3};
+  std::mt19937_64 gen(17);
+  EngineState s = new_engine_state(p, 1);
+  for (NumberMask g : subsets_of(s.full_mask, 3)) add_game(s, g);
+  record_best(s);
+  Wheel expected = s.best;
+  std::uint64_t records = 0;
+  std::uint64_t settles = 0;
+  for (int op = 0; op < 4000; ++op) {
+    const auto choice = gen() % 20;
+    std::uint32_t slot = 0;
+    do {
+      slot = static_cast<std::uint32_t>(gen() % s.games.size());
+    } while (s.present[slot] == 0);
+    // Mostly exchanges, so that logs outgrow the design between records.
+    if (choice < 3 && s.game_count > 1) {
+      remove_game(s, slot);
+    } else if (choice < 5) {
+      add_game(s, random_game(gen, p));
+    } else {
+      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+    }
+    const std::uint64_t before = s.best_total;
+    if (gen() % 8 == 0) {
+      record_best(s);
+    } else {
+      defer_best(s);
+    }
+    if (s.best_total != before) {
+      ++records;
+      expected.clear();
+      for (std::size_t i = 0; i < s.games.size(); ++i) {
+        if (s.present[i] != 0) expected.push_back(s.games[i]);
+      }
+      sort_games(expected);
+    }
+    if (gen() % 16 == 0) {
+      ++settles;
+      settle_best(s);
+      ASSERT_EQ(s.best_total, expected.size()) << "after operation " << op;
+      ASSERT_EQ(s.best, expected) << "after operation " << op;
+    }
+  }
+  EXPECT_GT(records, 5u);
+  EXPECT_GT(settles, 100u);
 }
 
 }  // namespace

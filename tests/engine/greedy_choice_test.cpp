@@ -68,5 +68,55 @@ TEST(GreedyChoice, MatchesTheScanInSlotOrderAndItsDraws) {
   }
 }
 
+// The memo gives the plain scan's choice and draws when it asks the same
+// formations again, and forgets what a change of the design moves: an
+// exchange of one number (told by exchanged) or any other change (forget_all).
+TEST(GreedyChoice, MemoMatchesTheScanAndForgetsWhatAChangeMoves) {
+  struct Case {
+    unsigned v, k, m;
+    std::size_t slots;
+  };
+  const Case cases[] = {{15, 6, 5, 45}, {15, 6, 6, 22}, {18, 6, 6, 130}, {64, 3, 2, 200}, {12, 2, 2, 7}};
+  std::mt19937_64 gen(21);
+  for (const Case& c : cases) {
+    GreedyMemo memo;
+    std::vector<NumberMask> games(c.slots);
+    std::vector<std::uint8_t> present(c.slots);
+    for (std::size_t s = 0; s < c.slots; ++s) {
+      games[s] = random_set(gen, c.v, c.k);
+      present[s] = gen() % 5 != 0 ? 1 : 0;
+    }
+    std::vector<NumberMask> formations(6);
+    for (NumberMask& f : formations) f = random_set(gen, c.v, c.m);
+    for (int change = 0; change < 60; ++change) {
+      for (int ask = 0; ask < 20; ++ask) {
+        const auto key = static_cast<std::uint32_t>(gen() % formations.size());
+        SplitMix64 plain{gen()};
+        SplitMix64 fast = plain;
+        const std::uint32_t expected = scan_in_order(games, present, formations[key], plain);
+        EXPECT_EQ(memo.choose(games.data(), present.data(), c.slots, formations[key], key, fast), expected)
+            << "v " << c.v << ", change " << change << ", ask " << ask;
+        EXPECT_EQ(fast.state, plain.state);
+      }
+      const std::size_t s = gen() % c.slots;
+      if (change % 10 == 9) {
+        present[s] ^= 1;
+        memo.forget_all();
+      } else {
+        // One number of the game out, one of the formations' numbers in (so
+        // that the exchange meets them), as the annealing's moves do.
+        const NumberMask outside = full_mask(c.v) & ~games[s];
+        NumberMask in = formations[gen() % formations.size()] & outside;
+        if (in == 0) in = outside;
+        SplitMix64 pick{gen()};
+        const NumberMask out = pick.pick_member(games[s]);
+        in = pick.pick_member(in);
+        games[s] = (games[s] & ~out) | in;
+        memo.exchanged(out, in);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelmor

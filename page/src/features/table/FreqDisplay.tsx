@@ -2,6 +2,8 @@
 // under the sequence. A chip's click highlights its number, or clears it.
 import { memo } from 'react';
 import { formatInt, twoDigits } from '../../format/formats';
+import type { TableGeometry } from './geometry';
+import { freqFace } from './texts';
 
 interface Props {
   freq: readonly number[];
@@ -35,8 +37,10 @@ function Legend({ freq }: { freq: readonly number[] }) {
 const tip = (d: number, count: number) => `${twoDigits(d)}: ${formatInt(count)} jogos`;
 
 /** Sticky at the bottom of the grid, laid out with the rows' columns. */
-export const FreqRow = memo(function FreqRow({ freq, q, onFreq, v, sep }: Props & { v: number; sep(i: number): boolean }) {
+export const FreqRow = memo(function FreqRow({ freq, q, onFreq, v, lay }: Props & { v: number; lay: TableGeometry }) {
   const ext = extremes(freq);
+  const face = freqFace(ext.max, lay.chipW, lay.fs);
+  const size = face.fs === lay.fs ? undefined : { fontSize: face.fs };
   return (
     <div className="freq-row">
       <span className="tidx freq-title">FREQ.</span>
@@ -44,10 +48,10 @@ export const FreqRow = memo(function FreqRow({ freq, q, onFreq, v, sep }: Props 
         const d = i + 1;
         const count = freq[i];
         return (
-          <span key={d} className={sep(i) ? 'cell sep' : 'cell'}>
+          <span key={d} className={lay.sep(i) ? 'cell sep' : 'cell'}>
             {count !== undefined && (
-              <button type="button" className={`chip fchip ${chipKind(d, count, q, ext)}`} title={tip(d, count)} onClick={() => onFreq(d)}>
-                {count}
+              <button type="button" className={`chip fchip ${chipKind(d, count, q, ext)}`} style={size} title={tip(d, count)} onClick={() => onFreq(d)}>
+                {face.text(count)}
               </button>
             )}
           </span>

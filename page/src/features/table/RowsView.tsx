@@ -154,7 +154,7 @@ export function RowsView(props: RowsViewProps) {
           <div className="rows-body" style={{ height: bodyHeight(total) }}>
             {lines}
           </div>
-          {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} sep={lay.sep} />}
+          {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} lay={lay} />}
         </div>
         <ChipProbe ref={probe} />
       </div>
