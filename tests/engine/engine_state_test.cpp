@@ -420,6 +420,18 @@ TEST(FastDraws, MatchTheGeneratorsOwnDraws) {
     const NumberMask mask = library.state | 1;
     ASSERT_EQ(draw_member(inlined, mask), library.pick_member(mask));
   }
+  // Masks of 0 to 12 numbers, where the skipped count falls in the first
+  // steps that draw_member takes without a loop, and just past them.
+  for (int i = 0; i < 2000; ++i) {
+    NumberMask mask = 0;
+    for (NumberMask word = library.state; bit_count(mask) < static_cast<unsigned>(i % 13) && word != 0; word &= word - 1) {
+      mask |= lowest_number(word);
+    }
+    ASSERT_EQ(draw_member(inlined, mask), library.pick_member(mask)) << mask;
+    ASSERT_EQ(inlined.state, library.state);
+    library.next_u64();
+    inlined.state = library.state;
+  }
 }
 
 TEST(FastDraws, UnrankAgreesWithColexUnrank) {
