@@ -11,8 +11,10 @@ namespace zelmor {
 namespace {
 
 // Visits the index of every formation meeting the game in at least t numbers,
-// in the order of covered_formations: j = t..min(m, k), then the j-subsets of
-// the game (outer), then the (m-j)-subsets of the other numbers (inner).
+// in the order of for_each_covered_formation: j = t..min(m, k), then the
+// j-subsets of the game (outer), then the (m-j)-subsets of the other numbers
+// (inner). Its own copy of that walk: built on the shared one, add_game and
+// remove_game ran 1-2 % more instructions.
 template <class Visit>
 void for_each_covered_mask(const EngineState& state, NumberMask game, Visit&& visit) {
   const ParamsDto& p = state.params;
