@@ -12,6 +12,11 @@
 #include "engine/subset_lister.hpp"
 #include "engine/subset_walk.hpp"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZELMOR_X86 1
+#endif
+
 namespace zelmor {
 
 namespace {
@@ -60,13 +65,28 @@ std::int64_t sure_rejection(const SplitMix64& rng, double temperature) {
 }
 
 // The acceptance test of a move that would uncover delta > 0 formations more,
-// with its unit draw.
-bool accept_worse(std::int64_t delta, double temperature, SplitMix64& rng) {
-  const double u = draw_unit(rng);
+// with its unit draw. `sure` is temperature * ln 2 * (1 + 1e-9), or negative
+// when the temperature is not above 0: with u = 2^e * (1 + f), delta - 2 >=
+// sure * -e implies delta >= rejection_from(u, temperature) (f >= 0), which
+// decides most moves from the draw's leading zeros before any division or
+// exponential.
+[[gnu::always_inline]] inline bool accept_worse(std::int64_t delta, double temperature, double sure,
+                                                SplitMix64& rng) {
+  const std::uint64_t bits = draw_u64(rng) >> 11;
+  if (sure >= 0 && bits != 0) {
+    const auto minus_e = static_cast<double>(std::countl_zero(bits) - 10);
+    if (static_cast<double>(delta - 2) >= sure * minus_e) return false;
+  }
+  const double u = static_cast<double>(bits) * 0x1.0p-53;
   if (delta >= rejection_from(u, temperature)) return false;
   // exp underflows to 0 far below -746, and 0 never beats the draw.
   const double exponent = -static_cast<double>(delta) / temperature;
   return exponent >= -746.0 && std::exp(exponent) > u;
+}
+
+// The factor `sure` of accept_worse.
+inline double sure_factor(double temperature) {
+  return temperature > 0 ? temperature * 0.6931471805599453 * (1 + 1e-9) : -1.0;
 }
 
 // The change in uncovered formations the exchange would make (gains in
@@ -261,6 +281,44 @@ std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out,
   }
 }
 
+// The A subsets as patterns of positions among the kept numbers (bit j: the
+// (j+1)-th smallest), from the lister's stored combinations.
+std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
+  std::vector<NumberMask> patterns;
+  const std::uint8_t* index = lister.indices();
+  if (index == nullptr) return patterns;
+  patterns.resize(lister.count());
+  for (NumberMask& pattern : patterns) {
+    for (unsigned j = 0; j < lister.r(); ++j) pattern |= NumberMask{1} << *index++;
+  }
+  return patterns;
+}
+
+#ifdef ZELMOR_X86
+// weigh_short_states with each A subset made by one pdep of its pattern over
+// the kept numbers, where the member list costs a loop and the ORs.
+[[gnu::target("bmi,bmi2")]] std::int64_t weigh_short_pdep(const std::uint8_t* states, const NumberMask* patterns,
+                                                          std::size_t count, NumberMask a_source, NumberMask in_b,
+                                                          NumberMask out_b) {
+  std::int64_t delta = 0;
+  for (std::size_t x = 0; x < count; ++x) {
+    const NumberMask a = _pdep_u64(patterns[x], a_source);
+    delta += static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
+  }
+  return delta;
+}
+#endif
+
+// Whether pdep is one quick instruction here: AMD's families before 19h
+// run it in microcode, hundreds of cycles.
+bool quick_pdep() {
+#ifdef ZELMOR_X86
+  return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") && !__builtin_cpu_is("amdfam17h");
+#else
+  return false;
+#endif
+}
+
 // Whether formation x has a single cover: from the mask states where ranks
 // are whole-mask look-ups (Chunks 0), else from its count.
 template <unsigned Chunks>
@@ -311,39 +369,50 @@ std::int64_t count_losses(const EngineState& state, const std::uint8_t* states, 
 }
 
 // The uncovered formations as masks, unranked again only when the design has
-// changed since (a rejected move changes nothing). Moves late in a repair,
-// nearly all of them, see a handful of uncovered formations, and the gains of
-// an exchange are exactly those of them it would cover: far fewer than the
-// pairs it would rank.
+// changed since (a rejected move changes nothing), with, per number, the
+// set of those that hold it. Moves late in a repair, nearly all of them, see
+// a handful of uncovered formations, and the gains of an exchange are
+// exactly those of them it would cover: far fewer than the pairs it would
+// rank.
 class UncoveredMasks {
  public:
-  const NumberMask* refresh(const EngineState& state, std::uint64_t version) {
+  static constexpr std::size_t kMost = 64;  // formations the number sets hold
+
+  // False when more than kMost formations are uncovered.
+  bool refresh(const EngineState& state, std::uint64_t version) {
     if (version != version_) {
-      masks_.resize(state.uncovered.size());
-      for (std::size_t i = 0; i < masks_.size(); ++i) masks_[i] = state.rank.unrank(state.uncovered[i]);
       version_ = version;
+      const std::size_t n = state.uncovered.size();
+      if (n > kMost) return held_ = false;
+      std::fill(std::begin(holding_), std::end(holding_), std::uint64_t{0});
+      for (std::size_t i = 0; i < n; ++i) {
+        const NumberMask f = state.rank.unrank(state.uncovered[i]);
+        masks_[i] = f;
+        for (NumberMask rest = f; rest != 0; rest &= rest - 1) holding_[std::countr_zero(rest)] |= std::uint64_t{1} << i;
+      }
+      held_ = true;
     }
-    return masks_.data();
+    return held_;
+  }
+
+  // The uncovered formations that the exchange of out for in in `game` would
+  // cover: those that hold in, not out, and t - 1 numbers of the game (an
+  // uncovered formation holds fewer than t). Each is one pair in|a|b with
+  // count 0, a its numbers in the game and b the rest.
+  std::int64_t gains(NumberMask game, NumberMask out, NumberMask in, unsigned t) const {
+    std::int64_t gains = 0;
+    for (std::uint64_t i = holding_[std::countr_zero(in)] & ~holding_[std::countr_zero(out)]; i != 0; i &= i - 1) {
+      gains += bit_count(masks_[std::countr_zero(i)] & game) + 1 == t;
+    }
+    return gains;
   }
 
  private:
-  std::vector<NumberMask> masks_;
+  NumberMask masks_[kMost] = {};
+  std::uint64_t holding_[64] = {};  // per number: bit i when formation i holds it
   std::uint64_t version_ = ~std::uint64_t{0};
+  bool held_ = false;
 };
-
-// The uncovered formations that the exchange of out for in in `game` would
-// cover: those that hold in, not out, and t - 1 numbers of the game (an
-// uncovered formation holds fewer than t). Each is one pair in|a|b with
-// count 0, a its numbers in the game and b the rest.
-std::int64_t count_gains(const NumberMask* uncovered, std::size_t n, NumberMask game, NumberMask out, NumberMask in,
-                         unsigned t) {
-  std::int64_t gains = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const NumberMask f = uncovered[i];
-    gains += static_cast<std::int64_t>((f & in) != 0 && (f & out) == 0 && bit_count(f & game) + 1 == t);
-  }
-  return gains;
-}
 
 // Per (slot, out): the formations out|a|b with a single cover, b over all
 // m - t numbers outside the game, counted in all and per number they hold,
@@ -402,8 +471,9 @@ class LossMemo {
     for (std::size_t i = 0; i < entries_; ++i) table_[i * stride_] = kEmpty;
   }
 
-  // Whether the counts fit the entries' 16 bits.
-  static bool fits(std::size_t formations) { return formations <= 0xFFFF; }
+  // Whether an entry's fill, which ranks this many formations, is cheap enough
+  // against the loss count that stops at a sure rejection (and fits 16 bits).
+  static bool fits(std::size_t formations) { return formations <= 4096; }
 
  private:
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
@@ -484,6 +554,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   MaskStates mask_states(state);
   mask_states.rebuild(state);
   const std::uint8_t* states = mask_states.data();
+  const std::vector<NumberMask> a_patterns = subset_patterns(a_lister);
+  const bool pdep = short_moves && mask_states.on() && quick_pdep();
 
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
@@ -531,7 +603,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
         ++version;
         loss_memo.forget(slot, game);
-        greedy_memo.exchanged(out, in);
+        if (p.t < p.m) greedy_memo.exchanged(out, in);
       } else {
         if (state.gain_ranks.size() < pairs) {
           state.gain_ranks.resize(pairs);
@@ -557,9 +629,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
         };
         bool accept = true;
         bool ranked = false;  // whether gains and losses hold the pairs' ranks
-        if (scan_gains && state.uncovered.size() * 2 < pairs) {
-          const std::int64_t gained = count_gains(uncovered_masks.refresh(state, version), state.uncovered.size(),
-                                                  game, out, in, p.t);
+        if (scan_gains && uncovered_masks.refresh(state, version)) {
+          const std::int64_t gained = uncovered_masks.gains(game, out, in, p.t);
           std::int64_t delta;
           if (memo_losses) {
             delta = with_rank_chunks(state.rank, [&](auto chunks) {
@@ -579,11 +650,20 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
                     }) -
                     gained;
           }
-          if (delta > 0) accept = accept_worse(delta, temperature, state.rng);
+          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), state.rng);
         } else if (short_moves && mask_states.on()) {
-          list_b();
-          const std::int64_t delta = weigh_short_from_states(states, out, in, a_source, a_lister, b_list[0]);
-          if (delta > 0) accept = accept_worse(delta, temperature, state.rng);
+          // A single B: none (m = t) or all the other numbers.
+          const NumberMask b = b_lister.r() == 0 ? 0 : b_source;
+          std::int64_t delta;
+#ifdef ZELMOR_X86
+          if (pdep) {
+            delta = weigh_short_pdep(states, a_patterns.data(), a_count, a_source, in | b, out | b);
+          } else
+#endif
+          {
+            delta = weigh_short_from_states(states, out, in, a_source, a_lister, b);
+          }
+          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), state.rng);
         } else {
           list_b();
           bool sure_reject = false;
@@ -600,7 +680,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
             draw_unit(state.rng);
             accept = false;
           } else if (delta > 0) {
-            accept = accept_worse(delta, temperature, state.rng);
+            accept = accept_worse(delta, temperature, sure_factor(temperature), state.rng);
           }
         }
         if (accept) {
@@ -634,7 +714,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
           apply_swap(state, slot, out, in, gains, losses, pairs);
           mask_states.refresh(state, gains, pairs);
           mask_states.refresh(state, losses, pairs);
-          greedy_memo.exchanged(out, in);
+          if (p.t < p.m) greedy_memo.exchanged(out, in);
           ++version;
         }
       }

@@ -19,6 +19,16 @@ inline double peek_unit(const SplitMix64& g) {
   return copy.next_unit();
 }
 
-inline NumberMask draw_member(SplitMix64& g, NumberMask mask) { return g.pick_member(mask); }
+// pick_member without its loop for the first eight numbers it skips: the
+// count it skips is a fresh random number every move, and a loop over it
+// mispredicts its end about every other time, where eight steps that clear
+// the lowest number or keep the mask cost a few cycles.
+inline NumberMask draw_member(SplitMix64& g, NumberMask mask) {
+  std::uint64_t skip = g.next_index(bit_count(mask));
+#pragma GCC unroll 8
+  for (std::uint64_t j = 0; j < 8; ++j) mask &= mask - static_cast<NumberMask>(j < skip);
+  for (; skip > 8; --skip) mask &= mask - 1;
+  return lowest_number(mask);
+}
 
 }  // namespace zelmor

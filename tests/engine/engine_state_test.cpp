@@ -128,6 +128,34 @@ INSTANTIATE_TEST_SUITE_P(ParameterSets, RandomOperations,
                                            ParamsDto{8, 4, 4, 4}, ParamsDto{9, 5, 2, 4}, ParamsDto{8, 5, 1, 4},
                                            ParamsDto{12, 4, 2, 3}, ParamsDto{10, 6, 5, 6}));
 
+// Past 65,536 formations the updates of add_game and remove_game go in
+// batches ranked ahead, with and without the sole lists.
+TEST(EngineState, LargeSetsKeepEveryCountExactThroughBatchedUpdates) {
+  const ParamsDto p{22, 6, 3, 6};
+  std::mt19937_64 gen(5);
+  EngineState s = new_engine_state(p, 7);
+  ASSERT_GT(s.formation_count(), std::size_t{1} << 16);
+  s.collect_redundant = true;
+  for (int op = 0; op < 160; ++op) {
+    if (op == 80) keep_sole_lists(s);
+    std::uint32_t slot = 0;
+    do {
+      slot = s.games.empty() ? 0 : static_cast<std::uint32_t>(gen() % s.games.size());
+    } while (!s.games.empty() && s.present[slot] == 0);
+    const auto choice = gen() % 3;
+    if (s.game_count < 4 || choice == 0) {
+      add_game(s, random_game(gen, p));
+    } else if (choice == 1) {
+      remove_game(s, slot);
+    } else {
+      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+    }
+    if (op % 40 == 39) {
+      ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+    }
+  }
+}
+
 // The reduction keeps its sole lists with nothing uncovered, when the places
 // borrow the uncovered list's storage; games that uncover formations anyway
 // must still be counted, and dropping the lists gives the storage back.
@@ -391,6 +419,18 @@ TEST(FastDraws, MatchTheGeneratorsOwnDraws) {
     ASSERT_EQ(draw_unit(inlined), library.next_unit());
     const NumberMask mask = library.state | 1;
     ASSERT_EQ(draw_member(inlined, mask), library.pick_member(mask));
+  }
+  // Masks of 0 to 12 numbers, where the skipped count falls in the first
+  // steps that draw_member takes without a loop, and just past them.
+  for (int i = 0; i < 2000; ++i) {
+    NumberMask mask = 0;
+    for (NumberMask word = library.state; bit_count(mask) < static_cast<unsigned>(i % 13) && word != 0; word &= word - 1) {
+      mask |= lowest_number(word);
+    }
+    ASSERT_EQ(draw_member(inlined, mask), library.pick_member(mask)) << mask;
+    ASSERT_EQ(inlined.state, library.state);
+    library.next_u64();
+    inlined.state = library.state;
   }
 }
 
