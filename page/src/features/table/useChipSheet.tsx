@@ -37,6 +37,8 @@ function readFaces(probe: HTMLElement): { faces: ChipFace[]; text: ChipText[]; b
   for (const chip of chips) {
     const cs = getComputedStyle(chip);
     const box = chip.getBoundingClientRect();
+    // not laid out (the rows hidden): nothing to read yet
+    if (box.width === 0) return null;
     const digits = chip.firstElementChild as HTMLElement;
     const t = digits.getBoundingClientRect();
     // a box of no size sits on the text's baseline
@@ -48,9 +50,20 @@ function readFaces(probe: HTMLElement): { faces: ChipFace[]; text: ChipText[]; b
   return { faces, text, border };
 }
 
-/** Counts the changes the sheet must follow that React does not see: theme, pixel ratio, fonts. */
-function usePageLook(fonts: readonly string[]): number {
+/**
+ * Counts the changes the sheet must follow that React does not see: theme,
+ * pixel ratio, fonts, and the probe's size (it has none while the rows are
+ * not laid out).
+ */
+function usePageLook(fonts: readonly string[], probe: RefObject<HTMLSpanElement | null>): number {
   const [version, bump] = useReducer((x: number) => x + 1, 0);
+  useEffect(() => {
+    const chip = probe.current?.firstElementChild;
+    if (!chip || typeof ResizeObserver !== 'function') return;
+    const ro = new ResizeObserver(bump);
+    ro.observe(chip);
+    return () => ro.disconnect();
+  }, [probe]);
   useEffect(() => {
     const theme = new MutationObserver(bump);
     theme.observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme', 'class', 'style'] });
@@ -90,7 +103,7 @@ export function useChipSheet(lay: TableGeometry, v: number, firstChip: number): 
   const probe = useRef<HTMLSpanElement>(null);
   const [sheet, setSheet] = useState<ChipSheet | null>(null);
   const [fonts, setFonts] = useState<readonly string[]>([]);
-  const version = usePageLook(fonts);
+  const version = usePageLook(fonts, probe);
   // before the rows paint: a layout effect's update renders again before the frame is shown
   useLayoutEffect(() => {
     const el = probe.current;
