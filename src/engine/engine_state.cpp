@@ -11,10 +11,12 @@ namespace zelmor {
 namespace {
 
 // Visits the index of every formation meeting the game in at least t numbers,
-// in the order of covered_formations: j = t..min(m, k), then the j-subsets of
-// the game (outer), then the (m-j)-subsets of the other numbers (inner).
+// in the order of for_each_covered_formation: j = t..min(m, k), then the
+// j-subsets of the game (outer), then the (m-j)-subsets of the other numbers
+// (inner). Its own copy of that walk: built on the shared one, add_game and
+// remove_game ran 1-2 % more instructions.
 template <class Visit>
-void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& visit) {
+void for_each_covered_mask(const EngineState& state, NumberMask game, Visit&& visit) {
   const ParamsDto& p = state.params;
   const NumberMask outside = state.full_mask & ~game;
   const unsigned top = std::min(p.m, p.k);
@@ -22,11 +24,16 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
     if (p.m - j > p.v - p.k) continue;
     for_each_subset(game, j, [&](NumberMask a) {
       return for_each_subset(outside, p.m - j, [&](NumberMask b) {
-        visit(state.rank(a | b), a | b);
+        visit(a | b);
         return true;
       });
     });
   }
+}
+
+template <class Visit>
+void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& visit) {
+  for_each_covered_mask(state, game, [&](NumberMask f) { visit(state.rank(f), f); });
 }
 
 // Formations ahead whose counts are fetched early, and the sets large
@@ -41,8 +48,8 @@ constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 }
 
 // for_each_covered_index in the same order, for the updates of add_game and
-// remove_game: on a large set the formations are ranked a batch ahead, so
-// that their scattered counts can be fetched early.
+// remove_game: on a large set the formations are listed and ranked a batch
+// ahead, so that their scattered counts can be fetched early.
 template <class Visit>
 void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Visit&& visit) {
   if (state.formation_count() <= kAheadFormations) return for_each_covered_index(state, game, visit);
@@ -51,6 +58,11 @@ void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Vis
   NumberMask formations[kBatch];
   std::size_t n = 0;
   const auto flush = [&] {
+    // Ranked with the byte count fixed, one dispatch per batch.
+    with_rank_chunks(state.rank, [&](auto chunks) {
+      const FormationRanker::View rank = state.rank.view();
+      for (std::size_t i = 0; i < n; ++i) ranks[i] = rank.rank<decltype(chunks)::value>(formations[i]);
+    });
     for (std::size_t i = 0; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
     for (std::size_t i = 0; i < n; ++i) {
       if (i + kAhead < n) prefetch_counts(state, ranks[i + kAhead]);
@@ -58,50 +70,11 @@ void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Vis
     }
     n = 0;
   };
-  for_each_covered_index(state, game, [&](std::uint32_t f, NumberMask formation) {
-    ranks[n] = f;
+  for_each_covered_mask(state, game, [&](NumberMask formation) {
     formations[n] = formation;
     if (++n == kBatch) flush();
   });
   flush();
-}
-
-// The sole lists' upkeep: formation f (index and mask) joins or leaves the
-// list of the one game that covers it. A leaving formation's place is taken
-// by the list's last one, as the order of a list does not matter.
-[[gnu::always_inline]] inline void list_sole(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
-  std::vector<NumberMask>& list = state.sole_formations[slot];
-  state.sole_place[f] = static_cast<std::uint32_t>(list.size());
-  list.push_back(formation);
-}
-
-[[gnu::always_inline]] inline void unlist_sole(EngineState& state, std::uint32_t f, std::uint32_t slot) {
-  std::vector<NumberMask>& list = state.sole_formations[slot];
-  const std::uint32_t place = state.sole_place[f];
-  const NumberMask last = list.back();
-  list.pop_back();
-  if (place != list.size()) {
-    list[place] = last;
-    state.sole_place[state.rank(last)] = place;
-  }
-}
-
-// cover_formation and uncover_formation with the sole lists kept.
-[[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
-  const std::uint16_t count = state.cover_count[f];
-  if (count == 0) {
-    list_sole(state, f, formation, s);
-  } else if (count == 1) {
-    unlist_sole(state, f, state.cover_xor[f]);
-  }
-  cover_formation(state, f, s);
-}
-
-[[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
-  const std::uint16_t count = state.cover_count[f];
-  if (count == 1) unlist_sole(state, f, s);
-  uncover_formation(state, f, s);
-  if (count == 2) list_sole(state, f, formation, state.cover_xor[f]);
 }
 
 bool before(NumberMask a, NumberMask b) { return wheel_before(a, b); }
@@ -310,6 +283,10 @@ void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMa
     for (std::size_t i = 0; i < pairs; ++i) cover_formation(state, gains[i], slot);
     for (std::size_t i = 0; i < pairs; ++i) uncover_formation(state, losses[i], slot);
   }
+  finish_swap(state, slot, out, in);
+}
+
+void finish_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in) {
   const NumberMask old_game = state.games[slot];
   state.games[slot] = (old_game & ~out) | in;
   ++state.moved;

@@ -107,6 +107,9 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
 void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
                 const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs,
                 const NumberMask* gain_formations = nullptr, const NumberMask* loss_formations = nullptr);
+// What swap_number does after the counts: the new game, moved and the log
+// that patches best. For callers that apply the counts themselves.
+void finish_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in);
 // The present games in Wheel order.
 Wheel sorted_games(const EngineState& state);
 // Records the design as best when it is complete and smaller than the best.
@@ -160,5 +163,45 @@ void drop_sole_lists(EngineState& state);
     }
   }
 }
+
+// The sole lists' upkeep: formation f (index and mask) joins or leaves the
+// list of the one game that covers it. A leaving formation's place is taken
+// by the list's last one, as the order of a list does not matter.
+[[gnu::always_inline]] inline void list_sole(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
+  std::vector<NumberMask>& list = state.sole_formations[slot];
+  state.sole_place[f] = static_cast<std::uint32_t>(list.size());
+  list.push_back(formation);
+}
+
+[[gnu::always_inline]] inline void unlist_sole(EngineState& state, std::uint32_t f, std::uint32_t slot) {
+  std::vector<NumberMask>& list = state.sole_formations[slot];
+  const std::uint32_t place = state.sole_place[f];
+  const NumberMask last = list.back();
+  list.pop_back();
+  if (place != list.size()) {
+    list[place] = last;
+    state.sole_place[state.rank(last)] = place;
+  }
+}
+
+// cover_formation and uncover_formation with the sole lists kept (the
+// reduction applies its exchanges with them as it ranks them).
+[[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+  const std::uint16_t count = state.cover_count[f];
+  if (count == 0) {
+    list_sole(state, f, formation, s);
+  } else if (count == 1) {
+    unlist_sole(state, f, state.cover_xor[f]);
+  }
+  cover_formation(state, f, s);
+}
+
+[[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+  const std::uint16_t count = state.cover_count[f];
+  if (count == 1) unlist_sole(state, f, s);
+  uncover_formation(state, f, s);
+  if (count == 2) list_sole(state, f, formation, state.cover_xor[f]);
+}
+
 
 }  // namespace zelmor

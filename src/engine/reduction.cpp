@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -22,8 +23,6 @@ struct ExchangeLists {
   SubsetLister others_lister;       // m-t of the v-k-1 numbers neither in the game nor coming in
   std::vector<NumberMask> a_list;   // per exchange: a_lister's subsets
   std::vector<NumberMask> others;   // per exchange: others_lister's subsets
-  std::vector<NumberMask> gained;   // per exchange: the formations it gains
-  std::vector<NumberMask> lost;     // per exchange: the formations it loses
   std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
 };
 
@@ -73,38 +72,55 @@ template <class Bits>
   return candidates;
 }
 
-// swap_number, with the formations ranked from the stored subset lists.
-template <unsigned Chunks>
-void exchange_numbers(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
+// Formations ranked ahead of their count updates in an exchange, and how
+// far ahead their counts are fetched: a large set's counts lie far apart.
+constexpr std::size_t kRankBatch = 128;
+constexpr std::size_t kFetchAhead = 16;
+
+[[gnu::always_inline]] inline void fetch_counts(const EngineState& state, std::uint32_t f) {
+  __builtin_prefetch(state.cover_count.data() + f, 1);
+  __builtin_prefetch(state.cover_xor.data() + f, 1);
+}
+
+// Calls apply(rank, formation) for x | a | b over the A subsets (outer) and
+// the B subsets (inner), ranking a batch ahead and fetching its counts early.
+template <unsigned Chunks, class Apply>
+[[gnu::always_inline]] inline void for_each_exchanged(const EngineState& state, NumberMask x, const ExchangeLists& lists,
+                                                      Apply&& apply) {
   const FormationRanker::View rank = state.rank.view();
-  const NumberMask game = state.games[slot];
   const std::size_t a_count = lists.a_lister.count();
   const std::size_t b_count = lists.others_lister.count();
-  if (b_count == 0) return apply_swap(state, slot, out, in, nullptr, nullptr, 0);
-  lists.a_lister.list(game & ~out, lists.a_list.data());
-  lists.others_lister.list(state.full_mask & ~game & ~in, lists.others.data());
-  const std::size_t pairs = a_count * b_count;
-  if (state.gain_ranks.size() < pairs) {
-    state.gain_ranks.resize(pairs);
-    state.loss_ranks.resize(pairs);
-    lists.gained.resize(pairs);
-    lists.lost.resize(pairs);
-  }
-  std::uint32_t* gains = state.gain_ranks.data();
-  std::uint32_t* losses = state.loss_ranks.data();
-  NumberMask* gained = lists.gained.data();
-  NumberMask* lost = lists.lost.data();
-  std::size_t i = 0;
-  for (std::size_t x = 0; x < a_count; ++x) {
-    const NumberMask a = lists.a_list[x];
-    for (std::size_t y = 0; y < b_count; ++y, ++i) {
-      gained[i] = in | a | lists.others[y];
-      lost[i] = out | a | lists.others[y];
-      gains[i] = rank.rank<Chunks>(gained[i]);
-      losses[i] = rank.rank<Chunks>(lost[i]);
+  const NumberMask* others = lists.others.data();
+  std::uint32_t ranks[kRankBatch];
+  for (std::size_t i = 0; i < a_count; ++i) {
+    const NumberMask a = x | lists.a_list[i];
+    for (std::size_t from = 0; from < b_count; from += kRankBatch) {
+      const std::size_t n = std::min(kRankBatch, b_count - from);
+      for (std::size_t y = 0; y < n; ++y) ranks[y] = rank.rank<Chunks>(a | others[from + y]);
+      for (std::size_t y = 0; y < n && y < kFetchAhead; ++y) fetch_counts(state, ranks[y]);
+      for (std::size_t y = 0; y < n; ++y) {
+        if (y + kFetchAhead < n) fetch_counts(state, ranks[y + kFetchAhead]);
+        apply(ranks[y], a | others[from + y]);
+      }
     }
   }
-  apply_swap(state, slot, out, in, gains, losses, pairs, gained, lost);
+}
+
+// swap_number, with the formations ranked from the stored subset lists and
+// counted as they are ranked (gains first, then losses, in swap_number's
+// order), with the sole lists kept.
+template <unsigned Chunks>
+void exchange_numbers(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
+  const NumberMask game = state.games[slot];
+  if (lists.others_lister.count() != 0) {
+    lists.a_lister.list(game & ~out, lists.a_list.data());
+    lists.others_lister.list(state.full_mask & ~game & ~in, lists.others.data());
+    for_each_exchanged<Chunks>(state, in, lists,
+                               [&](std::uint32_t f, NumberMask formation) { cover_listed(state, f, formation, slot); });
+    for_each_exchanged<Chunks>(state, out, lists,
+                               [&](std::uint32_t f, NumberMask formation) { uncover_listed(state, f, formation, slot); });
+  }
+  finish_swap(state, slot, out, in);
 }
 
 void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
@@ -124,11 +140,20 @@ template <class Bits>
     swap_number(state, slot, leave, Bits::draw(state.rng, outside));
     return true;
   }
-  list_exact_sole<Bits>(state, slot, lists);
+  // With t = m every formation through the game lies inside it, so any
+  // sole one through `leave` leaves no candidate and none leaves all of
+  // outside: their union answers for every number at once.
+  NumberMask sole_union = 0;
+  if (state.params.t == state.params.m) {
+    for (const NumberMask f : state.sole_formations[slot]) sole_union |= f;
+  } else {
+    list_exact_sole<Bits>(state, slot, lists);
+  }
   for (NumberMask rest = game; rest != 0;) {
     const NumberMask leave = Bits::draw(state.rng, rest);
     ++state.moves;
-    const NumberMask candidates = listed_candidates(leave, outside, lists);
+    const NumberMask candidates = state.params.t == state.params.m ? ((leave & sole_union) != 0 ? 0 : outside)
+                                                                   : listed_candidates(leave, outside, lists);
     if (candidates != 0) {
       exchange(state, slot, leave, Bits::draw(state.rng, candidates), lists);
       return true;
@@ -174,7 +199,7 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
   ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1),
                       static_cast<std::size_t>(state.binomial(p.v - p.k, p.m - p.t)),
                       SubsetLister(p.v - p.k - 1, p.m - p.t),
-                      {}, {}, {}, {}, {}};
+                      {}, {}, {}};
   // Without B subsets an exchange changes no formation and lists no A
   // subsets, of which there can then be far too many to hold.
   if (lists.others_lister.count() != 0) lists.a_list.resize(lists.a_lister.count());

@@ -45,11 +45,7 @@ void SubsetLister::list(NumberMask mask, NumberMask* out) const {
       for (std::size_t i = 0; i < count_; ++i, index += 3) out[i] = member[index[0]] | member[index[1]] | member[index[2]];
       return;
     default:
-      for (std::size_t i = 0; i < count_; ++i) {
-        NumberMask s = 0;
-        for (unsigned j = 0; j < r_; ++j) s |= member[*index++];
-        out[i] = s;
-      }
+      for (std::size_t i = 0; i < count_; ++i, index += r_) out[i] = combination_of(member, index, r_);
   }
 }
 

@@ -35,15 +35,22 @@ class SubsetLister {
     NumberMask member[64];
     split_members(mask, member);
     const std::uint8_t* index = index_.data();
-    for (std::size_t i = 0; i < count_; ++i) {
-      NumberMask s = 0;
-      for (unsigned j = 0; j < r_; ++j) s |= member[*index++];
-      if (!visit(s)) return false;
+    for (std::size_t i = 0; i < count_; ++i, index += r_) {
+      if (!visit(combination_of(member, index, r_))) return false;
     }
     return true;
   }
 
  private:
+  // The subset a stored combination stands for: the members (as
+  // split_members writes them) at its r indices, together.
+  [[gnu::always_inline]] static NumberMask combination_of(const NumberMask* member, const std::uint8_t* index,
+                                                          unsigned r) {
+    NumberMask s = 0;
+    for (unsigned j = 0; j < r; ++j) s |= member[index[j]];
+    return s;
+  }
+
   unsigned n_ = 0;                    // numbers in each listed mask
   unsigned r_ = 0;                    // subset size
   std::size_t count_ = 0;             // C(n, r)
