@@ -42,18 +42,50 @@
 //    2.15 G instructions, the first round's 2.08 G; with it, 2.33 -> 2.01 s
 //    against the first round at load 22.
 //
-// Result then, side by side with the plain reading at load 13 (CPU s, medians
-// of five): anneal (12,6,4,4) 0.298 against 0.631 (2.1x), (15,6,4,5) 0.729
-// against 2.158 (3.0x), (15,6,4,6) 0.468 against 1.423 (3.0x); Rule
-// (20,10,5,5) 0.204 against 0.388 (1.9x), Rule (30,6,3,6) 2.35 against 4.91
-// (2.1x); geometric mean 2.4x. (25,15,14,15): construction 0.89 s against
-// 1.08 s, reduction 9.6 M exchange tries/s against 20 k.
+// The annealing's steps below were measured as whole bench-goals runs of each
+// build in turn, the best of five repetitions, at load 9-10 (CPU s). Most of
+// its moves are rejected and leave the design as it was, so what a move asks
+// of the design is kept until a change can move it:
+// 5. The greedy choice's top slots kept per formation, the losses per game
+//    and number taken out kept per (slot, out) with a count per number that
+//    could come in, the gains counted among the few uncovered formations,
+//    and the acceptance shortcut bounded without a logarithm: anneal
+//    (15,6,4,5) 0.688 -> 0.360 s, (15,6,4,6) 0.439 -> 0.176 s, (12,6,4,4)
+//    unchanged (0.228 -> 0.225 s).
+// 6. Those loss counts brought up to date by each accepted move instead of
+//    dropped (only the slots whose single covers it changes, and only their
+//    entries of the numbers such a formation holds), the greedy memo kept
+//    across exchanges that leave a formation's common numbers as they were,
+//    and sets of up to 16 numbers weighed from a cover count clamped to 2 per
+//    formation mask (one load where a rank and a count take two):
+//    (15,6,4,5) 0.360 -> 0.291 s (callgrind, no AVX-512, 200,000 moves per
+//    pass: 1.27 G -> 0.78 G instructions), (15,6,4,6) 0.176 -> 0.111 s,
+//    (12,6,4,4) 0.225 -> 0.217 s.
+// 7. Most acceptance tests decided from the draw's leading zeros (no
+//    division or exponential), gains counted through per-number sets of the
+//    uncovered formations, the short weighings' A subsets made by one pdep
+//    each where pdep is quick (not on AMD before family 19h), and a member
+//    drawn without a loop over the numbers it skips (that loop's end was
+//    mispredicted every other move): (15,6,4,5) 0.291 -> 0.251 s, (15,6,4,6)
+//    0.111 -> 0.094 s, (12,6,4,4) 0.217 -> 0.164 s.
+// 8. The generator in a local through the moves: within the noise (3 %).
+//
+// Result, side by side with the plain reading, seven runs of each in turn at
+// load 5-10 (CPU s, medians): anneal (12,6,4,4) 0.172 against 0.712 (4.1x),
+// (15,6,4,5) 0.274 against 2.018 (7.4x), (15,6,4,6) 0.104 against 1.378
+// (13.2x); the best runs: 0.159 against 0.601 (3.8x), 0.249 against 1.632
+// (6.6x), 0.096 against 1.031 (10.7x). The annealing's plain constants below
+// are these medians (before, 0.61, 1.61 and 1.15 s from the start of the
+// round). Before the annealing's steps, at load 13: Rule (20,10,5,5) 0.204
+// against 0.388 (1.9x), Rule (30,6,3,6) 2.35 against 4.91 (2.1x);
+// (25,15,14,15): construction 0.89 s against 1.08 s, reduction 9.6 M exchange
+// tries/s against 20 k (3.8 M at the start of this round).
 //
 // The construction and the reduction, a round of their own (CPU seconds of
 // whole zelmor-engine runs, the least of five taken in turn with the build
 // before the step, load 2-12; bench figures where they say so):
 //
-// 5. Each game's sole formations in a list of its own, kept through every
+// 9. Each game's sole formations in a list of its own, kept through every
 //    count change of the reduction (their places take the storage of the
 //    uncovered list, empty then): an exchange try reads the game's few sole
 //    formations instead of ranking the thousands through the number it takes
@@ -61,15 +93,15 @@
 //    sole-cover bits and their upkeep in every count update went. Bench at
 //    load 3: Rule (30,6,3,6) 2.10 -> 0.90 s, Rule (20,10,5,5) 0.186 ->
 //    0.092 s; (25,15,14,15) 9.6 M -> 14.1 M tries/s.
-// 6. best recorded after a removal only when read (a publication, the end),
+// 10. best recorded after a removal only when read (a publication, the end),
 //    patched by copying the runs of best between the changes; member draws
 //    by PDEP and bit counts by POPCNT where they are fast (chosen at run time,
 //    not on Zen 1 and 2): (22,12,11,12) at effort 1, the large set's shape at
-//    a fifth of its formations, 7.2 (before 5) -> 5.6 (after 5) -> 2.8 s.
-// 7. add_game and remove_game on sets past 65,536 formations: a batch of 256
+//    a fifth of its formations, 7.2 (before 9) -> 5.6 (after 9) -> 2.8 s.
+// 11. add_game and remove_game on sets past 65,536 formations: a batch of 256
 //    formations listed and ranked ahead, their counts fetched early: the
 //    construction and validation of (25,15,14,15) 1.07 -> 0.75 s.
-// 8. An exchange counted as it is ranked, a batch ahead with its counts
+// 12. An exchange counted as it is ranked, a batch ahead with its counts
 //    fetched early, without the lists of ranks in between; with t = m the
 //    union of a game's sole formations answers for all its numbers at once:
 //    Rule (30,6,3,6) 0.86 -> 0.79 s (medians of seven), Rule (20,10,5,5)
@@ -92,6 +124,19 @@
 // "one cover" for the annealing's weighing (no gain measurable under the load,
 // more upkeep per count change); the reduction's once-per-attempt listing for
 // m = t (Rule (20,10,5,5) 3.25 G -> 3.57 G instructions).
+// The annealing's, measured as its steps were: with t = m, the losses as one
+// count per slot and number kept exact through every change, and the loss
+// memo with the gain sets for the short moves ((12,6,4,4) 0.23 -> 0.26 s:
+// their upkeep per accepted move and their misses out of the first-level
+// cache cost more than the ten look-ups of a short weighing); four slot
+// draws at a time for the uniform choice (0.157 -> 0.192 s: the first draw
+// mostly finds a present slot); the greedy ties settled eight at a time with
+// AVX-512 (its chain of 64-bit multiplies is no faster than the scalar walk
+// that stops at the first success); the publication pace counted down in a
+// local, and the member draw's steps bounded by k or m (no difference
+// measurable). Weighing candidate moves on other threads was not tried: a
+// move now costs 45-90 ns, less than handing work to another core and back,
+// and the figures here are CPU seconds, which more threads would only raise.
 // In the construction and reduction round: fetching the counts early in
 // apply_swap from ranks listed beforehand (no gain measurable, min of five).
 // Not done: spreading one exchange try over cores (a try now reads a handful
@@ -118,10 +163,12 @@ namespace zelmor {
 namespace {
 
 // Plain reading, side by side with the start of this round at load average
-// 10-15: CPU seconds per whole run (medians of five).
-constexpr double kPlainAnneal12644 = 0.61;   // (12,6,4,4), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15645 = 1.61;   // (15,6,4,5), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15646 = 1.15;   // (15,6,4,6), seed 1, 300,000 moves per pass
+// 10-15: CPU seconds per whole run (medians of five); the annealing's three
+// measured again side by side with its last step (medians of seven, load
+// 5-10).
+constexpr double kPlainAnneal12644 = 0.712;  // (12,6,4,4), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15645 = 2.018;  // (15,6,4,5), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15646 = 1.378;  // (15,6,4,6), seed 1, 300,000 moves per pass
 constexpr double kPlainRule201055 = 0.39;    // Rule (20,10,5,5), seed 1
 constexpr double kPlainRule30636 = 4.09;     // Rule (30,6,3,6), seed 1
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.

@@ -21,9 +21,9 @@ namespace zelmor {
 
 namespace {
 
-std::uint32_t uniform_slot(EngineState& state) {
+std::uint32_t uniform_slot(const EngineState& state, SplitMix64& rng) {
   for (;;) {
-    const auto s = static_cast<std::uint32_t>(draw_index(state.rng, state.games.size()));
+    const auto s = static_cast<std::uint32_t>(draw_index(rng, state.games.size()));
     if (state.present[s] != 0) return s;
   }
 }
@@ -94,8 +94,9 @@ inline double sure_factor(double temperature) {
 // losses stop as soon as the acceptance test is sure to fail, which sets
 // sure_reject (the count is then partial and the state is not to be touched).
 template <unsigned Chunks>
-std::int64_t weigh_pairs(EngineState& state, NumberMask out, NumberMask in, const NumberMask* as, std::size_t a_count,
-                         const NumberMask* bs, std::size_t b_count, double temperature, bool& sure_reject) {
+std::int64_t weigh_pairs(EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in, const NumberMask* as,
+                         std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
+                         bool& sure_reject) {
   const FormationRanker::View rank = state.rank.view();
   std::uint32_t* gains = state.gain_ranks.data();
   std::uint32_t* losses = state.loss_ranks.data();
@@ -129,7 +130,7 @@ std::int64_t weigh_pairs(EngineState& state, NumberMask out, NumberMask in, cons
   auto lose = [&](std::uint32_t f) {
     if (count[f] != 1 || ++delta < 1) return false;
     if (!checked) {
-      reject_from = sure_rejection(state.rng, temperature);
+      reject_from = sure_rejection(rng, temperature);
       checked = true;
     }
     return delta >= reject_from;
@@ -210,11 +211,12 @@ std::int64_t weigh_short_exchange(EngineState& state, NumberMask out, NumberMask
   });
 }
 
-std::int64_t weigh_exchange(EngineState& state, NumberMask out, NumberMask in, const NumberMask* as,
-                            std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
-                            bool& sure_reject) {
+std::int64_t weigh_exchange(EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
+                            const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
+                            double temperature, bool& sure_reject) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
-    return weigh_pairs<decltype(chunks)::value>(state, out, in, as, a_count, bs, b_count, temperature, sure_reject);
+    return weigh_pairs<decltype(chunks)::value>(state, rng, out, in, as, a_count, bs, b_count, temperature,
+                                                sure_reject);
   });
 }
 
@@ -564,6 +566,10 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   // Changes whenever the design does: what the memos above are valid for.
   std::uint64_t version = 0;
 
+  // The generator in a local for the loop: in the state, every draw stores
+  // and reloads it, a chain of store forwards through each move's draws.
+  // The state's copy is brought up to date wherever the loop can leave.
+  SplitMix64 rng = state.rng;
   record_best(state);
   std::uint64_t target = state.game_count;
   std::uint32_t passes = 0;
@@ -571,7 +577,10 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
     if (state.uncovered.empty()) {
       // Completion: record, then shrink by the game that covers least alone.
       record_best(state);
-      if (state.game_count < 2) return true;
+      if (state.game_count < 2) {
+        state.rng = rng;
+        return true;
+      }
       remove_game(state, least_unique_slot(state));
       ++version;
       loss_memo.forget_all();
@@ -582,22 +591,25 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       passes = 0;
       continue;
     }
-    if (passes >= pass_limit) return true;
+    if (passes >= pass_limit) {
+      state.rng = rng;
+      return true;
+    }
     ++passes;
     double temperature = settings.start_temperature;
     for (std::uint64_t j = 0; j < settings.iterations && !state.uncovered.empty();) {
-      const std::uint32_t pick = state.uncovered[draw_index(state.rng, state.uncovered.size())];
+      const std::uint32_t pick = state.uncovered[draw_index(rng, state.uncovered.size())];
       const NumberMask formation = state.rank.unrank(pick);
       bool greedy = false;
-      if (p.t < p.m) greedy = draw_u64(state.rng) >= (std::uint64_t{1} << 61);
+      if (p.t < p.m) greedy = draw_u64(rng) >= (std::uint64_t{1} << 61);
       const std::uint32_t slot = greedy ? greedy_memo.choose(state.games.data(), state.present.data(),
-                                                             state.games.size(), formation, pick, state.rng)
-                                        : uniform_slot(state);
+                                                             state.games.size(), formation, pick, rng)
+                                        : uniform_slot(state, rng);
       ++j;
       ++state.moves;
       const NumberMask game = state.games[slot];
-      const NumberMask out = draw_member(state.rng, game & ~formation);
-      const NumberMask in = draw_member(state.rng, formation & ~game);
+      const NumberMask out = draw_member(rng, game & ~formation);
+      const NumberMask in = draw_member(rng, formation & ~game);
 
       if (pairs == 0) {
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
@@ -641,7 +653,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
             list_a();
             list_b();
             // Losses beyond the gains by the sure rejection need not be counted.
-            const std::int64_t reject = sure_rejection(state.rng, temperature);
+            const std::int64_t reject = sure_rejection(rng, temperature);
             const std::int64_t enough =
                 reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
             delta = with_rank_chunks(state.rank, [&](auto chunks) {
@@ -650,7 +662,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
                     }) -
                     gained;
           }
-          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), state.rng);
+          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
         } else if (short_moves && mask_states.on()) {
           // A single B: none (m = t) or all the other numbers.
           const NumberMask b = b_lister.r() == 0 ? 0 : b_source;
@@ -663,7 +675,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
           {
             delta = weigh_short_from_states(states, out, in, a_source, a_lister, b);
           }
-          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), state.rng);
+          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
         } else {
           list_b();
           bool sure_reject = false;
@@ -672,15 +684,15 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
             delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0]);
           } else {
             list_a();
-            delta = weigh_exchange(state, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
+            delta = weigh_exchange(state, rng, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
                                    sure_reject);
           }
           ranked = !sure_reject;
           if (sure_reject) {
-            draw_unit(state.rng);
+            draw_unit(rng);
             accept = false;
           } else if (delta > 0) {
-            accept = accept_worse(delta, temperature, sure_factor(temperature), state.rng);
+            accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
           }
         }
         if (accept) {
@@ -721,6 +733,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       temperature *= settings.cooling;
 
       if (pace.step(state, kAnnealingPeriod, per_move)) {
+        state.rng = rng;
         publish_progress(state, shared, Phase::Annealing, temperature, target, 0);
         if (shared.cancel.load(std::memory_order_relaxed)) return false;
         if (time_limit_reached(state, settings.time_limit)) return false;
