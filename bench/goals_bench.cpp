@@ -113,9 +113,13 @@
 // (30,6,3,6)): Rule (20,10,5,5) 0.045-0.074 s against 0.242-0.474 s, ratio
 // of the pairs 3.3x-10.5x, median 5.0x; Rule (30,6,3,6) 0.82-1.62 s against
 // 3.27-5.59 s, 2.4x-5.1x, median 3.5x (at load 3 0.82-0.90 s against the
-// recorded 4.09 s, 4.5x-5.0x): 4x on (30,6,3,6) is met only on a quiet
-// machine, as what is left of it (two thirds in the exchanges' ranks and
-// count updates) waits on the counts in memory, which the load slows most.
+// recorded 4.09 s, 4.5x-5.0x). Both at the same time, the plain run once
+// and this build four times meanwhile, at load 5-6: Rule (20,10,5,5) 0.064 s
+// (median of the four) against 0.406 s (6.3x), Rule (30,6,3,6) 1.19 s
+// against 5.50 s (4.6x). So 4x on (30,6,3,6) holds side by side, but not in
+// every pair of runs taken in turn: what is left of it (two thirds in the
+// exchanges' ranks and count updates) waits on the counts in memory, which
+// the load slows most.
 // (25,15,14,15) with a 60 s limit, one run each at load 6-9: construction
 // 0.58 s against 0.91 s, reduction 16.0 M exchange tries/s against 25.9 k.
 //
