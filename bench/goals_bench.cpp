@@ -81,6 +81,48 @@
 // (25,15,14,15): construction 0.89 s against 1.08 s, reduction 9.6 M exchange
 // tries/s against 20 k (3.8 M at the start of this round).
 //
+// The construction and the reduction, a round of their own (CPU seconds of
+// whole zelmor-engine runs, the least of five taken in turn with the build
+// before the step, load 2-12; bench figures where they say so):
+//
+// 9. Each game's sole formations in a list of its own, kept through every
+//    count change of the reduction (their places take the storage of the
+//    uncovered list, empty then): an exchange try reads the game's few sole
+//    formations instead of ranking the thousands through the number it takes
+//    out, of which one in two thousand had one cover for (30,6,3,6). The
+//    sole-cover bits and their upkeep in every count update went. Bench at
+//    load 3: Rule (30,6,3,6) 2.10 -> 0.90 s, Rule (20,10,5,5) 0.186 ->
+//    0.092 s; (25,15,14,15) 9.6 M -> 14.1 M tries/s.
+// 10. best recorded after a removal only when read (a publication, the end),
+//    patched by copying the runs of best between the changes; member draws
+//    by PDEP and bit counts by POPCNT where they are fast (chosen at run time,
+//    not on Zen 1 and 2): (22,12,11,12) at effort 1, the large set's shape at
+//    a fifth of its formations, 7.2 (before 9) -> 5.6 (after 9) -> 2.8 s.
+// 11. add_game and remove_game on sets past 65,536 formations: a batch of 256
+//    formations listed and ranked ahead, their counts fetched early: the
+//    construction and validation of (25,15,14,15) 1.07 -> 0.75 s.
+// 12. An exchange counted as it is ranked, a batch ahead with its counts
+//    fetched early, without the lists of ranks in between; with t = m the
+//    union of a game's sole formations answers for all its numbers at once:
+//    Rule (30,6,3,6) 0.86 -> 0.79 s (medians of seven), Rule (20,10,5,5)
+//    0.05 -> 0.04 s (least of nine, in the clock's 10 ms steps).
+//
+// Result of this round, side by side with the plain reading (medians of five
+// per run, five pairs of runs taken in turn at load 4-11; the two builds'
+// figures move apart with the load, the plain one from 3.27 to 5.59 s on
+// (30,6,3,6)): Rule (20,10,5,5) 0.045-0.074 s against 0.242-0.474 s, ratio
+// of the pairs 3.3x-10.5x, median 5.0x; Rule (30,6,3,6) 0.82-1.62 s against
+// 3.27-5.59 s, 2.4x-5.1x, median 3.5x (at load 3 0.82-0.90 s against the
+// recorded 4.09 s, 4.5x-5.0x). Both at the same time, the plain run once
+// and this build four times meanwhile, at load 5-6: Rule (20,10,5,5) 0.064 s
+// (median of the four) against 0.406 s (6.3x), Rule (30,6,3,6) 1.19 s
+// against 5.50 s (4.6x). So 4x on (30,6,3,6) holds side by side, but not in
+// every pair of runs taken in turn: what is left of it (two thirds in the
+// exchanges' ranks and count updates) waits on the counts in memory, which
+// the load slows most.
+// (25,15,14,15) with a 60 s limit, one run each at load 6-9: construction
+// 0.58 s against 0.91 s, reduction 16.0 M exchange tries/s against 25.9 k.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,
@@ -99,6 +141,13 @@
 // measurable). Weighing candidate moves on other threads was not tried: a
 // move now costs 45-90 ns, less than handing work to another core and back,
 // and the figures here are CPU seconds, which more threads would only raise.
+// In the construction and reduction round: fetching the counts early in
+// apply_swap from ranks listed beforehand (no gain measurable, min of five).
+// Not done: spreading one exchange try over cores (a try now reads a handful
+// of listed formations, far below what a hand-over between threads costs,
+// and these figures are CPU time); the counts and their XOR side by side in
+// one entry, which would halve the cache lines an update touches but changes
+// the layout every phase reads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
