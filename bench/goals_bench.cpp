@@ -123,6 +123,15 @@
 // (25,15,14,15) with a 60 s limit, one run each at load 6-9: construction
 // 0.58 s against 0.91 s, reduction 16.0 M exchange tries/s against 25.9 k.
 //
+// Both rounds together, both builds at the same time on a quiet machine
+// (load 0.7-0.9, medians of five, 2026-12-16 18:44): anneal (12,6,4,4) 0.160
+// against 0.587 s (3.7x), (15,6,4,5) 0.250 against 1.41 s (5.6x), (15,6,4,6)
+// 0.099 against 1.00 s (10.1x); Rule (20,10,5,5) 0.044 against 0.250 s
+// (5.7x), Rule (30,6,3,6) 0.767 against 2.79 s (3.6x); geometric mean 5.3x.
+// Quiet, the plain reading runs 1.2-1.6x faster than its recorded figures,
+// which were taken under load, so this build's printed ratios (7.5x here)
+// stand above the side-by-side ones.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,
