@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { useEffect, useReducer } from 'react';
+import { useLayoutEffect, useReducer } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { setTransport, type Args } from '../../host/bridge';
 import { initialState, storeReducer, type StoreContextValue, type StoreState } from '../../store';
@@ -50,7 +50,8 @@ function Harness({ sel }: { sel: number[] | null }) {
     dialogos: ['exportar'],
     exportSel: sel,
   });
-  useEffect(() => {
+  // Recorded in the commit that shows it, so a wait on the page never sees an older store.
+  useLayoutEffect(() => {
     state = s;
   });
   const value: StoreContextValue = { s, d, atualizar: async () => {}, exec: async (fn) => fn() };

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { useEffect, useReducer } from 'react';
+import { useLayoutEffect, useReducer } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Options } from '../../host/types';
 import { initialState, storeReducer, type StoreContextValue, type StoreState } from '../../store';
@@ -21,7 +21,8 @@ function Harness({ options }: { options: Options }) {
     snap: snapshot({ options }),
     dialogos: ['opcoes'],
   });
-  useEffect(() => {
+  // Recorded in the commit that shows it, so a wait on the page never sees an older store.
+  useLayoutEffect(() => {
     state = s;
   });
   const exec: StoreContextValue['exec'] = async (fn) => {
