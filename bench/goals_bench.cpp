@@ -132,6 +132,14 @@
 // which were taken under load, so this build's printed ratios (7.5x here)
 // stand above the side-by-side ones.
 //
+// The annealing, a second round (bench-goals, CPU s, the least of fifteen
+// repetitions, three runs of each build taken in turn at load 2-3):
+// 13. The moves compiled a second time for POPCNT, BMI2 and LZCNT, chosen at
+//    run time where PDEP is quick, with a member drawn by one deposit of the
+//    drawn bit and the bit counts of the gains and the loss memo's upkeep
+//    kept inline: anneal (12,6,4,4) 0.155 -> 0.117 s, (15,6,4,5) 0.243 ->
+//    0.199 s, (15,6,4,6) 0.092 -> 0.080 s.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,

@@ -401,10 +401,11 @@ class UncoveredMasks {
   // cover: those that hold in, not out, and t - 1 numbers of the game (an
   // uncovered formation holds fewer than t). Each is one pair in|a|b with
   // count 0, a its numbers in the game and b the rest.
-  std::int64_t gains(NumberMask game, NumberMask out, NumberMask in, unsigned t) const {
+  template <class Bits>
+  [[gnu::always_inline]] std::int64_t gains(NumberMask game, NumberMask out, NumberMask in, unsigned t) const {
     std::int64_t gains = 0;
     for (std::uint64_t i = holding_[std::countr_zero(in)] & ~holding_[std::countr_zero(out)]; i != 0; i &= i - 1) {
-      gains += bit_count(masks_[std::countr_zero(i)] & game) + 1 == t;
+      gains += Bits::count(masks_[std::countr_zero(i)] & game) + 1 == t;
     }
     return gains;
   }
@@ -456,9 +457,10 @@ class LossMemo {
   }
   // Formation f (a mask) gained (by +1) or lost (-1) its single cover by the
   // slot with this game.
-  void sole_changed(std::uint32_t slot, NumberMask game, NumberMask f, int by) {
+  template <class Bits>
+  [[gnu::always_inline]] void sole_changed(std::uint32_t slot, NumberMask game, NumberMask f, int by) {
     const NumberMask inside = f & game;
-    if (bit_count(inside) != t_) return;  // met in more than t numbers: in no entry
+    if (Bits::count(inside) != t_) return;  // met in more than t numbers: in no entry
     const NumberMask outside = f & ~game;
     for (NumberMask rest = inside; rest != 0; rest &= rest - 1) {
       const std::uint64_t key = std::uint64_t{slot} * 64 + static_cast<unsigned>(std::countr_zero(rest));
@@ -524,9 +526,27 @@ class LossMemo {
   std::vector<std::uint64_t> table_;
 };
 
-}  // namespace
+// The bit counts and member draws of the moves: portable, or with POPCNT and
+// PDEP where the processor has them fast (a draw is then one deposit of the
+// drawn bit, where the portable one clears the bits below it one by one).
+struct PortableBits {
+  static unsigned count(NumberMask x) { return bit_count(x); }
+  static NumberMask draw(SplitMix64& rng, NumberMask mask) { return draw_member(rng, mask); }
+};
 
-bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+#ifdef ZELMOR_X86
+struct DepositBits {
+  [[gnu::target("popcnt,bmi2")]] static unsigned count(NumberMask x) {
+    return static_cast<unsigned>(__builtin_popcountll(x));
+  }
+  [[gnu::target("popcnt,bmi2")]] static NumberMask draw(SplitMix64& rng, NumberMask mask) {
+    return _pdep_u64(NumberMask{1} << draw_index(rng, count(mask)), mask);
+  }
+};
+#endif
+
+template <class Bits>
+[[gnu::always_inline]] inline bool anneal(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
   const ParamsDto p = state.params;
   const std::uint32_t pass_limit = settings.time_limit ? std::numeric_limits<std::uint32_t>::max() : 3;
   // A: the t-1 others of the game's k-1 kept numbers; B: the m-t numbers
@@ -608,8 +628,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       ++j;
       ++state.moves;
       const NumberMask game = state.games[slot];
-      const NumberMask out = draw_member(rng, game & ~formation);
-      const NumberMask in = draw_member(rng, formation & ~game);
+      const NumberMask out = Bits::draw(rng, game & ~formation);
+      const NumberMask in = Bits::draw(rng, formation & ~game);
 
       if (pairs == 0) {
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
@@ -642,7 +662,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
         bool accept = true;
         bool ranked = false;  // whether gains and losses hold the pairs' ranks
         if (scan_gains && uncovered_masks.refresh(state, version)) {
-          const std::int64_t gained = uncovered_masks.gains(game, out, in, p.t);
+          const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
           std::int64_t delta;
           if (memo_losses) {
             delta = with_rank_chunks(state.rank, [&](auto chunks) {
@@ -715,11 +735,11 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
             for (std::size_t i = 0; i < pairs; ++i) {
               if (count[gains[i]] == 1) {
                 const std::uint32_t d = cover[gains[i]];
-                loss_memo.sole_changed(d, games[d], state.rank.unrank(gains[i]), -1);
+                loss_memo.template sole_changed<Bits>(d, games[d], state.rank.unrank(gains[i]), -1);
               }
               if (count[losses[i]] == 2) {
                 const std::uint32_t d = cover[losses[i]] ^ slot;
-                loss_memo.sole_changed(d, games[d], state.rank.unrank(losses[i]), +1);
+                loss_memo.template sole_changed<Bits>(d, games[d], state.rank.unrank(losses[i]), +1);
               }
             }
           }
@@ -740,6 +760,26 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       }
     }
   }
+}
+
+bool anneal_portable(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+  return anneal<PortableBits>(state, shared, settings);
+}
+
+#ifdef ZELMOR_X86
+[[gnu::target("popcnt,bmi,bmi2,lzcnt")]] bool anneal_deposit(EngineState& state, SharedProgress& shared,
+                                                             const AnnealSettings& settings) {
+  return anneal<DepositBits>(state, shared, settings);
+}
+#endif
+
+}  // namespace
+
+bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+#ifdef ZELMOR_X86
+  if (__builtin_cpu_supports("popcnt") && quick_pdep()) return anneal_deposit(state, shared, settings);
+#endif
+  return anneal_portable(state, shared, settings);
 }
 
 }  // namespace zelmor
