@@ -3,16 +3,16 @@
 // fixed set reused as the range moves (a row that scrolls out lends its
 // element to the one that scrolls in), so a scroll step creates nothing and
 // re-renders only the rows that changed.
-import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
+import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type CSSProperties, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
 import { flushSync } from 'react-dom';
-import type { Row } from '../../host/types';
 import { FreqRow } from './FreqDisplay';
 import { ROW_H, chipPlacement, gridMarks, type TableGeometry } from './geometry';
 import { HighlightTicks } from './HighlightTicks';
-import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, bodyHeight, centreTop, drawnRange, ensureTop, slotCount, slotPosition, visibleHeight, wholeRows, type Range } from './paging';
+import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, bodyHeight, cachedRow, centreTop, drawnRange, ensureTop, slotCount, slotPosition, visibleHeight, wholeRows } from './paging';
 import { TableHead } from './TableHead';
 import { TableRow, type RowLook } from './TableRow';
 import { ChipProbe, useChipSheet } from './useChipSheet';
+import type { RowPages } from './useTableQueries';
 
 export interface RowsViewHandle {
   /** Scrolls position p to the middle. */
@@ -26,8 +26,7 @@ export interface RowsViewHandle {
 
 export interface RowsViewProps {
   total: number;
-  linhaEm(p: number): Row | undefined;
-  onFaixa(range: Range): void;
+  pages: RowPages;
   v: number;
   k: number;
   lay: TableGeometry;
@@ -60,7 +59,7 @@ function useAreaHeight(area: React.RefObject<HTMLDivElement | null>) {
 }
 
 export function RowsView(props: RowsViewProps) {
-  const { ref, total, linhaEm, onFaixa, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, freq, marcas } = props;
+  const { ref, total, pages, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, freq, marcas } = props;
   const { onPick, onFreq, onKeyDown, onContextMenu } = props;
   const area = useRef<HTMLDivElement>(null);
   const areaH = useAreaHeight(area);
@@ -87,7 +86,9 @@ export function RowsView(props: RowsViewProps) {
 
   // Also runs when onFaixa changes, which it does with the request key, so
   // the visible range is asked anew under a new key.
+  const { onFaixa } = pages;
   useEffect(() => onFaixa({ first, end }), [first, end, onFaixa]);
+  const cache = useSyncExternalStore(pages.subscribe, pages.cache);
 
   // Re-render only when the first drawn row changes, not at every pixel; and
   // at once, inside the scroll event, so the frame that shows the new scroll
@@ -122,7 +123,7 @@ export function RowsView(props: RowsViewProps) {
   for (let slot = 0; slot < slots; slot++) {
     const p = slotPosition(slot, first, slots);
     if (p >= end) continue;
-    const row = linhaEm(p);
+    const row = cachedRow(cache, pages.key, p);
     lines.push(
       <TableRow
         key={slot}
