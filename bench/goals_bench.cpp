@@ -139,6 +139,13 @@
 //    drawn bit and the bit counts of the gains and the loss memo's upkeep
 //    kept inline: anneal (12,6,4,4) 0.155 -> 0.117 s, (15,6,4,5) 0.243 ->
 //    0.199 s, (15,6,4,6) 0.092 -> 0.080 s.
+// 14. An accepted exchange applied by the annealing itself: each game's
+//    single-cover count moved by a select and an addition of 0 or 1 (whether
+//    a formation had one cover is even odds, a branch mispredicted every
+//    other time), the slot's own count in a register, and the mask states
+//    written as each count changes instead of in a second pass that unranks
+//    (least of twenty, four runs in turn at load 3): (12,6,4,4) 0.119 ->
+//    0.112 s, (15,6,4,5) 0.202 -> 0.192 s, (15,6,4,6) 0.082 -> 0.077 s.
 //
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and

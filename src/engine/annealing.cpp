@@ -89,17 +89,32 @@ inline double sure_factor(double temperature) {
   return temperature > 0 ? temperature * 0.6931471805599453 * (1 + 1e-9) : -1.0;
 }
 
-// The change in uncovered formations the exchange would make (gains in
-// gain_ranks, losses in loss_ranks, pair by pair). Gains are counted in full;
+// The formations an exchange changes, pair by pair (a outer, b inner): the
+// ranks of in|a|b and out|a|b, as apply_swap takes them, and their masks.
+struct ExchangeFormations {
+  std::vector<std::uint32_t> gains, losses;
+  std::vector<NumberMask> gain_masks, loss_masks;
+
+  void reserve(std::size_t pairs) {
+    if (gains.size() >= pairs) return;
+    gains.resize(pairs);
+    losses.resize(pairs);
+    gain_masks.resize(pairs);
+    loss_masks.resize(pairs);
+  }
+};
+
+// The change in uncovered formations the exchange would make (the ranks of
+// its gains and losses in `formations`). Gains are counted in full;
 // losses stop as soon as the acceptance test is sure to fail, which sets
 // sure_reject (the count is then partial and the state is not to be touched).
 template <unsigned Chunks>
-std::int64_t weigh_pairs(EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in, const NumberMask* as,
-                         std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
-                         bool& sure_reject) {
+std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
+                         const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
+                         double temperature, ExchangeFormations& formations, bool& sure_reject) {
   const FormationRanker::View rank = state.rank.view();
-  std::uint32_t* gains = state.gain_ranks.data();
-  std::uint32_t* losses = state.loss_ranks.data();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
   const std::uint16_t* count = state.cover_count.data();
   const std::size_t pairs = a_count * b_count;
   std::int64_t delta = 0;
@@ -167,11 +182,11 @@ std::int64_t weigh_pairs(EngineState& state, const SplitMix64& rng, NumberMask o
 // are expanded from the lister's stored combinations as they are needed
 // instead of being written to a list first.
 template <unsigned Chunks, unsigned R>
-std::int64_t weigh_short(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                         const SubsetLister& a_lister, NumberMask b) {
+std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                         const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   const FormationRanker::View rank = state.rank.view();
-  std::uint32_t* gains = state.gain_ranks.data();
-  std::uint32_t* losses = state.loss_ranks.data();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
   const std::uint16_t* count = state.cover_count.data();
   NumberMask member[64];
   split_members(a_source, member);
@@ -194,29 +209,29 @@ std::int64_t weigh_short(EngineState& state, NumberMask out, NumberMask in, Numb
 }
 
 template <unsigned Chunks>
-std::int64_t weigh_short_r(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                           const SubsetLister& a_lister, NumberMask b) {
+std::int64_t weigh_short_r(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                           const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   switch (a_lister.r()) {
-    case 1: return weigh_short<Chunks, 1>(state, out, in, a_source, a_lister, b);
-    case 2: return weigh_short<Chunks, 2>(state, out, in, a_source, a_lister, b);
-    case 3: return weigh_short<Chunks, 3>(state, out, in, a_source, a_lister, b);
-    default: return weigh_short<Chunks, 0>(state, out, in, a_source, a_lister, b);
+    case 1: return weigh_short<Chunks, 1>(state, out, in, a_source, a_lister, b, formations);
+    case 2: return weigh_short<Chunks, 2>(state, out, in, a_source, a_lister, b, formations);
+    case 3: return weigh_short<Chunks, 3>(state, out, in, a_source, a_lister, b, formations);
+    default: return weigh_short<Chunks, 0>(state, out, in, a_source, a_lister, b, formations);
   }
 }
 
-std::int64_t weigh_short_exchange(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                                  const SubsetLister& a_lister, NumberMask b) {
+std::int64_t weigh_short_exchange(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                                  const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
-    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b);
+    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
   });
 }
 
-std::int64_t weigh_exchange(EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
+std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
                             const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
-                            double temperature, bool& sure_reject) {
+                            double temperature, ExchangeFormations& formations, bool& sure_reject) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
     return weigh_pairs<decltype(chunks)::value>(state, rng, out, in, as, a_count, bs, b_count, temperature,
-                                                sure_reject);
+                                                formations, sure_reject);
   });
 }
 
@@ -233,6 +248,7 @@ class MaskStates {
   }
   bool on() const { return !states_.empty(); }
   const std::uint8_t* data() const { return states_.data(); }
+  std::uint8_t* data() { return states_.data(); }
 
   void rebuild(const EngineState& state) {
     if (!on()) return;
@@ -336,21 +352,110 @@ template <unsigned Chunks>
   }
 }
 
-// Fills gains and losses with the ranks of in|a|b and out|a|b of every pair,
-// a outer and b inner: what apply_swap takes.
 template <unsigned Chunks>
 void rank_pairs(const EngineState& state, NumberMask out, NumberMask in, const NumberMask* as, std::size_t a_count,
-                const NumberMask* bs, std::size_t b_count, std::uint32_t* gains, std::uint32_t* losses) {
+                const NumberMask* bs, std::size_t b_count, ExchangeFormations& formations) {
   const FormationRanker::View rank = state.rank.view();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
+  NumberMask* gain_masks = formations.gain_masks.data();
+  NumberMask* loss_masks = formations.loss_masks.data();
   std::size_t i = 0;
   for (std::size_t x = 0; x < a_count; ++x) {
     const NumberMask with_in = in | as[x];
     const NumberMask with_out = out | as[x];
     for (std::size_t y = 0; y < b_count; ++y, ++i) {
-      gains[i] = rank.rank<Chunks>(with_in | bs[y]);
-      losses[i] = rank.rank<Chunks>(with_out | bs[y]);
+      gain_masks[i] = with_in | bs[y];
+      loss_masks[i] = with_out | bs[y];
+      gains[i] = rank.rank<Chunks>(gain_masks[i]);
+      losses[i] = rank.rank<Chunks>(loss_masks[i]);
     }
   }
+}
+
+// cover_formation over the gains, then uncover_formation over the losses,
+// outside the reduction (nobody collects redundant games, no sole lists are
+// kept), with the mask states brought up to date as each count changes (a
+// formation changes once: gains hold in, losses out). The slot's own count
+// is kept in a register through each pass, and the other games' counts
+// change by a select of the slot and an addition of 0 or 1: whether a
+// formation had one cover is even odds on many sets, a branch mispredicted
+// every other time; only emptied and filled formations branch, which are few.
+template <bool States>
+void apply_counts(EngineState& state, std::uint8_t* states, std::uint32_t s, const ExchangeFormations& formations,
+                  std::size_t pairs) {
+  std::uint16_t* count = state.cover_count.data();
+  std::uint32_t* cover = state.cover_xor.data();
+  std::uint32_t* unique = state.unique_count.data();
+  std::uint32_t* pos = state.uncovered_pos.data();
+  const std::uint32_t* gains = formations.gains.data();
+  const std::uint32_t* losses = formations.losses.data();
+  const NumberMask* gain_masks = formations.gain_masks.data();
+  const NumberMask* loss_masks = formations.loss_masks.data();
+  std::uint32_t own = unique[s];
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::uint32_t f = gains[i];
+    const std::uint16_t c = count[f];
+    const std::uint32_t sole = cover[f];
+    own += c == 0;
+    // The sole cover is another game (this one lacks `in`), so s stands in for none.
+    const std::uint32_t one = c == 1;
+    unique[s ^ ((sole ^ s) & (0 - one))] -= one;
+    if (c == 0) {
+      const std::uint32_t at = pos[f];
+      const std::uint32_t last = state.uncovered.back();
+      state.uncovered.pop_back();
+      if (last != f) {
+        state.uncovered[at] = last;
+        pos[last] = at;
+      }
+      pos[f] = kNoPosition;
+    }
+    count[f] = static_cast<std::uint16_t>(c + 1);
+    cover[f] = sole ^ s;
+    if constexpr (States) states[gain_masks[i]] = static_cast<std::uint8_t>(c + 1 < 2 ? c + 1 : 2);
+  }
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::uint32_t f = losses[i];
+    const auto c = static_cast<std::uint16_t>(count[f] - 1);
+    const std::uint32_t rest = cover[f] ^ s;
+    count[f] = c;
+    cover[f] = rest;
+    const std::uint32_t one = c == 1;
+    unique[s ^ ((rest ^ s) & (0 - one))] += one;
+    own -= c == 0;
+    if (c == 0 && pos[f] == kNoPosition) {
+      pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
+      state.uncovered.push_back(f);
+    }
+    if constexpr (States) states[loss_masks[i]] = static_cast<std::uint8_t>(c < 2 ? c : 2);
+  }
+  (void)gain_masks;
+  (void)loss_masks;
+  unique[s] = own;
+}
+
+// apply_swap for the annealing, with the mask states brought up to date as
+// each count changes (a formation is changed once: gains hold in, losses out).
+void apply_exchange(EngineState& state, MaskStates& mask_states, std::uint32_t slot, NumberMask out, NumberMask in,
+                    const ExchangeFormations& formations, std::size_t pairs) {
+  const std::uint32_t* gains = formations.gains.data();
+  const std::uint32_t* losses = formations.losses.data();
+  const NumberMask* gain_masks = formations.gain_masks.data();
+  const NumberMask* loss_masks = formations.loss_masks.data();
+  if (state.collect_redundant || state.sole_lists_kept) {
+    apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
+    mask_states.refresh(state, gains, pairs);
+    mask_states.refresh(state, losses, pairs);
+    return;
+  }
+  // Gains before losses: a formation is never counted uncovered in between.
+  if (mask_states.on()) {
+    apply_counts<true>(state, mask_states.data(), slot, formations, pairs);
+  } else {
+    apply_counts<false>(state, nullptr, slot, formations, pairs);
+  }
+  finish_swap(state, slot, out, in);
 }
 
 // The losses of the exchange (formations out|a|b with a single cover),
@@ -583,6 +688,7 @@ template <class Bits>
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace(state.work_per_publication);
   GreedyMemo greedy_memo;
+  ExchangeFormations formations;
   // Changes whenever the design does: what the memos above are valid for.
   std::uint64_t version = 0;
 
@@ -637,12 +743,7 @@ template <class Bits>
         loss_memo.forget(slot, game);
         if (p.t < p.m) greedy_memo.exchanged(out, in);
       } else {
-        if (state.gain_ranks.size() < pairs) {
-          state.gain_ranks.resize(pairs);
-          state.loss_ranks.resize(pairs);
-        }
-        std::uint32_t* gains = state.gain_ranks.data();
-        std::uint32_t* losses = state.loss_ranks.data();
+        formations.reserve(pairs);
         // Rejected moves leave the design as it was, so the next move often
         // draws the same game and numbers again: keep the lists then.
         const NumberMask a_source = game & ~out;
@@ -701,11 +802,11 @@ template <class Bits>
           bool sure_reject = false;
           std::int64_t delta;
           if (short_moves) {
-            delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0]);
+            delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0], formations);
           } else {
             list_a();
             delta = weigh_exchange(state, rng, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
-                                   sure_reject);
+                                   formations, sure_reject);
           }
           ranked = !sure_reject;
           if (sure_reject) {
@@ -721,9 +822,16 @@ template <class Bits>
             list_b();
             with_rank_chunks(state.rank, [&](auto chunks) {
               rank_pairs<decltype(chunks)::value>(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
-                                                  gains, losses);
+                                                  formations);
             });
+          } else if (memo_losses || mask_states.on() || state.sole_lists_kept) {
+            for (std::size_t i = 0; i < pairs; ++i) {
+              formations.gain_masks[i] = state.rank.unrank(formations.gains[i]);
+              formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
+            }
           }
+          const std::uint32_t* gains = formations.gains.data();
+          const std::uint32_t* losses = formations.losses.data();
           if (memo_losses) {
             // The slots whose single covers the exchange changes: the sole
             // cover of a formation it gains a second cover for, and the
@@ -735,17 +843,15 @@ template <class Bits>
             for (std::size_t i = 0; i < pairs; ++i) {
               if (count[gains[i]] == 1) {
                 const std::uint32_t d = cover[gains[i]];
-                loss_memo.template sole_changed<Bits>(d, games[d], state.rank.unrank(gains[i]), -1);
+                loss_memo.template sole_changed<Bits>(d, games[d], formations.gain_masks[i], -1);
               }
               if (count[losses[i]] == 2) {
                 const std::uint32_t d = cover[losses[i]] ^ slot;
-                loss_memo.template sole_changed<Bits>(d, games[d], state.rank.unrank(losses[i]), +1);
+                loss_memo.template sole_changed<Bits>(d, games[d], formations.loss_masks[i], +1);
               }
             }
           }
-          apply_swap(state, slot, out, in, gains, losses, pairs);
-          mask_states.refresh(state, gains, pairs);
-          mask_states.refresh(state, losses, pairs);
+          apply_exchange(state, mask_states, slot, out, in, formations, pairs);
           if (p.t < p.m) greedy_memo.exchanged(out, in);
           ++version;
         }
