@@ -325,6 +325,19 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
   }
   return delta;
 }
+
+// rank_pairs for the moves weighed by weigh_short_pdep (whole-mask ranks).
+[[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                 std::size_t count, NumberMask a_source, NumberMask in_b,
+                                                 NumberMask out_b, ExchangeFormations& formations) {
+  for (std::size_t x = 0; x < count; ++x) {
+    const NumberMask a = _pdep_u64(patterns[x], a_source);
+    formations.gain_masks[x] = in_b | a;
+    formations.loss_masks[x] = out_b | a;
+    formations.gains[x] = rank.rank<0>(in_b | a);
+    formations.losses[x] = rank.rank<0>(out_b | a);
+  }
+}
 #endif
 
 // Whether pdep is one quick instruction here: AMD's families before 19h
@@ -382,8 +395,8 @@ void rank_pairs(const EngineState& state, NumberMask out, NumberMask in, const N
 // formation had one cover is even odds on many sets, a branch mispredicted
 // every other time; only emptied and filled formations branch, which are few.
 template <bool States>
-void apply_counts(EngineState& state, std::uint8_t* states, std::uint32_t s, const ExchangeFormations& formations,
-                  std::size_t pairs) {
+void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
+                  const ExchangeFormations& formations, std::size_t pairs) {
   std::uint16_t* count = state.cover_count.data();
   std::uint32_t* cover = state.cover_xor.data();
   std::uint32_t* unique = state.unique_count.data();
@@ -404,9 +417,12 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::uint32_t s, con
     if (c == 0) {
       const std::uint32_t at = pos[f];
       const std::uint32_t last = state.uncovered.back();
+      const NumberMask last_mask = uncovered_masks.back();
       state.uncovered.pop_back();
+      uncovered_masks.pop_back();
       if (last != f) {
         state.uncovered[at] = last;
+        uncovered_masks[at] = last_mask;
         pos[last] = at;
       }
       pos[f] = kNoPosition;
@@ -427,18 +443,27 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::uint32_t s, con
     if (c == 0 && pos[f] == kNoPosition) {
       pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);
+      uncovered_masks.push_back(loss_masks[i]);
     }
     if constexpr (States) states[loss_masks[i]] = static_cast<std::uint8_t>(c < 2 ? c : 2);
   }
   (void)gain_masks;
-  (void)loss_masks;
   unique[s] = own;
 }
 
-// apply_swap for the annealing, with the mask states brought up to date as
-// each count changes (a formation is changed once: gains hold in, losses out).
-void apply_exchange(EngineState& state, MaskStates& mask_states, std::uint32_t slot, NumberMask out, NumberMask in,
-                    const ExchangeFormations& formations, std::size_t pairs) {
+// The masks of the uncovered formations, place by place as in
+// state.uncovered: a move draws its formation with one load from them, where
+// the formation's index and its unrank take two in a row.
+void list_uncovered(const EngineState& state, std::vector<NumberMask>& masks) {
+  masks.resize(state.uncovered.size());
+  for (std::size_t i = 0; i < masks.size(); ++i) masks[i] = state.rank.unrank(state.uncovered[i]);
+}
+
+// apply_swap for the annealing, with the mask states and the uncovered masks
+// brought up to date as each count changes.
+void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<NumberMask>& uncovered_masks,
+                    std::uint32_t slot, NumberMask out, NumberMask in, const ExchangeFormations& formations,
+                    std::size_t pairs) {
   const std::uint32_t* gains = formations.gains.data();
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
@@ -447,13 +472,14 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, std::uint32_t s
     apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
     mask_states.refresh(state, gains, pairs);
     mask_states.refresh(state, losses, pairs);
+    list_uncovered(state, uncovered_masks);
     return;
   }
   // Gains before losses: a formation is never counted uncovered in between.
   if (mask_states.on()) {
-    apply_counts<true>(state, mask_states.data(), slot, formations, pairs);
+    apply_counts<true>(state, mask_states.data(), uncovered_masks, slot, formations, pairs);
   } else {
-    apply_counts<false>(state, nullptr, slot, formations, pairs);
+    apply_counts<false>(state, nullptr, uncovered_masks, slot, formations, pairs);
   }
   finish_swap(state, slot, out, in);
 }
@@ -486,14 +512,14 @@ class UncoveredMasks {
   static constexpr std::size_t kMost = 64;  // formations the number sets hold
 
   // False when more than kMost formations are uncovered.
-  bool refresh(const EngineState& state, std::uint64_t version) {
+  bool refresh(const std::vector<NumberMask>& uncovered, std::uint64_t version) {
     if (version != version_) {
       version_ = version;
-      const std::size_t n = state.uncovered.size();
+      const std::size_t n = uncovered.size();
       if (n > kMost) return held_ = false;
       std::fill(std::begin(holding_), std::end(holding_), std::uint64_t{0});
       for (std::size_t i = 0; i < n; ++i) {
-        const NumberMask f = state.rank.unrank(state.uncovered[i]);
+        const NumberMask f = uncovered[i];
         masks_[i] = f;
         for (NumberMask rest = f; rest != 0; rest &= rest - 1) holding_[std::countr_zero(rest)] |= std::uint64_t{1} << i;
       }
@@ -678,6 +704,8 @@ template <class Bits>
   const bool memo_losses = scan_gains && LossMemo::fits(a_count * all_b_lister.count());
   LossMemo loss_memo(a_lister, all_b_lister, p, state.games.size());
   UncoveredMasks uncovered_masks;
+  std::vector<NumberMask> uncovered_list;  // the masks of state.uncovered
+  list_uncovered(state, uncovered_list);
   MaskStates mask_states(state);
   mask_states.rebuild(state);
   const std::uint8_t* states = mask_states.data();
@@ -712,6 +740,7 @@ template <class Bits>
       loss_memo.forget_all();
       greedy_memo.forget_all();
       mask_states.rebuild(state);
+      list_uncovered(state, uncovered_list);
       state.redundant.clear();
       target = state.game_count;
       passes = 0;
@@ -724,8 +753,9 @@ template <class Bits>
     ++passes;
     double temperature = settings.start_temperature;
     for (std::uint64_t j = 0; j < settings.iterations && !state.uncovered.empty();) {
-      const std::uint32_t pick = state.uncovered[draw_index(rng, state.uncovered.size())];
-      const NumberMask formation = state.rank.unrank(pick);
+      const std::size_t at = draw_index(rng, state.uncovered.size());
+      const std::uint32_t pick = state.uncovered[at];
+      const NumberMask formation = uncovered_list[at];
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(rng) >= (std::uint64_t{1} << 61);
       const std::uint32_t slot = greedy ? greedy_memo.choose(state.games.data(), state.present.data(),
@@ -762,7 +792,7 @@ template <class Bits>
         };
         bool accept = true;
         bool ranked = false;  // whether gains and losses hold the pairs' ranks
-        if (scan_gains && uncovered_masks.refresh(state, version)) {
+        if (scan_gains && uncovered_masks.refresh(uncovered_list, version)) {
           const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
           std::int64_t delta;
           if (memo_losses) {
@@ -817,14 +847,19 @@ template <class Bits>
           }
         }
         if (accept) {
-          if (!ranked) {
+          if (pdep) {
+#ifdef ZELMOR_X86
+            const NumberMask b = b_lister.r() == 0 ? 0 : b_source;
+            rank_short_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, in | b, out | b, formations);
+#endif
+          } else if (!ranked) {
             list_a();
             list_b();
             with_rank_chunks(state.rank, [&](auto chunks) {
               rank_pairs<decltype(chunks)::value>(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
                                                   formations);
             });
-          } else if (memo_losses || mask_states.on() || state.sole_lists_kept) {
+          } else {
             for (std::size_t i = 0; i < pairs; ++i) {
               formations.gain_masks[i] = state.rank.unrank(formations.gains[i]);
               formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
@@ -851,7 +886,7 @@ template <class Bits>
               }
             }
           }
-          apply_exchange(state, mask_states, slot, out, in, formations, pairs);
+          apply_exchange(state, mask_states, uncovered_list, slot, out, in, formations, pairs);
           if (p.t < p.m) greedy_memo.exchanged(out, in);
           ++version;
         }
