@@ -177,52 +177,64 @@ std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, Number
   return delta;
 }
 
+// The short weighings' walk over the A subsets: each of the lister's stored
+// combinations expanded into its subset as it is needed, instead of the
+// subsets being written to a list first, and weigh(x, a) of the x-th subset
+// a summed. The subset size is fixed at compile time where it is small, in
+// a function of its own per size and weighing, as the two weighings had
+// before they shared this walk (inlined into their callers, the loops
+// cost more instructions).
+template <unsigned R, class Weigh>
+std::int64_t sum_over_subsets(NumberMask a_source, const SubsetLister& a_lister, const Weigh& weigh) {
+  NumberMask member[64];
+  split_members(a_source, member);
+  const std::uint8_t* index = a_lister.indices();
+  const unsigned r = R == 0 ? a_lister.r() : R;
+  std::int64_t delta = 0;
+  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
+    NumberMask a = 0;
+    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
+    index += r;
+    delta += weigh(x, a);
+  }
+  return delta;
+}
+
+template <class Weigh>
+[[gnu::always_inline]] inline std::int64_t weigh_short_subsets(NumberMask a_source, const SubsetLister& a_lister,
+                                                               Weigh weigh) {
+  switch (a_lister.r()) {
+    case 1: return sum_over_subsets<1>(a_source, a_lister, weigh);
+    case 2: return sum_over_subsets<2>(a_source, a_lister, weigh);
+    case 3: return sum_over_subsets<3>(a_source, a_lister, weigh);
+    default: return sum_over_subsets<0>(a_source, a_lister, weigh);
+  }
+}
+
 // weigh_pairs for short lists with a single B, where no shortcut is taken:
-// gains and losses of each A subset are ranked together, and the A subsets
-// are expanded from the lister's stored combinations as they are needed
-// instead of being written to a list first.
-template <unsigned Chunks, unsigned R>
+// gains and losses of each A subset are ranked together.
+template <unsigned Chunks>
 std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
                          const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   const FormationRanker::View rank = state.rank.view();
   std::uint32_t* gains = formations.gains.data();
   std::uint32_t* losses = formations.losses.data();
   const std::uint16_t* count = state.cover_count.data();
-  NumberMask member[64];
-  split_members(a_source, member);
-  const std::uint8_t* index = a_lister.indices();
-  const unsigned r = R == 0 ? a_lister.r() : R;
   const NumberMask in_b = in | b;
   const NumberMask out_b = out | b;
-  std::int64_t delta = 0;
-  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
-    NumberMask a = 0;
-    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
-    index += r;
+  return weigh_short_subsets(a_source, a_lister, [=](std::size_t x, NumberMask a) {
     const std::uint32_t gain = rank.rank<Chunks>(in_b | a);
     const std::uint32_t loss = rank.rank<Chunks>(out_b | a);
     gains[x] = gain;
     losses[x] = loss;
-    delta += static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
-  }
-  return delta;
-}
-
-template <unsigned Chunks>
-std::int64_t weigh_short_r(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                           const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
-  switch (a_lister.r()) {
-    case 1: return weigh_short<Chunks, 1>(state, out, in, a_source, a_lister, b, formations);
-    case 2: return weigh_short<Chunks, 2>(state, out, in, a_source, a_lister, b, formations);
-    case 3: return weigh_short<Chunks, 3>(state, out, in, a_source, a_lister, b, formations);
-    default: return weigh_short<Chunks, 0>(state, out, in, a_source, a_lister, b, formations);
-  }
+    return static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
+  });
 }
 
 std::int64_t weigh_short_exchange(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
                                   const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
-    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
+    return weigh_short<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
   });
 }
 
@@ -270,33 +282,13 @@ class MaskStates {
 
 // weigh_short from the mask states, ranking nothing (only an accepted move
 // needs its ranks).
-template <unsigned R>
-std::int64_t weigh_short_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
-                                const SubsetLister& a_lister, NumberMask b) {
-  NumberMask member[64];
-  split_members(a_source, member);
-  const std::uint8_t* index = a_lister.indices();
-  const unsigned r = R == 0 ? a_lister.r() : R;
-  const NumberMask in_b = in | b;
-  const NumberMask out_b = out | b;
-  std::int64_t delta = 0;
-  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
-    NumberMask a = 0;
-    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
-    index += r;
-    delta += static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
-  }
-  return delta;
-}
-
 std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
                                      const SubsetLister& a_lister, NumberMask b) {
-  switch (a_lister.r()) {
-    case 1: return weigh_short_states<1>(states, out, in, a_source, a_lister, b);
-    case 2: return weigh_short_states<2>(states, out, in, a_source, a_lister, b);
-    case 3: return weigh_short_states<3>(states, out, in, a_source, a_lister, b);
-    default: return weigh_short_states<0>(states, out, in, a_source, a_lister, b);
-  }
+  const NumberMask in_b = in | b;
+  const NumberMask out_b = out | b;
+  return weigh_short_subsets(a_source, a_lister, [=](std::size_t, NumberMask a) {
+    return static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
+  });
 }
 
 // The A subsets as patterns of positions among the kept numbers (bit j: the
