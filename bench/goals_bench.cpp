@@ -132,6 +132,29 @@
 // which were taken under load, so this build's printed ratios (7.5x here)
 // stand above the side-by-side ones.
 //
+// The annealing, a second round (bench-goals, CPU s, the least of fifteen
+// repetitions, three runs of each build taken in turn at load 2-3):
+// 13. The moves compiled a second time for POPCNT, BMI2 and LZCNT, chosen at
+//    run time where PDEP is quick, with a member drawn by one deposit of the
+//    drawn bit and the bit counts of the gains and the loss memo's upkeep
+//    kept inline: anneal (12,6,4,4) 0.155 -> 0.117 s, (15,6,4,5) 0.243 ->
+//    0.199 s, (15,6,4,6) 0.092 -> 0.080 s.
+// 14. An accepted exchange applied by the annealing itself: each game's
+//    single-cover count moved by a select and an addition of 0 or 1 (whether
+//    a formation had one cover is even odds, a branch mispredicted every
+//    other time), the slot's own count in a register, and the mask states
+//    written as each count changes instead of in a second pass that unranks
+//    (least of twenty, four runs in turn at load 3): (12,6,4,4) 0.119 ->
+//    0.112 s, (15,6,4,5) 0.202 -> 0.192 s, (15,6,4,6) 0.082 -> 0.077 s.
+// 15. The uncovered formations' masks kept beside their list through the
+//    annealing's own exchanges (a move draws its formation in one load, not
+//    an index and its unrank in a row; the gain sets read them too), and an
+//    accepted short move ranked by the same deposits that weighed it
+//    instead of listing its subsets first: whole runs (cachegrind, no
+//    AVX-512) (12,6,4,4) 1.575 G -> 1.475 G instructions, (15,6,4,5) and
+//    (15,6,4,6) unchanged (2.22 G, 0.92-0.93 G); the time moved within the
+//    noise of a machine at load 3-4.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,

@@ -89,17 +89,32 @@ inline double sure_factor(double temperature) {
   return temperature > 0 ? temperature * 0.6931471805599453 * (1 + 1e-9) : -1.0;
 }
 
-// The change in uncovered formations the exchange would make (gains in
-// gain_ranks, losses in loss_ranks, pair by pair). Gains are counted in full;
+// The formations an exchange changes, pair by pair (a outer, b inner): the
+// ranks of in|a|b and out|a|b, as apply_swap takes them, and their masks.
+struct ExchangeFormations {
+  std::vector<std::uint32_t> gains, losses;
+  std::vector<NumberMask> gain_masks, loss_masks;
+
+  void reserve(std::size_t pairs) {
+    if (gains.size() >= pairs) return;
+    gains.resize(pairs);
+    losses.resize(pairs);
+    gain_masks.resize(pairs);
+    loss_masks.resize(pairs);
+  }
+};
+
+// The change in uncovered formations the exchange would make (the ranks of
+// its gains and losses in `formations`). Gains are counted in full;
 // losses stop as soon as the acceptance test is sure to fail, which sets
 // sure_reject (the count is then partial and the state is not to be touched).
 template <unsigned Chunks>
-std::int64_t weigh_pairs(EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in, const NumberMask* as,
-                         std::size_t a_count, const NumberMask* bs, std::size_t b_count, double temperature,
-                         bool& sure_reject) {
+std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
+                         const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
+                         double temperature, ExchangeFormations& formations, bool& sure_reject) {
   const FormationRanker::View rank = state.rank.view();
-  std::uint32_t* gains = state.gain_ranks.data();
-  std::uint32_t* losses = state.loss_ranks.data();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
   const std::uint16_t* count = state.cover_count.data();
   const std::size_t pairs = a_count * b_count;
   std::int64_t delta = 0;
@@ -167,11 +182,11 @@ std::int64_t weigh_pairs(EngineState& state, const SplitMix64& rng, NumberMask o
 // are expanded from the lister's stored combinations as they are needed
 // instead of being written to a list first.
 template <unsigned Chunks, unsigned R>
-std::int64_t weigh_short(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                         const SubsetLister& a_lister, NumberMask b) {
+std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                         const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   const FormationRanker::View rank = state.rank.view();
-  std::uint32_t* gains = state.gain_ranks.data();
-  std::uint32_t* losses = state.loss_ranks.data();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
   const std::uint16_t* count = state.cover_count.data();
   NumberMask member[64];
   split_members(a_source, member);
@@ -194,29 +209,29 @@ std::int64_t weigh_short(EngineState& state, NumberMask out, NumberMask in, Numb
 }
 
 template <unsigned Chunks>
-std::int64_t weigh_short_r(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                           const SubsetLister& a_lister, NumberMask b) {
+std::int64_t weigh_short_r(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                           const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   switch (a_lister.r()) {
-    case 1: return weigh_short<Chunks, 1>(state, out, in, a_source, a_lister, b);
-    case 2: return weigh_short<Chunks, 2>(state, out, in, a_source, a_lister, b);
-    case 3: return weigh_short<Chunks, 3>(state, out, in, a_source, a_lister, b);
-    default: return weigh_short<Chunks, 0>(state, out, in, a_source, a_lister, b);
+    case 1: return weigh_short<Chunks, 1>(state, out, in, a_source, a_lister, b, formations);
+    case 2: return weigh_short<Chunks, 2>(state, out, in, a_source, a_lister, b, formations);
+    case 3: return weigh_short<Chunks, 3>(state, out, in, a_source, a_lister, b, formations);
+    default: return weigh_short<Chunks, 0>(state, out, in, a_source, a_lister, b, formations);
   }
 }
 
-std::int64_t weigh_short_exchange(EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                                  const SubsetLister& a_lister, NumberMask b) {
+std::int64_t weigh_short_exchange(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                                  const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
-    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b);
+    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
   });
 }
 
-std::int64_t weigh_exchange(EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
+std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
                             const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
-                            double temperature, bool& sure_reject) {
+                            double temperature, ExchangeFormations& formations, bool& sure_reject) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
     return weigh_pairs<decltype(chunks)::value>(state, rng, out, in, as, a_count, bs, b_count, temperature,
-                                                sure_reject);
+                                                formations, sure_reject);
   });
 }
 
@@ -233,6 +248,7 @@ class MaskStates {
   }
   bool on() const { return !states_.empty(); }
   const std::uint8_t* data() const { return states_.data(); }
+  std::uint8_t* data() { return states_.data(); }
 
   void rebuild(const EngineState& state) {
     if (!on()) return;
@@ -309,6 +325,19 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
   }
   return delta;
 }
+
+// rank_pairs for the moves weighed by weigh_short_pdep (whole-mask ranks).
+[[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                 std::size_t count, NumberMask a_source, NumberMask in_b,
+                                                 NumberMask out_b, ExchangeFormations& formations) {
+  for (std::size_t x = 0; x < count; ++x) {
+    const NumberMask a = _pdep_u64(patterns[x], a_source);
+    formations.gain_masks[x] = in_b | a;
+    formations.loss_masks[x] = out_b | a;
+    formations.gains[x] = rank.rank<0>(in_b | a);
+    formations.losses[x] = rank.rank<0>(out_b | a);
+  }
+}
 #endif
 
 // Whether pdep is one quick instruction here: AMD's families before 19h
@@ -336,21 +365,123 @@ template <unsigned Chunks>
   }
 }
 
-// Fills gains and losses with the ranks of in|a|b and out|a|b of every pair,
-// a outer and b inner: what apply_swap takes.
 template <unsigned Chunks>
 void rank_pairs(const EngineState& state, NumberMask out, NumberMask in, const NumberMask* as, std::size_t a_count,
-                const NumberMask* bs, std::size_t b_count, std::uint32_t* gains, std::uint32_t* losses) {
+                const NumberMask* bs, std::size_t b_count, ExchangeFormations& formations) {
   const FormationRanker::View rank = state.rank.view();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
+  NumberMask* gain_masks = formations.gain_masks.data();
+  NumberMask* loss_masks = formations.loss_masks.data();
   std::size_t i = 0;
   for (std::size_t x = 0; x < a_count; ++x) {
     const NumberMask with_in = in | as[x];
     const NumberMask with_out = out | as[x];
     for (std::size_t y = 0; y < b_count; ++y, ++i) {
-      gains[i] = rank.rank<Chunks>(with_in | bs[y]);
-      losses[i] = rank.rank<Chunks>(with_out | bs[y]);
+      gain_masks[i] = with_in | bs[y];
+      loss_masks[i] = with_out | bs[y];
+      gains[i] = rank.rank<Chunks>(gain_masks[i]);
+      losses[i] = rank.rank<Chunks>(loss_masks[i]);
     }
   }
+}
+
+// cover_formation over the gains, then uncover_formation over the losses,
+// outside the reduction (nobody collects redundant games, no sole lists are
+// kept), with the mask states brought up to date as each count changes (a
+// formation changes once: gains hold in, losses out). The slot's own count
+// is kept in a register through each pass, and the other games' counts
+// change by a select of the slot and an addition of 0 or 1: whether a
+// formation had one cover is even odds on many sets, a branch mispredicted
+// every other time; only emptied and filled formations branch, which are few.
+template <bool States>
+void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
+                  const ExchangeFormations& formations, std::size_t pairs) {
+  std::uint16_t* count = state.cover_count.data();
+  std::uint32_t* cover = state.cover_xor.data();
+  std::uint32_t* unique = state.unique_count.data();
+  std::uint32_t* pos = state.uncovered_pos.data();
+  const std::uint32_t* gains = formations.gains.data();
+  const std::uint32_t* losses = formations.losses.data();
+  const NumberMask* gain_masks = formations.gain_masks.data();
+  const NumberMask* loss_masks = formations.loss_masks.data();
+  std::uint32_t own = unique[s];
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::uint32_t f = gains[i];
+    const std::uint16_t c = count[f];
+    const std::uint32_t sole = cover[f];
+    own += c == 0;
+    // The sole cover is another game (this one lacks `in`), so s stands in for none.
+    const std::uint32_t one = c == 1;
+    unique[s ^ ((sole ^ s) & (0 - one))] -= one;
+    if (c == 0) {
+      const std::uint32_t at = pos[f];
+      const std::uint32_t last = state.uncovered.back();
+      const NumberMask last_mask = uncovered_masks.back();
+      state.uncovered.pop_back();
+      uncovered_masks.pop_back();
+      if (last != f) {
+        state.uncovered[at] = last;
+        uncovered_masks[at] = last_mask;
+        pos[last] = at;
+      }
+      pos[f] = kNoPosition;
+    }
+    count[f] = static_cast<std::uint16_t>(c + 1);
+    cover[f] = sole ^ s;
+    if constexpr (States) states[gain_masks[i]] = static_cast<std::uint8_t>(c + 1 < 2 ? c + 1 : 2);
+  }
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::uint32_t f = losses[i];
+    const auto c = static_cast<std::uint16_t>(count[f] - 1);
+    const std::uint32_t rest = cover[f] ^ s;
+    count[f] = c;
+    cover[f] = rest;
+    const std::uint32_t one = c == 1;
+    unique[s ^ ((rest ^ s) & (0 - one))] += one;
+    own -= c == 0;
+    if (c == 0 && pos[f] == kNoPosition) {
+      pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
+      state.uncovered.push_back(f);
+      uncovered_masks.push_back(loss_masks[i]);
+    }
+    if constexpr (States) states[loss_masks[i]] = static_cast<std::uint8_t>(c < 2 ? c : 2);
+  }
+  (void)gain_masks;
+  unique[s] = own;
+}
+
+// The masks of the uncovered formations, place by place as in
+// state.uncovered: a move draws its formation with one load from them, where
+// the formation's index and its unrank take two in a row.
+void list_uncovered(const EngineState& state, std::vector<NumberMask>& masks) {
+  masks.resize(state.uncovered.size());
+  for (std::size_t i = 0; i < masks.size(); ++i) masks[i] = state.rank.unrank(state.uncovered[i]);
+}
+
+// apply_swap for the annealing, with the mask states and the uncovered masks
+// brought up to date as each count changes.
+void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<NumberMask>& uncovered_masks,
+                    std::uint32_t slot, NumberMask out, NumberMask in, const ExchangeFormations& formations,
+                    std::size_t pairs) {
+  const std::uint32_t* gains = formations.gains.data();
+  const std::uint32_t* losses = formations.losses.data();
+  const NumberMask* gain_masks = formations.gain_masks.data();
+  const NumberMask* loss_masks = formations.loss_masks.data();
+  if (state.collect_redundant || state.sole_lists_kept) {
+    apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
+    mask_states.refresh(state, gains, pairs);
+    mask_states.refresh(state, losses, pairs);
+    list_uncovered(state, uncovered_masks);
+    return;
+  }
+  // Gains before losses: a formation is never counted uncovered in between.
+  if (mask_states.on()) {
+    apply_counts<true>(state, mask_states.data(), uncovered_masks, slot, formations, pairs);
+  } else {
+    apply_counts<false>(state, nullptr, uncovered_masks, slot, formations, pairs);
+  }
+  finish_swap(state, slot, out, in);
 }
 
 // The losses of the exchange (formations out|a|b with a single cover),
@@ -381,14 +512,14 @@ class UncoveredMasks {
   static constexpr std::size_t kMost = 64;  // formations the number sets hold
 
   // False when more than kMost formations are uncovered.
-  bool refresh(const EngineState& state, std::uint64_t version) {
+  bool refresh(const std::vector<NumberMask>& uncovered, std::uint64_t version) {
     if (version != version_) {
       version_ = version;
-      const std::size_t n = state.uncovered.size();
+      const std::size_t n = uncovered.size();
       if (n > kMost) return held_ = false;
       std::fill(std::begin(holding_), std::end(holding_), std::uint64_t{0});
       for (std::size_t i = 0; i < n; ++i) {
-        const NumberMask f = state.rank.unrank(state.uncovered[i]);
+        const NumberMask f = uncovered[i];
         masks_[i] = f;
         for (NumberMask rest = f; rest != 0; rest &= rest - 1) holding_[std::countr_zero(rest)] |= std::uint64_t{1} << i;
       }
@@ -401,10 +532,11 @@ class UncoveredMasks {
   // cover: those that hold in, not out, and t - 1 numbers of the game (an
   // uncovered formation holds fewer than t). Each is one pair in|a|b with
   // count 0, a its numbers in the game and b the rest.
-  std::int64_t gains(NumberMask game, NumberMask out, NumberMask in, unsigned t) const {
+  template <class Bits>
+  [[gnu::always_inline]] std::int64_t gains(NumberMask game, NumberMask out, NumberMask in, unsigned t) const {
     std::int64_t gains = 0;
     for (std::uint64_t i = holding_[std::countr_zero(in)] & ~holding_[std::countr_zero(out)]; i != 0; i &= i - 1) {
-      gains += bit_count(masks_[std::countr_zero(i)] & game) + 1 == t;
+      gains += Bits::count(masks_[std::countr_zero(i)] & game) + 1 == t;
     }
     return gains;
   }
@@ -456,9 +588,10 @@ class LossMemo {
   }
   // Formation f (a mask) gained (by +1) or lost (-1) its single cover by the
   // slot with this game.
-  void sole_changed(std::uint32_t slot, NumberMask game, NumberMask f, int by) {
+  template <class Bits>
+  [[gnu::always_inline]] void sole_changed(std::uint32_t slot, NumberMask game, NumberMask f, int by) {
     const NumberMask inside = f & game;
-    if (bit_count(inside) != t_) return;  // met in more than t numbers: in no entry
+    if (Bits::count(inside) != t_) return;  // met in more than t numbers: in no entry
     const NumberMask outside = f & ~game;
     for (NumberMask rest = inside; rest != 0; rest &= rest - 1) {
       const std::uint64_t key = std::uint64_t{slot} * 64 + static_cast<unsigned>(std::countr_zero(rest));
@@ -524,9 +657,27 @@ class LossMemo {
   std::vector<std::uint64_t> table_;
 };
 
-}  // namespace
+// The bit counts and member draws of the moves: portable, or with POPCNT and
+// PDEP where the processor has them fast (a draw is then one deposit of the
+// drawn bit, where the portable one clears the bits below it one by one).
+struct PortableBits {
+  static unsigned count(NumberMask x) { return bit_count(x); }
+  static NumberMask draw(SplitMix64& rng, NumberMask mask) { return draw_member(rng, mask); }
+};
 
-bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+#ifdef ZELMOR_X86
+struct DepositBits {
+  [[gnu::target("popcnt,bmi2")]] static unsigned count(NumberMask x) {
+    return static_cast<unsigned>(__builtin_popcountll(x));
+  }
+  [[gnu::target("popcnt,bmi2")]] static NumberMask draw(SplitMix64& rng, NumberMask mask) {
+    return _pdep_u64(NumberMask{1} << draw_index(rng, count(mask)), mask);
+  }
+};
+#endif
+
+template <class Bits>
+[[gnu::always_inline]] inline bool anneal(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
   const ParamsDto p = state.params;
   const std::uint32_t pass_limit = settings.time_limit ? std::numeric_limits<std::uint32_t>::max() : 3;
   // A: the t-1 others of the game's k-1 kept numbers; B: the m-t numbers
@@ -553,6 +704,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   const bool memo_losses = scan_gains && LossMemo::fits(a_count * all_b_lister.count());
   LossMemo loss_memo(a_lister, all_b_lister, p, state.games.size());
   UncoveredMasks uncovered_masks;
+  std::vector<NumberMask> uncovered_list;  // the masks of state.uncovered
+  list_uncovered(state, uncovered_list);
   MaskStates mask_states(state);
   mask_states.rebuild(state);
   const std::uint8_t* states = mask_states.data();
@@ -563,6 +716,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace(state.work_per_publication);
   GreedyMemo greedy_memo;
+  ExchangeFormations formations;
   // Changes whenever the design does: what the memos above are valid for.
   std::uint64_t version = 0;
 
@@ -586,6 +740,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       loss_memo.forget_all();
       greedy_memo.forget_all();
       mask_states.rebuild(state);
+      list_uncovered(state, uncovered_list);
       state.redundant.clear();
       target = state.game_count;
       passes = 0;
@@ -598,8 +753,9 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
     ++passes;
     double temperature = settings.start_temperature;
     for (std::uint64_t j = 0; j < settings.iterations && !state.uncovered.empty();) {
-      const std::uint32_t pick = state.uncovered[draw_index(rng, state.uncovered.size())];
-      const NumberMask formation = state.rank.unrank(pick);
+      const std::size_t at = draw_index(rng, state.uncovered.size());
+      const std::uint32_t pick = state.uncovered[at];
+      const NumberMask formation = uncovered_list[at];
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(rng) >= (std::uint64_t{1} << 61);
       const std::uint32_t slot = greedy ? greedy_memo.choose(state.games.data(), state.present.data(),
@@ -608,8 +764,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       ++j;
       ++state.moves;
       const NumberMask game = state.games[slot];
-      const NumberMask out = draw_member(rng, game & ~formation);
-      const NumberMask in = draw_member(rng, formation & ~game);
+      const NumberMask out = Bits::draw(rng, game & ~formation);
+      const NumberMask in = Bits::draw(rng, formation & ~game);
 
       if (pairs == 0) {
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
@@ -617,12 +773,7 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
         loss_memo.forget(slot, game);
         if (p.t < p.m) greedy_memo.exchanged(out, in);
       } else {
-        if (state.gain_ranks.size() < pairs) {
-          state.gain_ranks.resize(pairs);
-          state.loss_ranks.resize(pairs);
-        }
-        std::uint32_t* gains = state.gain_ranks.data();
-        std::uint32_t* losses = state.loss_ranks.data();
+        formations.reserve(pairs);
         // Rejected moves leave the design as it was, so the next move often
         // draws the same game and numbers again: keep the lists then.
         const NumberMask a_source = game & ~out;
@@ -641,8 +792,8 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
         };
         bool accept = true;
         bool ranked = false;  // whether gains and losses hold the pairs' ranks
-        if (scan_gains && uncovered_masks.refresh(state, version)) {
-          const std::int64_t gained = uncovered_masks.gains(game, out, in, p.t);
+        if (scan_gains && uncovered_masks.refresh(uncovered_list, version)) {
+          const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
           std::int64_t delta;
           if (memo_losses) {
             delta = with_rank_chunks(state.rank, [&](auto chunks) {
@@ -681,11 +832,11 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
           bool sure_reject = false;
           std::int64_t delta;
           if (short_moves) {
-            delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0]);
+            delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0], formations);
           } else {
             list_a();
             delta = weigh_exchange(state, rng, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
-                                   sure_reject);
+                                   formations, sure_reject);
           }
           ranked = !sure_reject;
           if (sure_reject) {
@@ -696,14 +847,26 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
           }
         }
         if (accept) {
-          if (!ranked) {
+          if (pdep) {
+#ifdef ZELMOR_X86
+            const NumberMask b = b_lister.r() == 0 ? 0 : b_source;
+            rank_short_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, in | b, out | b, formations);
+#endif
+          } else if (!ranked) {
             list_a();
             list_b();
             with_rank_chunks(state.rank, [&](auto chunks) {
               rank_pairs<decltype(chunks)::value>(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
-                                                  gains, losses);
+                                                  formations);
             });
+          } else {
+            for (std::size_t i = 0; i < pairs; ++i) {
+              formations.gain_masks[i] = state.rank.unrank(formations.gains[i]);
+              formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
+            }
           }
+          const std::uint32_t* gains = formations.gains.data();
+          const std::uint32_t* losses = formations.losses.data();
           if (memo_losses) {
             // The slots whose single covers the exchange changes: the sole
             // cover of a formation it gains a second cover for, and the
@@ -715,17 +878,15 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
             for (std::size_t i = 0; i < pairs; ++i) {
               if (count[gains[i]] == 1) {
                 const std::uint32_t d = cover[gains[i]];
-                loss_memo.sole_changed(d, games[d], state.rank.unrank(gains[i]), -1);
+                loss_memo.template sole_changed<Bits>(d, games[d], formations.gain_masks[i], -1);
               }
               if (count[losses[i]] == 2) {
                 const std::uint32_t d = cover[losses[i]] ^ slot;
-                loss_memo.sole_changed(d, games[d], state.rank.unrank(losses[i]), +1);
+                loss_memo.template sole_changed<Bits>(d, games[d], formations.loss_masks[i], +1);
               }
             }
           }
-          apply_swap(state, slot, out, in, gains, losses, pairs);
-          mask_states.refresh(state, gains, pairs);
-          mask_states.refresh(state, losses, pairs);
+          apply_exchange(state, mask_states, uncovered_list, slot, out, in, formations, pairs);
           if (p.t < p.m) greedy_memo.exchanged(out, in);
           ++version;
         }
@@ -740,6 +901,26 @@ bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSetti
       }
     }
   }
+}
+
+bool anneal_portable(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+  return anneal<PortableBits>(state, shared, settings);
+}
+
+#ifdef ZELMOR_X86
+[[gnu::target("popcnt,bmi,bmi2,lzcnt")]] bool anneal_deposit(EngineState& state, SharedProgress& shared,
+                                                             const AnnealSettings& settings) {
+  return anneal<DepositBits>(state, shared, settings);
+}
+#endif
+
+}  // namespace
+
+bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+#ifdef ZELMOR_X86
+  if (__builtin_cpu_supports("popcnt") && quick_pdep()) return anneal_deposit(state, shared, settings);
+#endif
+  return anneal_portable(state, shared, settings);
 }
 
 }  // namespace zelmor

@@ -69,8 +69,11 @@ test('Tab opens the table, which draws only the visible rows and asks for pages 
   await script("document.querySelector('.rows-area').scrollTop = 850 * 23");
   await waitFor('.trow[data-row="860"]');
   await waitUntil(async () => !(await script("return [...document.querySelectorAll('.trow .tidx')].some((e) => e.textContent === '…')")), 'placeholders stay');
-  // the row elements are reused as the range moves, so their document order is not the rows' order
-  const drawn = (await script("return [...document.querySelectorAll('.trow')].map((e) => Number(e.dataset.row))")).sort((x, y) => x - y);
+  // the row elements are reused as the range moves, so their document order is not the rows' order;
+  // a long step draws the visible rows first and the overscan once the scrolling pauses
+  const drawnRows = async () => (await script("return [...document.querySelectorAll('.trow')].map((e) => Number(e.dataset.row))")).sort((x, y) => x - y);
+  await waitUntil(async () => (await drawnRows())[0] >= 830, 'the rows above stay drawn');
+  const drawn = await drawnRows();
   assert.ok(drawn.length < 60 && drawn[0] >= 830 && drawn[0] <= 850, `drawn ${drawn[0]}..${drawn.at(-1)}`);
   // the chips are drawn on a canvas that carries the numbers as its label
   assert.deepEqual(await numbersOf(860), (await rowOf(860)).numbers);

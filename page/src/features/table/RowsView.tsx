@@ -2,17 +2,18 @@
 // placed at its offset in a box as high as all rows. The row elements are a
 // fixed set reused as the range moves (a row that scrolls out lends its
 // element to the one that scrolls in), so a scroll step creates nothing and
-// re-renders only the rows that changed.
-import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
+// re-renders only the rows that changed. A step longer than the overscan
+// (a fling, a page key, a jump to a row) draws only the visible rows.
+import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type CSSProperties, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
 import { flushSync } from 'react-dom';
-import type { Row } from '../../host/types';
 import { FreqRow } from './FreqDisplay';
 import { ROW_H, chipPlacement, gridMarks, type TableGeometry } from './geometry';
 import { HighlightTicks } from './HighlightTicks';
-import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, bodyHeight, centreTop, drawnRange, ensureTop, slotCount, slotPosition, visibleHeight, wholeRows, type Range } from './paging';
+import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, bodyHeight, cachedRow, centreTop, drawnRange, ensureTop, LEAN_STEP, slotCount, slotPositions, visibleHeight, visibleRange, wholeRows } from './paging';
 import { TableHead } from './TableHead';
 import { TableRow, type RowLook } from './TableRow';
 import { ChipProbe, useChipSheet } from './useChipSheet';
+import type { RowPages } from './useTableQueries';
 
 export interface RowsViewHandle {
   /** Scrolls position p to the middle. */
@@ -26,8 +27,7 @@ export interface RowsViewHandle {
 
 export interface RowsViewProps {
   total: number;
-  linhaEm(p: number): Row | undefined;
-  onFaixa(range: Range): void;
+  pages: RowPages;
   v: number;
   k: number;
   lay: TableGeometry;
@@ -59,14 +59,36 @@ function useAreaHeight(area: React.RefObject<HTMLDivElement | null>) {
   return h;
 }
 
+/** What the rows view last drew: the scroll position, whether only its visible rows, and each element's position. */
+interface Drawn {
+  top: number;
+  lean: boolean;
+  pos: readonly number[] | null;
+}
+
+/** How long the scrolling pauses before a long step's overscan is drawn. */
+const SETTLE_MS = 120;
+
+function nextDrawn(old: Drawn, top: number, areaH: number, total: number): Drawn {
+  const from = Math.floor(old.top / ROW_H);
+  const to = Math.floor(top / ROW_H);
+  if (from === to) return old;
+  if (Math.abs(to - from) <= LEAN_STEP) return { top, lean: false, pos: null };
+  const slots = slotCount(areaH);
+  const before = old.pos ?? slotPositions(null, old.lean ? visibleRange(old.top, areaH, total) : drawnRange(old.top, areaH, total), slots);
+  return { top, lean: true, pos: slotPositions(before, visibleRange(top, areaH, total), slots) };
+}
+
 export function RowsView(props: RowsViewProps) {
-  const { ref, total, linhaEm, onFaixa, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, freq, marcas } = props;
+  const { ref, total, pages, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, freq, marcas } = props;
   const { onPick, onFreq, onKeyDown, onContextMenu } = props;
   const area = useRef<HTMLDivElement>(null);
   const areaH = useAreaHeight(area);
-  const [scrollTop, setScrollTop] = useState(0);
-  const range = drawnRange(scrollTop, areaH, total);
+  const [drawn, setDrawn] = useState<Drawn>({ top: 0, lean: false, pos: null });
+  const slots = slotCount(areaH);
+  const range = drawn.lean ? visibleRange(drawn.top, areaH, total) : drawnRange(drawn.top, areaH, total);
   const { first, end } = range;
+  const positions = drawn.pos?.length === slots ? drawn.pos : slotPositions(null, range, slots);
   const visible = visibleHeight(areaH, lay.isGrid);
 
   useImperativeHandle(
@@ -87,15 +109,27 @@ export function RowsView(props: RowsViewProps) {
 
   // Also runs when onFaixa changes, which it does with the request key, so
   // the visible range is asked anew under a new key.
+  const { onFaixa } = pages;
   useEffect(() => onFaixa({ first, end }), [first, end, onFaixa]);
+  const cache = useSyncExternalStore(pages.subscribe, pages.cache);
 
   // Re-render only when the first drawn row changes, not at every pixel; and
   // at once, inside the scroll event, so the frame that shows the new scroll
-  // position already holds its rows.
+  // position already holds its rows. A long step draws the visible rows
+  // alone, and the overscan follows once the scrolling pauses.
+  const size = useRef({ areaH, total });
+  useLayoutEffect(() => {
+    size.current = { areaH, total };
+  });
   const onScroll = useCallback(() => {
     const top = area.current?.scrollTop ?? 0;
-    flushSync(() => setScrollTop((old) => (Math.floor(old / ROW_H) === Math.floor(top / ROW_H) ? old : top)));
+    flushSync(() => setDrawn((old) => nextDrawn(old, top, size.current.areaH, size.current.total)));
   }, []);
+  useEffect(() => {
+    if (!drawn.lean) return;
+    const t = setTimeout(() => setDrawn((d) => (d.lean ? { top: d.top, lean: false, pos: null } : d)), SETTLE_MS);
+    return () => clearTimeout(t);
+  }, [drawn]);
 
   const chips = useMemo(() => chipPlacement(lay, v, k), [lay, v, k]);
   const { sheet, probe } = useChipSheet(lay, v, chips.left(0));
@@ -118,11 +152,10 @@ export function RowsView(props: RowsViewProps) {
   } as CSSProperties;
 
   const lines = [];
-  const slots = slotCount(areaH);
   for (let slot = 0; slot < slots; slot++) {
-    const p = slotPosition(slot, first, slots);
-    if (p >= end) continue;
-    const row = linhaEm(p);
+    const p = positions[slot];
+    if (p >= total) continue;
+    const row = cachedRow(cache, pages.key, p);
     lines.push(
       <TableRow
         key={slot}

@@ -100,8 +100,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
             <RowsView
               ref={setRows}
               total={view.shown.count}
-              linhaEm={view.pages.linhaEm}
-              onFaixa={view.pages.onFaixa}
+              pages={view.pages}
               v={view.v}
               k={view.k}
               lay={view.lay}

@@ -15,6 +15,8 @@ import {
   rowTop,
   slotCount,
   slotPosition,
+  slotPositions,
+  visibleRange,
   tableQuery,
   visibleHeight,
   wholeRows,
@@ -53,6 +55,45 @@ describe('the drawn range', () => {
     const after = drawn(195);
     const changed = before.flatMap((p, s) => (p === after[s] ? [] : [[p, after[s]]]));
     expect(changed.sort((a, b) => a[0] - b[0])).toEqual([[192, 230], [193, 231], [194, 232]]);
+  });
+});
+
+describe('a long step', () => {
+  const slots = slotCount(500);
+  const sorted = (l: readonly number[]) => [...l].sort((a, b) => a - b);
+
+  it.each([
+    ['at the top', 0, 50_000, 0, 23],
+    ['between two rows', 4600 + 11, 50_000, 200, 223],
+    ['near the end', 4600, 210, 200, 210],
+    ['an empty wheel', 0, 0, 0, 0],
+  ])('draws only the visible rows, %s', (_name, scrollTop, total, first, end) => {
+    const r = visibleRange(scrollTop, 500, total);
+    expect(r).toEqual({ first, end });
+    // always inside what a short step draws, so the elements of both never collide
+    const d = drawnRange(scrollTop, 500, total);
+    expect(r.first >= d.first && r.end <= d.end).toBe(true);
+  });
+
+  it('gives the visible rows their elements and leaves the others where they were', () => {
+    const before = slotPositions(null, drawnRange(0, 500, 50_000), slots);
+    expect(sorted(before)).toEqual(Array.from({ length: slots }, (_, i) => i));
+    const visible = visibleRange(100 * 23, 500, 50_000);
+    const after = slotPositions(before, visible, slots);
+    const shown = after.filter((p) => p >= visible.first && p < visible.end);
+    expect(sorted(shown)).toEqual(Array.from({ length: 23 }, (_, i) => 100 + i));
+    // every other element still draws the row it drew, so nothing else renders
+    after.forEach((p, s) => {
+      if (p < visible.first || p >= visible.end) expect(p).toBe(before[s]);
+    });
+    expect(new Set(after).size).toBe(slots);
+  });
+
+  it('places every element anew without a previous placing, or after the area changed height', () => {
+    const r = drawnRange(4600, 500, 50_000);
+    const natural = Array.from({ length: slots }, (_, s) => slotPosition(s, r.first, slots));
+    expect(slotPositions(null, r, slots)).toEqual(natural);
+    expect(slotPositions([1, 2, 3], r, slots)).toEqual(natural);
   });
 });
 

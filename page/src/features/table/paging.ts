@@ -50,6 +50,32 @@ export function slotPosition(slot: number, first: number, slots: number): number
   return first + ((((slot - first) % slots) + slots) % slots);
 }
 
+/** The rows an area `areaH` px high shows at `scrollTop`, without overscan: what a fling draws. */
+export function visibleRange(scrollTop: number, areaH: number, total: number): Range {
+  const first = Math.floor(scrollTop / ROW_H);
+  const end = Math.min(total, first + Math.ceil(areaH / ROW_H) + 1);
+  return { first: Math.min(first, Math.max(0, end)), end };
+}
+
+/**
+ * The position each of `slots` row elements draws once `range` is drawn:
+ * the range's positions take their elements, and an element outside it
+ * keeps the position it drew before (`old`, null to place every element
+ * anew). A step longer than the overscan draws only the visible range this
+ * way, and the overscan once the scrolling pauses, since the rows it would
+ * draw above and below are passed over before anyone sees them.
+ */
+export function slotPositions(old: readonly number[] | null, range: Range, slots: number): number[] {
+  const keep = old !== null && old.length === slots;
+  return Array.from({ length: slots }, (_, s) => {
+    const p = slotPosition(s, range.first, slots);
+    return p < range.end || !keep ? p : old[s];
+  });
+}
+
+/** A step of more rows than this, between two scroll events, draws only the visible rows. */
+export const LEAN_STEP = OVERSCAN;
+
 /** The height rows can use: the area without the head and, in the grid, the frequency row. */
 export function visibleHeight(areaH: number, isGrid: boolean): number {
   return areaH - HEAD_H - (isGrid ? FREQ_ROW_H : 0);

@@ -1,11 +1,11 @@
 // The table's host questions. Each keeps only the answer to its latest
 // request: an answer that arrives after its inputs changed is dropped, and a
 // failure leaves what was there.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { api } from '../../host';
 import type { CheckDraw, Row, TableQuery } from '../../host/types';
 import { layoutFromHost, layoutPx, type EffectiveLayout } from './geometry';
-import { PAGE_SIZE, PageRequests, addPage, cachedRow, emptyCache, type Range } from './paging';
+import { PAGE_SIZE, PageRequests, addPage, emptyCache, type Range, type RowCache } from './paging';
 
 /** The width of an element, followed as it changes; `initial` until measured. */
 export function useElementWidth(initial: number): [number, (el: HTMLElement | null) => void] {
@@ -94,16 +94,47 @@ export function useDrawCheck(draw: readonly number[], base: string, wheelLen: nu
   return wanted ? result : null;
 }
 
+/** The pages of rows answered so far, for the one view that draws them. */
+export interface RowPages {
+  /** The request key the rows are asked under. */
+  key: string;
+  onFaixa(range: Range): void;
+  /** Calls `onPage` whenever a page of the current key arrives; returns its undo. */
+  subscribe(onPage: () => void): () => void;
+  cache(): RowCache;
+}
+
+/**
+ * Holds the answered pages outside React's state, so an arriving page
+ * re-renders only the view subscribed to it (and there only the rows it
+ * fills), not the dialog that owns the queries.
+ */
+class PageStore {
+  private now: RowCache = emptyCache;
+  private readonly listeners = new Set<() => void>();
+  readonly subscribe = (onPage: () => void) => {
+    this.listeners.add(onPage);
+    return () => void this.listeners.delete(onPage);
+  };
+  readonly cache = () => this.now;
+  add(key: string, current: string, page: number, rows: readonly Row[]) {
+    const next = addPage(this.now, key, current, page, rows);
+    if (next === this.now) return;
+    this.now = next;
+    for (const f of this.listeners) f();
+  }
+}
+
 /**
  * The rows of the table in pages of PAGE_SIZE, each page asked once per
  * request key; rows of another key never show.
  */
-export function useRowPages(key: string, query: TableQuery) {
-  const [cache, setCache] = useState(emptyCache);
+export function useRowPages(key: string, query: TableQuery): RowPages {
+  const [store] = useState(() => new PageStore());
   const asked = useRef(new PageRequests());
-  const latest = useRef({ key, query });
+  const latest = useRef(key);
   useLayoutEffect(() => {
-    latest.current = { key, query };
+    latest.current = key;
   });
 
   const onFaixa = useCallback(
@@ -111,12 +142,11 @@ export function useRowPages(key: string, query: TableQuery) {
       for (const p of asked.current.take(key, range)) {
         api
           .rows(p * PAGE_SIZE, PAGE_SIZE, query)
-          .then((page) => setCache((c) => addPage(c, key, latest.current.key, p, page.rows)))
+          .then((page) => store.add(key, latest.current, p, page.rows))
           .catch(() => undefined);
       }
     },
-    [key, query],
+    [key, query, store],
   );
-  const linhaEm = useCallback((p: number): Row | undefined => cachedRow(cache, key, p), [cache, key]);
-  return { linhaEm, onFaixa };
+  return useMemo(() => ({ key, onFaixa, subscribe: store.subscribe, cache: store.cache }), [key, onFaixa, store]);
 }
