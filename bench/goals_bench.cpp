@@ -146,6 +146,14 @@
 //    written as each count changes instead of in a second pass that unranks
 //    (least of twenty, four runs in turn at load 3): (12,6,4,4) 0.119 ->
 //    0.112 s, (15,6,4,5) 0.202 -> 0.192 s, (15,6,4,6) 0.082 -> 0.077 s.
+// 15. The uncovered formations' masks kept beside their list through the
+//    annealing's own exchanges (a move draws its formation in one load, not
+//    an index and its unrank in a row; the gain sets read them too), and an
+//    accepted short move ranked by the same deposits that weighed it
+//    instead of listing its subsets first: whole runs (cachegrind, no
+//    AVX-512) (12,6,4,4) 1.575 G -> 1.475 G instructions, (15,6,4,5) and
+//    (15,6,4,6) unchanged (2.22 G, 0.92-0.93 G); the time moved within the
+//    noise of a machine at load 3-4.
 //
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and

@@ -177,52 +177,64 @@ std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, Number
   return delta;
 }
 
+// The short weighings' walk over the A subsets: each of the lister's stored
+// combinations expanded into its subset as it is needed, instead of the
+// subsets being written to a list first, and weigh(x, a) of the x-th subset
+// a summed. The subset size is fixed at compile time where it is small, in
+// a function of its own per size and weighing, as the two weighings had
+// before they shared this walk (inlined into their callers, the loops
+// cost more instructions).
+template <unsigned R, class Weigh>
+std::int64_t sum_over_subsets(NumberMask a_source, const SubsetLister& a_lister, const Weigh& weigh) {
+  NumberMask member[64];
+  split_members(a_source, member);
+  const std::uint8_t* index = a_lister.indices();
+  const unsigned r = R == 0 ? a_lister.r() : R;
+  std::int64_t delta = 0;
+  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
+    NumberMask a = 0;
+    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
+    index += r;
+    delta += weigh(x, a);
+  }
+  return delta;
+}
+
+template <class Weigh>
+[[gnu::always_inline]] inline std::int64_t weigh_short_subsets(NumberMask a_source, const SubsetLister& a_lister,
+                                                               Weigh weigh) {
+  switch (a_lister.r()) {
+    case 1: return sum_over_subsets<1>(a_source, a_lister, weigh);
+    case 2: return sum_over_subsets<2>(a_source, a_lister, weigh);
+    case 3: return sum_over_subsets<3>(a_source, a_lister, weigh);
+    default: return sum_over_subsets<0>(a_source, a_lister, weigh);
+  }
+}
+
 // weigh_pairs for short lists with a single B, where no shortcut is taken:
-// gains and losses of each A subset are ranked together, and the A subsets
-// are expanded from the lister's stored combinations as they are needed
-// instead of being written to a list first.
-template <unsigned Chunks, unsigned R>
+// gains and losses of each A subset are ranked together.
+template <unsigned Chunks>
 std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
                          const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   const FormationRanker::View rank = state.rank.view();
   std::uint32_t* gains = formations.gains.data();
   std::uint32_t* losses = formations.losses.data();
   const std::uint16_t* count = state.cover_count.data();
-  NumberMask member[64];
-  split_members(a_source, member);
-  const std::uint8_t* index = a_lister.indices();
-  const unsigned r = R == 0 ? a_lister.r() : R;
   const NumberMask in_b = in | b;
   const NumberMask out_b = out | b;
-  std::int64_t delta = 0;
-  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
-    NumberMask a = 0;
-    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
-    index += r;
+  return weigh_short_subsets(a_source, a_lister, [=](std::size_t x, NumberMask a) {
     const std::uint32_t gain = rank.rank<Chunks>(in_b | a);
     const std::uint32_t loss = rank.rank<Chunks>(out_b | a);
     gains[x] = gain;
     losses[x] = loss;
-    delta += static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
-  }
-  return delta;
-}
-
-template <unsigned Chunks>
-std::int64_t weigh_short_r(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                           const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
-  switch (a_lister.r()) {
-    case 1: return weigh_short<Chunks, 1>(state, out, in, a_source, a_lister, b, formations);
-    case 2: return weigh_short<Chunks, 2>(state, out, in, a_source, a_lister, b, formations);
-    case 3: return weigh_short<Chunks, 3>(state, out, in, a_source, a_lister, b, formations);
-    default: return weigh_short<Chunks, 0>(state, out, in, a_source, a_lister, b, formations);
-  }
+    return static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
+  });
 }
 
 std::int64_t weigh_short_exchange(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
                                   const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
-    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
+    return weigh_short<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
   });
 }
 
@@ -270,33 +282,13 @@ class MaskStates {
 
 // weigh_short from the mask states, ranking nothing (only an accepted move
 // needs its ranks).
-template <unsigned R>
-std::int64_t weigh_short_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
-                                const SubsetLister& a_lister, NumberMask b) {
-  NumberMask member[64];
-  split_members(a_source, member);
-  const std::uint8_t* index = a_lister.indices();
-  const unsigned r = R == 0 ? a_lister.r() : R;
-  const NumberMask in_b = in | b;
-  const NumberMask out_b = out | b;
-  std::int64_t delta = 0;
-  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
-    NumberMask a = 0;
-    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
-    index += r;
-    delta += static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
-  }
-  return delta;
-}
-
 std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
                                      const SubsetLister& a_lister, NumberMask b) {
-  switch (a_lister.r()) {
-    case 1: return weigh_short_states<1>(states, out, in, a_source, a_lister, b);
-    case 2: return weigh_short_states<2>(states, out, in, a_source, a_lister, b);
-    case 3: return weigh_short_states<3>(states, out, in, a_source, a_lister, b);
-    default: return weigh_short_states<0>(states, out, in, a_source, a_lister, b);
-  }
+  const NumberMask in_b = in | b;
+  const NumberMask out_b = out | b;
+  return weigh_short_subsets(a_source, a_lister, [=](std::size_t, NumberMask a) {
+    return static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
+  });
 }
 
 // The A subsets as patterns of positions among the kept numbers (bit j: the
@@ -324,6 +316,19 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
     delta += static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
   }
   return delta;
+}
+
+// rank_pairs for the moves weighed by weigh_short_pdep (whole-mask ranks).
+[[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                 std::size_t count, NumberMask a_source, NumberMask in_b,
+                                                 NumberMask out_b, ExchangeFormations& formations) {
+  for (std::size_t x = 0; x < count; ++x) {
+    const NumberMask a = _pdep_u64(patterns[x], a_source);
+    formations.gain_masks[x] = in_b | a;
+    formations.loss_masks[x] = out_b | a;
+    formations.gains[x] = rank.rank<0>(in_b | a);
+    formations.losses[x] = rank.rank<0>(out_b | a);
+  }
 }
 #endif
 
@@ -382,8 +387,8 @@ void rank_pairs(const EngineState& state, NumberMask out, NumberMask in, const N
 // formation had one cover is even odds on many sets, a branch mispredicted
 // every other time; only emptied and filled formations branch, which are few.
 template <bool States>
-void apply_counts(EngineState& state, std::uint8_t* states, std::uint32_t s, const ExchangeFormations& formations,
-                  std::size_t pairs) {
+void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
+                  const ExchangeFormations& formations, std::size_t pairs) {
   std::uint16_t* count = state.cover_count.data();
   std::uint32_t* cover = state.cover_xor.data();
   std::uint32_t* unique = state.unique_count.data();
@@ -404,9 +409,12 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::uint32_t s, con
     if (c == 0) {
       const std::uint32_t at = pos[f];
       const std::uint32_t last = state.uncovered.back();
+      const NumberMask last_mask = uncovered_masks.back();
       state.uncovered.pop_back();
+      uncovered_masks.pop_back();
       if (last != f) {
         state.uncovered[at] = last;
+        uncovered_masks[at] = last_mask;
         pos[last] = at;
       }
       pos[f] = kNoPosition;
@@ -427,18 +435,27 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::uint32_t s, con
     if (c == 0 && pos[f] == kNoPosition) {
       pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);
+      uncovered_masks.push_back(loss_masks[i]);
     }
     if constexpr (States) states[loss_masks[i]] = static_cast<std::uint8_t>(c < 2 ? c : 2);
   }
   (void)gain_masks;
-  (void)loss_masks;
   unique[s] = own;
 }
 
-// apply_swap for the annealing, with the mask states brought up to date as
-// each count changes (a formation is changed once: gains hold in, losses out).
-void apply_exchange(EngineState& state, MaskStates& mask_states, std::uint32_t slot, NumberMask out, NumberMask in,
-                    const ExchangeFormations& formations, std::size_t pairs) {
+// The masks of the uncovered formations, place by place as in
+// state.uncovered: a move draws its formation with one load from them, where
+// the formation's index and its unrank take two in a row.
+void list_uncovered(const EngineState& state, std::vector<NumberMask>& masks) {
+  masks.resize(state.uncovered.size());
+  for (std::size_t i = 0; i < masks.size(); ++i) masks[i] = state.rank.unrank(state.uncovered[i]);
+}
+
+// apply_swap for the annealing, with the mask states and the uncovered masks
+// brought up to date as each count changes.
+void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<NumberMask>& uncovered_masks,
+                    std::uint32_t slot, NumberMask out, NumberMask in, const ExchangeFormations& formations,
+                    std::size_t pairs) {
   const std::uint32_t* gains = formations.gains.data();
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
@@ -447,13 +464,14 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, std::uint32_t s
     apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
     mask_states.refresh(state, gains, pairs);
     mask_states.refresh(state, losses, pairs);
+    list_uncovered(state, uncovered_masks);
     return;
   }
   // Gains before losses: a formation is never counted uncovered in between.
   if (mask_states.on()) {
-    apply_counts<true>(state, mask_states.data(), slot, formations, pairs);
+    apply_counts<true>(state, mask_states.data(), uncovered_masks, slot, formations, pairs);
   } else {
-    apply_counts<false>(state, nullptr, slot, formations, pairs);
+    apply_counts<false>(state, nullptr, uncovered_masks, slot, formations, pairs);
   }
   finish_swap(state, slot, out, in);
 }
@@ -486,14 +504,14 @@ class UncoveredMasks {
   static constexpr std::size_t kMost = 64;  // formations the number sets hold
 
   // False when more than kMost formations are uncovered.
-  bool refresh(const EngineState& state, std::uint64_t version) {
+  bool refresh(const std::vector<NumberMask>& uncovered, std::uint64_t version) {
     if (version != version_) {
       version_ = version;
-      const std::size_t n = state.uncovered.size();
+      const std::size_t n = uncovered.size();
       if (n > kMost) return held_ = false;
       std::fill(std::begin(holding_), std::end(holding_), std::uint64_t{0});
       for (std::size_t i = 0; i < n; ++i) {
-        const NumberMask f = state.rank.unrank(state.uncovered[i]);
+        const NumberMask f = uncovered[i];
         masks_[i] = f;
         for (NumberMask rest = f; rest != 0; rest &= rest - 1) holding_[std::countr_zero(rest)] |= std::uint64_t{1} << i;
       }
@@ -678,6 +696,8 @@ template <class Bits>
   const bool memo_losses = scan_gains && LossMemo::fits(a_count * all_b_lister.count());
   LossMemo loss_memo(a_lister, all_b_lister, p, state.games.size());
   UncoveredMasks uncovered_masks;
+  std::vector<NumberMask> uncovered_list;  // the masks of state.uncovered
+  list_uncovered(state, uncovered_list);
   MaskStates mask_states(state);
   mask_states.rebuild(state);
   const std::uint8_t* states = mask_states.data();
@@ -712,6 +732,7 @@ template <class Bits>
       loss_memo.forget_all();
       greedy_memo.forget_all();
       mask_states.rebuild(state);
+      list_uncovered(state, uncovered_list);
       state.redundant.clear();
       target = state.game_count;
       passes = 0;
@@ -724,8 +745,9 @@ template <class Bits>
     ++passes;
     double temperature = settings.start_temperature;
     for (std::uint64_t j = 0; j < settings.iterations && !state.uncovered.empty();) {
-      const std::uint32_t pick = state.uncovered[draw_index(rng, state.uncovered.size())];
-      const NumberMask formation = state.rank.unrank(pick);
+      const std::size_t at = draw_index(rng, state.uncovered.size());
+      const std::uint32_t pick = state.uncovered[at];
+      const NumberMask formation = uncovered_list[at];
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(rng) >= (std::uint64_t{1} << 61);
       const std::uint32_t slot = greedy ? greedy_memo.choose(state.games.data(), state.present.data(),
@@ -762,7 +784,7 @@ template <class Bits>
         };
         bool accept = true;
         bool ranked = false;  // whether gains and losses hold the pairs' ranks
-        if (scan_gains && uncovered_masks.refresh(state, version)) {
+        if (scan_gains && uncovered_masks.refresh(uncovered_list, version)) {
           const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
           std::int64_t delta;
           if (memo_losses) {
@@ -817,14 +839,19 @@ template <class Bits>
           }
         }
         if (accept) {
-          if (!ranked) {
+          if (pdep) {
+#ifdef ZELMOR_X86
+            const NumberMask b = b_lister.r() == 0 ? 0 : b_source;
+            rank_short_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, in | b, out | b, formations);
+#endif
+          } else if (!ranked) {
             list_a();
             list_b();
             with_rank_chunks(state.rank, [&](auto chunks) {
               rank_pairs<decltype(chunks)::value>(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
                                                   formations);
             });
-          } else if (memo_losses || mask_states.on() || state.sole_lists_kept) {
+          } else {
             for (std::size_t i = 0; i < pairs; ++i) {
               formations.gain_masks[i] = state.rank.unrank(formations.gains[i]);
               formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
@@ -851,7 +878,7 @@ template <class Bits>
               }
             }
           }
-          apply_exchange(state, mask_states, slot, out, in, formations, pairs);
+          apply_exchange(state, mask_states, uncovered_list, slot, out, in, formations, pairs);
           if (p.t < p.m) greedy_memo.exchanged(out, in);
           ++version;
         }

@@ -42,6 +42,7 @@ constexpr std::size_t kAhead = 16;
 constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 
 [[gnu::always_inline]] inline void prefetch_counts(const EngineState& state, std::uint32_t f) {
+  if (state.sole_lists_kept) return __builtin_prefetch(state.covers.data() + f, 1);
   __builtin_prefetch(state.cover_count.data() + f, 1);
   __builtin_prefetch(state.cover_xor.data() + f, 1);
   __builtin_prefetch(state.uncovered_pos.data() + f, 1);
@@ -324,18 +325,24 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
 }
 
 void keep_sole_lists(EngineState& state) {
+  const std::size_t n = state.formation_count();
+  // Nothing is uncovered during a reduction: the empty uncovered list's
+  // storage goes first, then the counts move into covers, then the places
+  // take the 4 bytes per formation the uncovered list gave up. On the way
+  // the lists hold 16 bytes per formation, before and after 14.
+  if (state.uncovered.empty()) state.uncovered = {};
+  state.covers.resize(n);
+  for (std::size_t f = 0; f < n; ++f) state.covers[f] = {state.cover_count[f], state.cover_xor[f]};
+  state.cover_count = {};
+  state.cover_xor = {};
   state.sole_formations.assign(state.games.size(), {});
-  // Nothing is uncovered during a reduction: the places then borrow the
-  // empty uncovered list's storage, allocated for every formation, and the
-  // lists cost only their entries.
-  if (state.uncovered.empty()) state.sole_place.swap(state.uncovered);
-  state.sole_place.resize(state.cover_count.size());
+  state.sole_place.resize(n);
   const ParamsDto& p = state.params;
   std::uint32_t f = 0;
   // The i-th m-subset of the colex walk is formation i.
   for (u128 x = (u128{1} << p.m) - 1; (x >> p.v) == 0; x = next_combination(x), ++f) {
-    if (state.cover_count[f] != 1) continue;
-    const std::uint32_t slot = state.cover_xor[f];
+    if (state.covers[f].count != 1) continue;
+    const std::uint32_t slot = state.covers[f].slots;
     state.sole_place[f] = static_cast<std::uint32_t>(state.sole_formations[slot].size());
     state.sole_formations[slot].push_back(static_cast<NumberMask>(x));
   }
@@ -345,11 +352,16 @@ void keep_sole_lists(EngineState& state) {
 void drop_sole_lists(EngineState& state) {
   state.sole_lists_kept = false;
   state.sole_formations = {};
-  if (state.uncovered.empty()) {
-    state.sole_place.clear();
-    state.sole_place.swap(state.uncovered);
-  }
   state.sole_place = {};
+  const std::size_t n = state.formation_count();
+  state.cover_count.resize(n);
+  state.cover_xor.resize(n);
+  for (std::size_t f = 0; f < n; ++f) {
+    state.cover_count[f] = state.covers[f].count;
+    state.cover_xor[f] = state.covers[f].slots;
+  }
+  state.covers = {};
+  state.uncovered.reserve(n);
 }
 
 Wheel sorted_games(const EngineState& state) {

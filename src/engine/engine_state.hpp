@@ -36,6 +36,7 @@ struct EngineState {
   std::vector<NumberMask> games;          // game per slot; stale in free slots
   std::vector<std::uint8_t> present;      // 1 when the slot holds a game
   std::vector<std::uint32_t> free_slots;  // freed slots, reused last-in first-out
+  // Empty while the sole lists are kept (then covers holds them):
   std::vector<std::uint16_t> cover_count;   // per formation: present games meeting it in >= t
   std::vector<std::uint32_t> cover_xor;     // per formation: XOR of those games' slots
   // Kept only while sole_lists_kept is set (the reduction): per slot, the
@@ -46,6 +47,15 @@ struct EngineState {
   std::vector<std::vector<NumberMask>> sole_formations;
   std::vector<std::uint32_t> sole_place;
   bool sole_lists_kept = false;
+  // While the sole lists are kept each formation's count and XOR sit side
+  // by side in one entry of 6 bytes, here: an update of the reduction then
+  // waits on one cache line instead of two. The other phases read the counts
+  // alone, which pack three times as densely apart.
+  struct [[gnu::packed]] Cover {
+    std::uint16_t count;
+    std::uint32_t slots;
+  };
+  std::vector<Cover> covers;
   std::vector<std::uint32_t> unique_count;  // per slot: formations it alone covers
   std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition
@@ -79,12 +89,14 @@ struct EngineState {
   std::vector<std::uint32_t> gain_ranks;  // scratch of swap_number: formations gained
   std::vector<std::uint32_t> loss_ranks;  // scratch of swap_number: formations lost
 
-  std::size_t formation_count() const { return cover_count.size(); }
+  // Of every phase: cover_count is empty while the sole lists are kept.
+  std::size_t formation_count() const { return uncovered_pos.size(); }
 };
 
 // Bytes of the per-formation lists per formation: cover_count, cover_xor,
-// uncovered and uncovered_pos. The sole lists add 8 bytes per formation with
-// one cover; their places take the uncovered list's storage when it is empty.
+// uncovered and uncovered_pos. The reduction holds as many (covers, the
+// places and uncovered_pos; 16 on the way in and out), and its sole lists 8
+// more per formation with one cover.
 inline constexpr std::uint64_t kBytesPerFormation = 14;
 
 // Throws std::bad_alloc when the per-formation lists would take more than
@@ -185,22 +197,47 @@ void drop_sole_lists(EngineState& state);
 }
 
 // cover_formation and uncover_formation with the sole lists kept (the
-// reduction applies its exchanges with them as it ranks them).
+// reduction applies its exchanges with them as it ranks them), on covers.
 [[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
-  const std::uint16_t count = state.cover_count[f];
+  EngineState::Cover& cover = state.covers[f];
+  const std::uint16_t count = cover.count;
   if (count == 0) {
     list_sole(state, f, formation, s);
+    ++state.unique_count[s];
+    const std::uint32_t pos = state.uncovered_pos[f];
+    const std::uint32_t last = state.uncovered.back();
+    state.uncovered.pop_back();
+    if (last != f) {
+      state.uncovered[pos] = last;
+      state.uncovered_pos[last] = pos;
+    }
+    state.uncovered_pos[f] = kNoPosition;
   } else if (count == 1) {
-    unlist_sole(state, f, state.cover_xor[f]);
+    const std::uint32_t sole = cover.slots;
+    unlist_sole(state, f, sole);
+    if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
   }
-  cover_formation(state, f, s);
+  cover.count = static_cast<std::uint16_t>(count + 1);
+  cover.slots ^= s;
 }
 
 [[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
-  const std::uint16_t count = state.cover_count[f];
+  EngineState::Cover& cover = state.covers[f];
+  const std::uint16_t count = cover.count;
   if (count == 1) unlist_sole(state, f, s);
-  uncover_formation(state, f, s);
-  if (count == 2) list_sole(state, f, formation, state.cover_xor[f]);
+  cover.count = static_cast<std::uint16_t>(count - 1);
+  const std::uint32_t slots = cover.slots ^ s;
+  cover.slots = slots;
+  if (count == 2) {
+    ++state.unique_count[slots];
+    list_sole(state, f, formation, slots);
+  } else if (count == 1) {
+    --state.unique_count[s];
+    if (state.uncovered_pos[f] == kNoPosition) {
+      state.uncovered_pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
+      state.uncovered.push_back(f);
+    }
+  }
 }
 
 

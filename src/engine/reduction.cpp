@@ -11,6 +11,7 @@
 #include "engine/publication.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/subset_walk.hpp"
+#include "engine/union_ranks.hpp"
 
 namespace zelmor {
 
@@ -24,6 +25,7 @@ struct ExchangeLists {
   std::vector<NumberMask> a_list;   // per exchange: a_lister's subsets
   std::vector<NumberMask> others;   // per exchange: others_lister's subsets
   std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
+  std::vector<std::uint32_t> ranks; // per A subset: the ranks of its formations
 };
 
 // The bit counts and member draws of an attempt: portable, or with POPCNT
@@ -72,59 +74,93 @@ template <class Bits>
   return candidates;
 }
 
-// Formations ranked ahead of their count updates in an exchange, and how
-// far ahead their counts are fetched: a large set's counts lie far apart.
-constexpr std::size_t kRankBatch = 128;
+// How far ahead of its count update a formation's counts are fetched: a
+// large set's counts lie far apart.
 constexpr std::size_t kFetchAhead = 16;
 
-[[gnu::always_inline]] inline void fetch_counts(const EngineState& state, std::uint32_t f) {
-  __builtin_prefetch(state.cover_count.data() + f, 1);
-  __builtin_prefetch(state.cover_xor.data() + f, 1);
+// The formations of an exchange that change a sole list or a game's sole
+// count: few (a gain where the formation has at most one cover, a loss where
+// it has at most two), so out of line.
+[[gnu::noinline]] void gain_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
+  cover_listed(state, f, formation, slot);
 }
 
-// Calls apply(rank, formation) for x | a | b over the A subsets (outer) and
-// the B subsets (inner), ranking a batch ahead and fetching its counts early.
-template <unsigned Chunks, class Apply>
-[[gnu::always_inline]] inline void for_each_exchanged(const EngineState& state, NumberMask x, const ExchangeLists& lists,
-                                                      Apply&& apply) {
-  const FormationRanker::View rank = state.rank.view();
-  const std::size_t a_count = lists.a_lister.count();
-  const std::size_t b_count = lists.others_lister.count();
-  const NumberMask* others = lists.others.data();
-  std::uint32_t ranks[kRankBatch];
-  for (std::size_t i = 0; i < a_count; ++i) {
-    const NumberMask a = x | lists.a_list[i];
-    for (std::size_t from = 0; from < b_count; from += kRankBatch) {
-      const std::size_t n = std::min(kRankBatch, b_count - from);
-      for (std::size_t y = 0; y < n; ++y) ranks[y] = rank.rank<Chunks>(a | others[from + y]);
-      for (std::size_t y = 0; y < n && y < kFetchAhead; ++y) fetch_counts(state, ranks[y]);
-      for (std::size_t y = 0; y < n; ++y) {
-        if (y + kFetchAhead < n) fetch_counts(state, ranks[y + kFetchAhead]);
-        apply(ranks[y], a | others[from + y]);
+[[gnu::noinline]] void lose_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
+  uncover_listed(state, f, formation, slot);
+}
+
+// One gain (or loss) of a cover by the slot for each of the n ranked
+// formations formation_of(i), in order, their entries fetched a few ahead.
+// Most formations only count one cover more or fewer, inline; the rest
+// take the sole lists' path. Their masks are made only for that path.
+template <bool Gain, class FormationOf>
+[[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
+                                                FormationOf&& formation_of, std::uint32_t slot) {
+  EngineState::Cover* const covers = state.covers.data();
+  const auto step = [&](std::size_t y) {
+    const std::uint32_t f = ranks[y];
+    EngineState::Cover& cover = covers[f];
+    const std::uint16_t count = cover.count;
+    if (count <= (Gain ? 1 : 2)) {
+      if constexpr (Gain) {
+        gain_listed(state, f, formation_of(y), slot);
+      } else {
+        lose_listed(state, f, formation_of(y), slot);
       }
+      return;
     }
+    cover.count = static_cast<std::uint16_t>(Gain ? count + 1 : count - 1);
+    cover.slots ^= slot;
+  };
+  std::size_t y = 0;
+  for (; y < n && y < kFetchAhead; ++y) __builtin_prefetch(covers + ranks[y], 1);
+  for (y = 0; y + kFetchAhead < n; ++y) {
+    __builtin_prefetch(covers + ranks[y + kFetchAhead], 1);
+    step(y);
+  }
+  for (; y < n; ++y) step(y);
+}
+
+// One gain (or loss) of a cover by the slot for x | a | b over the A
+// subsets (outer) and the B subsets of `others` (inner), each A's formations
+// ranked together. With t = m there is no B, and the A subsets of `rest`
+// are ranked at once.
+template <bool Gain>
+void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, NumberMask rest, NumberMask others,
+                     ExchangeLists& lists) {
+  const ParamsDto& p = state.params;
+  std::uint32_t* ranks = lists.ranks.data();
+  const NumberMask* a_list = lists.a_list.data();
+  if (p.m == p.t) {
+    const UnionRanks unions(state.binomial, x, rest, p.t - 1);
+    const std::size_t n = unions.write<false>(ranks, x, nullptr);
+    count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return x | a_list[y]; }, slot);
+    return;
+  }
+  const std::size_t a_count = lists.a_lister.count();
+  const NumberMask* listed = lists.others.data();
+  for (std::size_t i = 0; i < a_count; ++i) {
+    const NumberMask a = x | a_list[i];
+    const UnionRanks unions(state.binomial, a, others, p.m - p.t);
+    const std::size_t n = unions.write<false>(ranks, a, nullptr);
+    count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return a | listed[y]; }, slot);
   }
 }
 
-// swap_number, with the formations ranked from the stored subset lists and
+// swap_number, with the formations listed from the stored subset lists and
 // counted as they are ranked (gains first, then losses, in swap_number's
 // order), with the sole lists kept.
-template <unsigned Chunks>
-void exchange_numbers(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
+void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
   const NumberMask game = state.games[slot];
   if (lists.others_lister.count() != 0) {
-    lists.a_lister.list(game & ~out, lists.a_list.data());
-    lists.others_lister.list(state.full_mask & ~game & ~in, lists.others.data());
-    for_each_exchanged<Chunks>(state, in, lists,
-                               [&](std::uint32_t f, NumberMask formation) { cover_listed(state, f, formation, slot); });
-    for_each_exchanged<Chunks>(state, out, lists,
-                               [&](std::uint32_t f, NumberMask formation) { uncover_listed(state, f, formation, slot); });
+    const NumberMask rest = game & ~out;
+    const NumberMask others = state.full_mask & ~game & ~in;
+    lists.a_lister.list(rest, lists.a_list.data());
+    lists.others_lister.list(others, lists.others.data());
+    count_exchanged<true>(state, slot, in, rest, others, lists);
+    count_exchanged<false>(state, slot, out, rest, others, lists);
   }
   finish_swap(state, slot, out, in);
-}
-
-void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
-  with_rank_chunks(state.rank, [&](auto chunks) { exchange_numbers<decltype(chunks)::value>(state, slot, out, in, lists); });
 }
 
 // Tries each number L of the slot's game (drawn in turn) for an exchange
@@ -199,11 +235,12 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
   ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1),
                       static_cast<std::size_t>(state.binomial(p.v - p.k, p.m - p.t)),
                       SubsetLister(p.v - p.k - 1, p.m - p.t),
-                      {}, {}, {}};
+                      {}, {}, {}, {}};
   // Without B subsets an exchange changes no formation and lists no A
   // subsets, of which there can then be far too many to hold.
   if (lists.others_lister.count() != 0) lists.a_list.resize(lists.a_lister.count());
   lists.others.resize(lists.others_lister.count());
+  lists.ranks.resize((p.m == p.t ? lists.a_list.size() : lists.others.size()) + UnionRanks::kSlack);
   std::uint64_t attempts = 0;
   std::uint64_t fails = 0;
   // What an attempt ranks at most: the formations through each number it

@@ -44,8 +44,13 @@ std::string inconsistency(const EngineState& s) {
       xored ^= slot;
       last = slot;
     }
-    if (s.cover_count[f] != count) return (why << "cover_count of formation " << f, why.str());
-    if (s.cover_xor[f] != xored) return (why << "cover_xor of formation " << f, why.str());
+    // The reduction keeps the counts and XORs side by side in covers.
+    const bool kept = s.sole_lists_kept;
+    if (kept ? !s.cover_count.empty() || !s.cover_xor.empty() : !s.covers.empty()) return "both count layouts";
+    const std::uint32_t counted = kept ? std::uint32_t{s.covers[f].count} : std::uint32_t{s.cover_count[f]};
+    const std::uint32_t slots = kept ? std::uint32_t{s.covers[f].slots} : std::uint32_t{s.cover_xor[f]};
+    if (counted != count) return (why << "cover_count of formation " << f, why.str());
+    if (slots != xored) return (why << "cover_xor of formation " << f, why.str());
     if (s.sole_lists_kept && count == 1) {
       const std::vector<NumberMask>& list = s.sole_formations[last];
       if (s.sole_place[f] >= list.size() || list[s.sole_place[f]] != formation) {

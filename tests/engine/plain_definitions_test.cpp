@@ -15,6 +15,7 @@
 #include "engine/engine_state.hpp"
 #include "engine/formation_rank.hpp"
 #include "engine/subset_lister.hpp"
+#include "engine/union_ranks.hpp"
 #include "engine/support/covering_check.hpp"
 #include "engine/support/subset_lists.hpp"
 
@@ -199,6 +200,52 @@ TEST(FormationRankPlain, RanksFormationsOfSixtyFourAtByteBordersAndEnds) {
     EXPECT_EQ(plain_rank(cases[1]), choose(64, m) - 1);
   }
 }
+
+struct UnionCase {
+  NumberMask base;
+  NumberMask pool;
+  unsigned r;
+};
+
+class UnionRanksPlain : public ::testing::TestWithParam<UnionCase> {};
+
+// base | B for every r-subset B of the pool: the ranks (and formations) in
+// ascending order of B, each the plain rank of its formation, and nothing
+// written past the slack.
+TEST_P(UnionRanksPlain, RanksEveryUnionByItsPlainRankInColexOrder) {
+  const auto [base, pool, r] = GetParam();
+  ASSERT_EQ(base & pool, 0u);
+  const BinomialTable c;
+  const std::vector<NumberMask> subsets = std::popcount(pool) <= 20 ? plain_subsets(pool, r) : subsets_of(pool, r);
+  const UnionRanks unions(c, base, pool, r);
+  constexpr std::uint32_t kUnwritten = 0xDEADBEEF;
+  std::vector<std::uint32_t> ranks(subsets.size() + UnionRanks::kSlack + 1, kUnwritten);
+  std::vector<NumberMask> masks(subsets.size() + 1, 0xDEAD);
+  ASSERT_EQ(unions.write<true>(ranks.data(), base, masks.data()), subsets.size());
+  EXPECT_EQ(ranks.back(), kUnwritten) << "wrote past the slack";
+  EXPECT_EQ(masks.back(), 0xDEADu) << "wrote a formation past the count";
+  std::vector<std::uint32_t> only_ranks(subsets.size() + UnionRanks::kSlack, kUnwritten);
+  EXPECT_EQ(unions.write<false>(only_ranks.data(), base, nullptr), subsets.size());
+  for (std::size_t i = 0; i < subsets.size(); ++i) {
+    const NumberMask f = base | subsets[i];
+    EXPECT_EQ(masks[i], f) << i;
+    EXPECT_EQ(ranks[i], static_cast<std::uint32_t>(plain_rank(f))) << i << " mask " << f;
+    EXPECT_EQ(only_ranks[i], ranks[i]) << i;
+  }
+}
+
+// Pool below, above and between the base's numbers; the empty base, r = 0
+// (the base alone), r beyond the pool (nothing), numbers 1 and 64, a wide
+// pool of r = 1.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, UnionRanksPlain,
+    ::testing::Values(UnionCase{0b111, 0b1111000, 2}, UnionCase{0b1110000, 0b1111, 3},
+                      UnionCase{0b1010100100, 0b0101011011, 3}, UnionCase{0, 0b1111111111, 4},
+                      UnionCase{0b101, 0b1010, 0}, UnionCase{0b1, 0b110, 3}, UnionCase{0b1011, 0, 0},
+                      UnionCase{(NumberMask{1} << 63) | 1, 0x00F0F0F0F0F0F0F0ULL, 2},
+                      UnionCase{0x8000000000000101ULL, 0x0000FF0000FF0000ULL, 3},
+                      UnionCase{0x00000000FFFF0000ULL, 0xFFFF00000000FFFFULL, 1},
+                      UnionCase{0x0000000000003FFEULL, 0x7FFFFFFFFFFFC000ULL, 1}));
 
 // Every count the state keeps, recounted from the present games alone.
 void expect_counts_match_recount(const EngineState& state) {
