@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/subset_walk.hpp"
+#include "engine/union_ranks.hpp"
 
 namespace zelmor {
 
@@ -48,12 +49,52 @@ constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
   __builtin_prefetch(state.uncovered_pos.data() + f, 1);
 }
 
+// B subsets per A subset that for_each_covered_union ranks together.
+constexpr std::size_t kUnionBatch = 4096;
+
+// for_each_covered_index in the same order, each A subset's formations ranked
+// together as sums (UnionRanks) and their counts fetched a few ahead. False,
+// before visiting any, when an A subset has more than kUnionBatch of them.
+template <class Visit>
+bool for_each_covered_union(const EngineState& state, NumberMask game, Visit&& visit) {
+  const ParamsDto& p = state.params;
+  const unsigned top = std::min(p.m, p.k);
+  for (unsigned j = p.t; j <= top; ++j) {
+    if (p.m - j <= p.v - p.k && state.binomial(p.v - p.k, p.m - j) > kUnionBatch) return false;
+  }
+  const NumberMask outside = state.full_mask & ~game;
+  std::uint32_t ranks[kUnionBatch + UnionRanks::kSlack];
+  NumberMask others[kUnionBatch];
+  for (unsigned j = p.t; j <= top; ++j) {
+    if (p.m - j > p.v - p.k) continue;
+    std::size_t listed = 0;
+    for_each_subset(outside, p.m - j, [&](NumberMask b) {
+      others[listed++] = b;
+      return true;
+    });
+    for_each_subset(game, j, [&](NumberMask a) {
+      const UnionRanks unions(state.binomial, a, outside, p.m - j);
+      const std::size_t n = unions.write<false>(ranks, a, nullptr);
+      for (std::size_t i = 0; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
+      std::size_t i = 0;
+      for (; i + kAhead < n; ++i) {
+        prefetch_counts(state, ranks[i + kAhead]);
+        visit(ranks[i], a | others[i]);
+      }
+      for (; i < n; ++i) visit(ranks[i], a | others[i]);
+      return true;
+    });
+  }
+  return true;
+}
+
 // for_each_covered_index in the same order, for the updates of add_game and
-// remove_game: on a large set the formations are listed and ranked a batch
-// ahead, so that their scattered counts can be fetched early.
+// remove_game: on a large set the formations are ranked ahead, so that their
+// scattered counts can be fetched early.
 template <class Visit>
 void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Visit&& visit) {
   if (state.formation_count() <= kAheadFormations) return for_each_covered_index(state, game, visit);
+  if (for_each_covered_union(state, game, visit)) return;
   constexpr std::size_t kBatch = 256;
   std::uint32_t ranks[kBatch];
   NumberMask formations[kBatch];
@@ -256,10 +297,18 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
   return slot;
 }
 
+void cover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+  cover_listed(state, f, formation, s);
+}
+
+void uncover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+  uncover_listed(state, f, formation, s);
+}
+
 void remove_game(EngineState& state, std::uint32_t slot) {
   if (state.sole_lists_kept) {
     for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask formation) {
-      uncover_listed(state, f, formation, slot);
+      lose_listed(state, f, [formation] { return formation; }, slot);
     });
   } else {
     for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask) {

@@ -78,39 +78,19 @@ template <class Bits>
 // large set's counts lie far apart.
 constexpr std::size_t kFetchAhead = 16;
 
-// The formations of an exchange that change a sole list or a game's sole
-// count: few (a gain where the formation has at most one cover, a loss where
-// it has at most two), so out of line.
-[[gnu::noinline]] void gain_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
-  cover_listed(state, f, formation, slot);
-}
-
-[[gnu::noinline]] void lose_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
-  uncover_listed(state, f, formation, slot);
-}
-
 // One gain (or loss) of a cover by the slot for each of the n ranked
 // formations formation_of(i), in order, their entries fetched a few ahead.
-// Most formations only count one cover more or fewer, inline; the rest
-// take the sole lists' path. Their masks are made only for that path.
 template <bool Gain, class FormationOf>
 [[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                 FormationOf&& formation_of, std::uint32_t slot) {
-  EngineState::Cover* const covers = state.covers.data();
+  const EngineState::Cover* const covers = state.covers.data();
   const auto step = [&](std::size_t y) {
-    const std::uint32_t f = ranks[y];
-    EngineState::Cover& cover = covers[f];
-    const std::uint16_t count = cover.count;
-    if (count <= (Gain ? 1 : 2)) {
-      if constexpr (Gain) {
-        gain_listed(state, f, formation_of(y), slot);
-      } else {
-        lose_listed(state, f, formation_of(y), slot);
-      }
-      return;
+    const auto formation = [&] { return formation_of(y); };
+    if constexpr (Gain) {
+      gain_listed(state, ranks[y], formation, slot);
+    } else {
+      lose_listed(state, ranks[y], formation, slot);
     }
-    cover.count = static_cast<std::uint16_t>(Gain ? count + 1 : count - 1);
-    cover.slots ^= slot;
   };
   std::size_t y = 0;
   for (; y < n && y < kFetchAhead; ++y) __builtin_prefetch(covers + ranks[y], 1);
