@@ -52,10 +52,27 @@ constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 // B subsets per A subset that for_each_covered_union ranks together.
 constexpr std::size_t kUnionBatch = 4096;
 
+// Calls visit(ranks[i], formation_of(i)) for i < n, fetching the counts a
+// few ahead where the set is large enough for it.
+template <bool Ahead, class FormationOf, class Visit>
+[[gnu::always_inline]] inline void visit_ranked(const EngineState& state, const std::uint32_t* ranks, std::size_t n,
+                                                FormationOf&& formation_of, Visit&& visit) {
+  std::size_t i = 0;
+  if constexpr (Ahead) {
+    for (; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
+    for (i = 0; i + kAhead < n; ++i) {
+      prefetch_counts(state, ranks[i + kAhead]);
+      visit(ranks[i], formation_of(i));
+    }
+  }
+  for (; i < n; ++i) visit(ranks[i], formation_of(i));
+}
+
 // for_each_covered_index in the same order, each A subset's formations ranked
-// together as sums (UnionRanks) and their counts fetched a few ahead. False,
-// before visiting any, when an A subset has more than kUnionBatch of them.
-template <class Visit>
+// together as sums (UnionRanks); with j = m, where each A subset is one
+// formation, all of them at once. False, before visiting any, when an A
+// subset has more than kUnionBatch formations.
+template <bool Ahead, class Visit>
 bool for_each_covered_union(const EngineState& state, NumberMask game, Visit&& visit) {
   const ParamsDto& p = state.params;
   const unsigned top = std::min(p.m, p.k);
@@ -67,6 +84,12 @@ bool for_each_covered_union(const EngineState& state, NumberMask game, Visit&& v
   NumberMask others[kUnionBatch];
   for (unsigned j = p.t; j <= top; ++j) {
     if (p.m - j > p.v - p.k) continue;
+    if (j == p.m && state.binomial(p.k, p.m) <= kUnionBatch) {
+      const UnionRanks unions(state.binomial, 0, game, p.m);
+      const std::size_t n = unions.write<true>(ranks, 0, others);
+      visit_ranked<Ahead>(state, ranks, n, [&](std::size_t i) { return others[i]; }, visit);
+      continue;
+    }
     std::size_t listed = 0;
     for_each_subset(outside, p.m - j, [&](NumberMask b) {
       others[listed++] = b;
@@ -75,13 +98,7 @@ bool for_each_covered_union(const EngineState& state, NumberMask game, Visit&& v
     for_each_subset(game, j, [&](NumberMask a) {
       const UnionRanks unions(state.binomial, a, outside, p.m - j);
       const std::size_t n = unions.write<false>(ranks, a, nullptr);
-      for (std::size_t i = 0; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
-      std::size_t i = 0;
-      for (; i + kAhead < n; ++i) {
-        prefetch_counts(state, ranks[i + kAhead]);
-        visit(ranks[i], a | others[i]);
-      }
-      for (; i < n; ++i) visit(ranks[i], a | others[i]);
+      visit_ranked<Ahead>(state, ranks, n, [&](std::size_t i) { return a | others[i]; }, visit);
       return true;
     });
   }
@@ -89,12 +106,15 @@ bool for_each_covered_union(const EngineState& state, NumberMask game, Visit&& v
 }
 
 // for_each_covered_index in the same order, for the updates of add_game and
-// remove_game: on a large set the formations are ranked ahead, so that their
-// scattered counts can be fetched early.
+// remove_game: ranked as sums where it can, and on a large set ranked ahead,
+// so that the scattered counts can be fetched early.
 template <class Visit>
 void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Visit&& visit) {
-  if (state.formation_count() <= kAheadFormations) return for_each_covered_index(state, game, visit);
-  if (for_each_covered_union(state, game, visit)) return;
+  if (state.formation_count() <= kAheadFormations) {
+    if (!for_each_covered_union<false>(state, game, visit)) for_each_covered_index(state, game, visit);
+    return;
+  }
+  if (for_each_covered_union<true>(state, game, visit)) return;
   constexpr std::size_t kBatch = 256;
   std::uint32_t ranks[kBatch];
   NumberMask formations[kBatch];
