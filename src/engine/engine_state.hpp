@@ -95,8 +95,9 @@ struct EngineState {
 
 // Bytes of the per-formation lists per formation: cover_count, cover_xor,
 // uncovered and uncovered_pos. The reduction holds as many (covers, the
-// places and uncovered_pos; 16 on the way in and out), and its sole lists 8
-// more per formation with one cover.
+// places in the empty uncovered list's storage, uncovered_pos; 20 for the
+// moment the counts move into covers and back), and its sole lists 8 more
+// per formation with one cover.
 inline constexpr std::uint64_t kBytesPerFormation = 14;
 
 // Throws std::bad_alloc when the per-formation lists would take more than

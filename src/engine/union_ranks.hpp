@@ -23,6 +23,10 @@ namespace zelmor {
 
 class UnionRanks {
  public:
+  // Subsets per base below which building the tables costs more than ranking
+  // each formation by the byte tables (FormationRanker).
+  static constexpr std::size_t kWorth = 16;
+
   // The tables for base | B over the r-subsets B of pool (disjoint from base).
   UnionRanks(const BinomialTable& c, NumberMask base, NumberMask pool, unsigned r) : r_(r) {
     const std::uint64_t* choose = c.data();
