@@ -177,52 +177,64 @@ std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, Number
   return delta;
 }
 
+// The short weighings' walk over the A subsets: each of the lister's stored
+// combinations expanded into its subset as it is needed, instead of the
+// subsets being written to a list first, and weigh(x, a) of the x-th subset
+// a summed. The subset size is fixed at compile time where it is small, in
+// a function of its own per size and weighing, as the two weighings had
+// before they shared this walk (inlined into their callers, the loops
+// cost more instructions).
+template <unsigned R, class Weigh>
+std::int64_t sum_over_subsets(NumberMask a_source, const SubsetLister& a_lister, const Weigh& weigh) {
+  NumberMask member[64];
+  split_members(a_source, member);
+  const std::uint8_t* index = a_lister.indices();
+  const unsigned r = R == 0 ? a_lister.r() : R;
+  std::int64_t delta = 0;
+  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
+    NumberMask a = 0;
+    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
+    index += r;
+    delta += weigh(x, a);
+  }
+  return delta;
+}
+
+template <class Weigh>
+[[gnu::always_inline]] inline std::int64_t weigh_short_subsets(NumberMask a_source, const SubsetLister& a_lister,
+                                                               Weigh weigh) {
+  switch (a_lister.r()) {
+    case 1: return sum_over_subsets<1>(a_source, a_lister, weigh);
+    case 2: return sum_over_subsets<2>(a_source, a_lister, weigh);
+    case 3: return sum_over_subsets<3>(a_source, a_lister, weigh);
+    default: return sum_over_subsets<0>(a_source, a_lister, weigh);
+  }
+}
+
 // weigh_pairs for short lists with a single B, where no shortcut is taken:
-// gains and losses of each A subset are ranked together, and the A subsets
-// are expanded from the lister's stored combinations as they are needed
-// instead of being written to a list first.
-template <unsigned Chunks, unsigned R>
+// gains and losses of each A subset are ranked together.
+template <unsigned Chunks>
 std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
                          const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   const FormationRanker::View rank = state.rank.view();
   std::uint32_t* gains = formations.gains.data();
   std::uint32_t* losses = formations.losses.data();
   const std::uint16_t* count = state.cover_count.data();
-  NumberMask member[64];
-  split_members(a_source, member);
-  const std::uint8_t* index = a_lister.indices();
-  const unsigned r = R == 0 ? a_lister.r() : R;
   const NumberMask in_b = in | b;
   const NumberMask out_b = out | b;
-  std::int64_t delta = 0;
-  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
-    NumberMask a = 0;
-    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
-    index += r;
+  return weigh_short_subsets(a_source, a_lister, [=](std::size_t x, NumberMask a) {
     const std::uint32_t gain = rank.rank<Chunks>(in_b | a);
     const std::uint32_t loss = rank.rank<Chunks>(out_b | a);
     gains[x] = gain;
     losses[x] = loss;
-    delta += static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
-  }
-  return delta;
-}
-
-template <unsigned Chunks>
-std::int64_t weigh_short_r(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
-                           const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
-  switch (a_lister.r()) {
-    case 1: return weigh_short<Chunks, 1>(state, out, in, a_source, a_lister, b, formations);
-    case 2: return weigh_short<Chunks, 2>(state, out, in, a_source, a_lister, b, formations);
-    case 3: return weigh_short<Chunks, 3>(state, out, in, a_source, a_lister, b, formations);
-    default: return weigh_short<Chunks, 0>(state, out, in, a_source, a_lister, b, formations);
-  }
+    return static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
+  });
 }
 
 std::int64_t weigh_short_exchange(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
                                   const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
-    return weigh_short_r<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
+    return weigh_short<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
   });
 }
 
@@ -241,6 +253,23 @@ std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, Num
 // load answers that where a rank and a count take two dependent ones. Kept
 // up by the annealing itself after each change it makes, which is rare
 // against the weighings.
+// A formation's mask state: none, one, or 0 for two or more covers. The
+// short weighings add states up, up to 31 of each kind: their ones are the
+// sum's low five bits and their nones the bits above, one load and one
+// addition per formation where a comparison and its flag take three.
+inline constexpr std::uint8_t kOneCover = 1;
+inline constexpr std::uint8_t kNoCover = 32;
+inline constexpr std::size_t kMostSummed = kNoCover - 1;
+
+inline std::uint8_t cover_state(std::uint16_t count) {
+  return static_cast<std::uint8_t>((count == 1 ? kOneCover : 0) | (count == 0 ? kNoCover : 0));
+}
+
+// The single covers (low bits) less the none (high bits) of a short weighing's sums.
+inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
+  return static_cast<std::int64_t>(lost % kNoCover) - static_cast<std::int64_t>(gained / kNoCover);
+}
+
 class MaskStates {
  public:
   explicit MaskStates(const EngineState& state) {
@@ -263,40 +292,22 @@ class MaskStates {
  private:
   void set(const EngineState& state, std::uint32_t f) {
     const std::uint16_t c = state.cover_count[f];
-    states_[state.rank.unrank(f)] = static_cast<std::uint8_t>(c < 2 ? c : 2);
+    states_[state.rank.unrank(f)] = cover_state(c);
   }
   std::vector<std::uint8_t> states_;
 };
 
 // weigh_short from the mask states, ranking nothing (only an accepted move
 // needs its ranks).
-template <unsigned R>
-std::int64_t weigh_short_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
-                                const SubsetLister& a_lister, NumberMask b) {
-  NumberMask member[64];
-  split_members(a_source, member);
-  const std::uint8_t* index = a_lister.indices();
-  const unsigned r = R == 0 ? a_lister.r() : R;
-  const NumberMask in_b = in | b;
-  const NumberMask out_b = out | b;
-  std::int64_t delta = 0;
-  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
-    NumberMask a = 0;
-    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
-    index += r;
-    delta += static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
-  }
-  return delta;
-}
-
 std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
                                      const SubsetLister& a_lister, NumberMask b) {
-  switch (a_lister.r()) {
-    case 1: return weigh_short_states<1>(states, out, in, a_source, a_lister, b);
-    case 2: return weigh_short_states<2>(states, out, in, a_source, a_lister, b);
-    case 3: return weigh_short_states<3>(states, out, in, a_source, a_lister, b);
-    default: return weigh_short_states<0>(states, out, in, a_source, a_lister, b);
-  }
+  const NumberMask in_b = in | b;
+  const NumberMask out_b = out | b;
+  // The losses' states summed in the low 16 bits, the gains' above.
+  const auto sums = static_cast<std::uint64_t>(weigh_short_subsets(a_source, a_lister, [=](std::size_t, NumberMask a) {
+    return static_cast<std::int64_t>(states[out_b | a]) + (static_cast<std::int64_t>(states[in_b | a]) << 16);
+  }));
+  return summed_delta(sums & 0xFFFF, sums >> 16);
 }
 
 // The A subsets as patterns of positions among the kept numbers (bit j: the
@@ -318,12 +329,15 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
 [[gnu::target("bmi,bmi2")]] std::int64_t weigh_short_pdep(const std::uint8_t* states, const NumberMask* patterns,
                                                           std::size_t count, NumberMask a_source, NumberMask in_b,
                                                           NumberMask out_b) {
-  std::int64_t delta = 0;
+  std::uint64_t lost = 0;
+  std::uint64_t gained = 0;
+#pragma GCC unroll 2
   for (std::size_t x = 0; x < count; ++x) {
     const NumberMask a = _pdep_u64(patterns[x], a_source);
-    delta += static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
+    lost += states[out_b | a];
+    gained += states[in_b | a];
   }
-  return delta;
+  return summed_delta(lost, gained);
 }
 
 // rank_pairs for the moves weighed by weigh_short_pdep (whole-mask ranks).
@@ -358,7 +372,7 @@ template <unsigned Chunks>
   if constexpr (Chunks == 0) {
     (void)rank;
     (void)count;
-    return states[x] == 1;
+    return states[x] == kOneCover;
   } else {
     (void)states;
     return count[rank.rank<Chunks>(x)] == 1;
@@ -429,7 +443,8 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMa
     }
     count[f] = static_cast<std::uint16_t>(c + 1);
     cover[f] = sole ^ s;
-    if constexpr (States) states[gain_masks[i]] = static_cast<std::uint8_t>(c + 1 < 2 ? c + 1 : 2);
+    // A gained formation has a cover now: one when it had none.
+    if constexpr (States) states[gain_masks[i]] = c == 0 ? kOneCover : 0;
   }
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = losses[i];
@@ -445,7 +460,7 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMa
       state.uncovered.push_back(f);
       uncovered_masks.push_back(loss_masks[i]);
     }
-    if constexpr (States) states[loss_masks[i]] = static_cast<std::uint8_t>(c < 2 ? c : 2);
+    if constexpr (States) states[loss_masks[i]] = cover_state(c);
   }
   (void)gain_masks;
   unique[s] = own;
@@ -468,7 +483,10 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<Num
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
   const NumberMask* loss_masks = formations.loss_masks.data();
-  if (state.collect_redundant || state.sole_lists_kept) {
+  // The annealing never keeps the sole lists (its weighings read cover_count,
+  // which they would empty); a state that collects redundant games takes the
+  // general path.
+  if (state.collect_redundant) {
     apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
     mask_states.refresh(state, gains, pairs);
     mask_states.refresh(state, losses, pairs);
@@ -696,6 +714,7 @@ template <class Bits>
   // Short lists with a single B never take the rejection shortcut (see
   // weigh_pairs), so their gains and losses are weighed in one pass.
   const bool short_moves = b_count == 1 && pairs < 32 && a_lister.indices() != nullptr;
+  static_assert(kMostSummed >= 31, "a short move's states fit their sums");
   // Longer moves count their gains among the uncovered formations while
   // those are fewer than the pairs, and their losses from the memo where its
   // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).

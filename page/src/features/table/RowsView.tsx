@@ -132,7 +132,7 @@ export function RowsView(props: RowsViewProps) {
   }, [drawn]);
 
   const chips = useMemo(() => chipPlacement(lay, v, k), [lay, v, k]);
-  const { sheet, probe } = useChipSheet(lay, v, chips.left(0));
+  const { sheet, probe } = useChipSheet(lay, v, chips.left);
   const look: RowLook = useMemo(
     () => ({ lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chipLeft: chips.left, numsW: chips.width, sheet }),
     [lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chips, sheet],

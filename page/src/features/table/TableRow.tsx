@@ -6,7 +6,7 @@
 import { memo, useLayoutEffect, useRef, type MouseEvent } from 'react';
 import { formatInt, twoDigits } from '../../format/formats';
 import type { Row } from '../../host/types';
-import { paintRow, rowStamps, type ChipSheet } from './chipSheet';
+import { paintRow, rowRuns, type ChipSheet } from './chipSheet';
 import { ROW_H, type TableGeometry } from './geometry';
 import { rowTop } from './paging';
 
@@ -48,8 +48,8 @@ export const TableRow = memo(function TableRow({ pos, row, look, selected, isCur
   const numbers = useRef<HTMLCanvasElement>(null);
   useLayoutEffect(() => {
     if (!numbers.current) return;
-    const stamps = row ? rowStamps(row.numbers, look.lay.isGrid, look.chipLeft, look.q, look.sorteadas) : [];
-    paintRow(numbers.current, look.numsW, ROW_H, stamps, look.sheet);
+    const runs = row ? rowRuns(row.numbers, look.lay.isGrid, look.chipLeft, look.q, look.sorteadas) : [];
+    paintRow(numbers.current, look.numsW, ROW_H, runs, look.sheet);
   }, [row, look]);
   return (
     <div

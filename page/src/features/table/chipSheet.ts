@@ -3,7 +3,9 @@
 // the screen's pixel ratio; a row's canvas then copies its chips from the
 // sheet, pixel for pixel. A row given another game costs one canvas repaint
 // instead of the style and layout of a dozen elements, which is what a fling
-// replaces in every row of every frame.
+// replaces in every row of every frame. In the grid the sheet is laid out as
+// a row holding every number, so a run of consecutive numbers in one face is
+// copied at once.
 import { twoDigits } from '../../format/formats';
 
 /** Face bits: the highlighted number, a number of the draw; 0 is a plain chip. */
@@ -37,10 +39,12 @@ export interface ChipBox {
   border: number;
 }
 
-export interface Stamp {
+/** Consecutive chips of one row copied from the sheet at once: numbers `n`..`last`, all in one face. */
+export interface ChipRun {
   n: number;
+  last: number;
   face: number;
-  /** The chip's left edge in the row's number box, CSS px. */
+  /** The first chip's left edge in the row's number box, CSS px. */
   x: number;
 }
 
@@ -48,15 +52,26 @@ export function faceOf(n: number, q: number | null, drawn: ReadonlySet<number>):
   return (n === q ? FACE_HIT : 0) | (drawn.has(n) ? FACE_DRAWN : 0);
 }
 
-/** The chips of one game: each at its column's x (the number's in the grid, its place in the sequence). */
-export function rowStamps(
+/**
+ * The chips of one game: each at its column's x (the number's in the grid,
+ * its place in the sequence). In the grid, where the sheet lies as the row
+ * does, numbers that follow each other in one face make one run.
+ */
+export function rowRuns(
   numbers: readonly number[],
   grid: boolean,
   chipLeft: (col: number) => number,
   q: number | null,
   drawn: ReadonlySet<number>,
-): Stamp[] {
-  return numbers.map((n, i) => ({ n, face: faceOf(n, q, drawn), x: chipLeft(grid ? n - 1 : i) }));
+): ChipRun[] {
+  const runs: ChipRun[] = [];
+  let run: ChipRun | null = null;
+  numbers.forEach((n, i) => {
+    const face = faceOf(n, q, drawn);
+    if (grid && run && n === run.last + 1 && face === run.face) run.last = n;
+    else runs.push((run = { n, last: n, face, x: chipLeft(grid ? n - 1 : i) }));
+  });
+  return runs;
 }
 
 /** A length in device pixels, as the page snaps box edges. */
@@ -65,7 +80,28 @@ export const devicePx = (cssPx: number, dpr: number) => Math.round(cssPx * dpr);
 /** How far x lies from the device pixel its box edge is drawn on, in CSS px. */
 export const snapShift = (cssPx: number, dpr: number) => cssPx - devicePx(cssPx, dpr) / dpr;
 
-/** The sheet: chip (n, face) is the device-pixel rectangle at column n - 1, row face. */
+/** Where chip n lies in the sheet: its box's left edge in device px, its own in CSS px (the text is set from it). */
+export interface SheetPlace {
+  dev(n: number): number;
+  css(n: number): number;
+}
+
+/**
+ * In the grid, chip n lies at its column, so the sheet is a row holding
+ * every number. In the sequence a number has no column: the chips lie side
+ * by side, two device pixels apart, each the same fraction of a pixel off
+ * its drawn edge as the first place's, where every place of the sequence
+ * lies too.
+ */
+export function sheetPlace(grid: boolean, chipLeft: (col: number) => number, chipW: number, dpr: number): SheetPlace {
+  if (grid) return { dev: (n) => devicePx(chipLeft(n - 1), dpr), css: (n) => chipLeft(n - 1) };
+  const first = chipLeft(0);
+  const shift = snapShift(first, dpr);
+  const dev = (n: number) => devicePx(first, dpr) + (n - 1) * (devicePx(chipW, dpr) + 2);
+  return { dev, css: (n) => dev(n) / dpr + shift };
+}
+
+/** The sheet: chip (n, face) is the device-pixel rectangle at `xs[n - 1]`, row `face`. */
 export interface ChipSheet {
   canvas: HTMLCanvasElement;
   dpr: number;
@@ -73,19 +109,22 @@ export interface ChipSheet {
   /** Chip width and height in device pixels. */
   w: number;
   h: number;
+  /** Each number's chip's left edge in the sheet, device px. */
+  xs: readonly number[];
 }
 
 /**
- * `shift` is how far the chips' boxes lie left of where their edges are drawn:
- * a chip at x = 0.5 has its edges on pixel 1 but its text at 0.5 + the text's
- * offset, as the page would set it.
+ * Each chip's box is drawn on the device pixel the page snaps its edge to
+ * and its text at the chip's exact place, as the page sets it; so a chip
+ * copied to a place as far off its pixel looks as the page would draw it.
  */
-export function drawSheet(v: number, box: ChipBox, faces: readonly ChipFace[], text: readonly ChipText[], dpr: number, shift = 0): ChipSheet | null {
+export function drawSheet(v: number, box: ChipBox, faces: readonly ChipFace[], text: readonly ChipText[], dpr: number, place: SheetPlace): ChipSheet | null {
   const w = devicePx(box.w, dpr);
   const h = devicePx(box.h, dpr);
   const b = devicePx(box.border, dpr);
+  const xs = Array.from({ length: v }, (_, i) => place.dev(i + 1));
   const canvas = document.createElement('canvas');
-  canvas.width = Math.max(1, v * w);
+  canvas.width = Math.max(1, (xs.at(-1) ?? 0) + w);
   canvas.height = FACES * h;
   const ctx = canvas.getContext('2d');
   if (!ctx) return null;
@@ -95,26 +134,26 @@ export function drawSheet(v: number, box: ChipBox, faces: readonly ChipFace[], t
     const f = faces[face];
     const t = text[face];
     ctx.font = f.font;
+    const y = face * h;
     for (let n = 1; n <= v; n++) {
-      const x = (n - 1) * w;
-      const y = face * h;
+      const x = xs[n - 1];
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = f.border;
       ctx.fillRect(x, y, w, h);
       ctx.fillStyle = f.fill;
       ctx.fillRect(x + b, y + b, w - 2 * b, h - 2 * b);
       // each digit centred in its tabular box, as the page sets them
-      ctx.setTransform(dpr, 0, 0, dpr, x, y);
+      ctx.setTransform(dpr, 0, 0, dpr, 0, y);
       ctx.fillStyle = f.text;
       const digits = twoDigits(n);
-      for (let i = 0; i < digits.length; i++) ctx.fillText(digits[i], shift + t.left + (i + 0.5) * t.advance, t.baseline);
+      for (let i = 0; i < digits.length; i++) ctx.fillText(digits[i], place.css(n) + t.left + (i + 0.5) * t.advance, t.baseline);
     }
   }
-  return { canvas, dpr, box, w, h };
+  return { canvas, dpr, box, w, h, xs };
 }
 
 /** Paints a row's chips onto its canvas, sized to `width` CSS px by the row height. */
-export function paintRow(canvas: HTMLCanvasElement, width: number, rowH: number, stamps: readonly Stamp[], sheet: ChipSheet | null) {
+export function paintRow(canvas: HTMLCanvasElement, width: number, rowH: number, runs: readonly ChipRun[], sheet: ChipSheet | null) {
   const dpr = sheet?.dpr ?? 1;
   const cw = devicePx(width, dpr);
   const ch = devicePx(rowH, dpr);
@@ -128,5 +167,9 @@ export function paintRow(canvas: HTMLCanvasElement, width: number, rowH: number,
   ctx.clearRect(0, 0, cw, ch);
   if (!sheet) return;
   const y = devicePx(sheet.box.top, dpr);
-  for (const s of stamps) ctx.drawImage(sheet.canvas, (s.n - 1) * sheet.w, s.face * sheet.h, sheet.w, sheet.h, devicePx(s.x, dpr), y, sheet.w, sheet.h);
+  for (const r of runs) {
+    const sx = sheet.xs[r.n - 1];
+    const sw = sheet.xs[r.last - 1] + sheet.w - sx;
+    ctx.drawImage(sheet.canvas, sx, r.face * sheet.h, sw, sheet.h, devicePx(r.x, dpr), y, sw, sheet.h);
+  }
 }

@@ -7,7 +7,7 @@
 // fallback font, as the page's text does, and are redrawn when it comes.
 import { useEffect, useLayoutEffect, useReducer, useRef, useState, type RefObject } from 'react';
 import { ROW_H, type TableGeometry } from './geometry';
-import { FACE_DRAWN, FACE_HIT, FACES, drawSheet, snapShift, type ChipFace, type ChipSheet, type ChipText } from './chipSheet';
+import { FACE_DRAWN, FACE_HIT, FACES, drawSheet, sheetPlace, type ChipFace, type ChipSheet, type ChipText } from './chipSheet';
 
 const probeClass = (face: number) => `chip on${face & FACE_HIT ? ' hit' : ''}${face & FACE_DRAWN ? ' drawn' : ''}`;
 const DIGITS = '0123456789';
@@ -99,7 +99,7 @@ function usePageLook(fonts: readonly string[], probe: RefObject<HTMLSpanElement 
   return version;
 }
 
-export function useChipSheet(lay: TableGeometry, v: number, firstChip: number): { sheet: ChipSheet | null; probe: RefObject<HTMLSpanElement | null> } {
+export function useChipSheet(lay: TableGeometry, v: number, chipLeft: (col: number) => number): { sheet: ChipSheet | null; probe: RefObject<HTMLSpanElement | null> } {
   const probe = useRef<HTMLSpanElement>(null);
   const [sheet, setSheet] = useState<ChipSheet | null>(null);
   const [fonts, setFonts] = useState<readonly string[]>([]);
@@ -111,12 +111,11 @@ export function useChipSheet(lay: TableGeometry, v: number, firstChip: number): 
     if (!read) return;
     const box = { w: lay.chipW, h: lay.chipH, top: (ROW_H - lay.chipH) / 2, border: read.border };
     const dpr = window.devicePixelRatio || 1;
-    // every chip lies the same fraction of a pixel off its column's edge
-    setSheet(drawSheet(v, box, read.faces, read.text, dpr, snapShift(firstChip, dpr)));
+    setSheet(drawSheet(v, box, read.faces, read.text, dpr, sheetPlace(lay.isGrid, chipLeft, lay.chipW, dpr)));
     setFonts((old) => {
       const now = [...new Set(read.faces.map((f) => f.font))];
       return now.join('\n') === old.join('\n') ? old : now;
     });
-  }, [lay.chipW, lay.chipH, lay.fs, v, firstChip, version]);
+  }, [lay.chipW, lay.chipH, lay.fs, lay.isGrid, v, chipLeft, version]);
   return { sheet, probe };
 }
