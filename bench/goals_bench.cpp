@@ -154,6 +154,19 @@
 //    AVX-512) (12,6,4,4) 1.575 G -> 1.475 G instructions, (15,6,4,5) and
 //    (15,6,4,6) unchanged (2.22 G, 0.92-0.93 G); the time moved within the
 //    noise of a machine at load 3-4.
+// 16. The mask states coded so that a short weighing adds them up (one 1,
+//    none 32: the sum's low five bits count the single covers, the bits
+//    above the empty ones) instead of comparing each, and its deposit loop
+//    unrolled twice: (12,6,4,4) 1.475 G -> 1.387 G instructions, 0.114 ->
+//    0.101 s (least of 25, five runs in turn at load 3-4); (15,6,4,5) and
+//    (15,6,4,6), which weigh otherwise, unchanged.
+// 17. The greedy choice's tie walk tests each draw a step short of it: the
+//    generator's last step keeps the top 31 bits of the mix, and those decide
+//    against a table of bounds but about once in 2^31 draws (no product, and
+//    a shorter wait before the walk's end, mispredicted once per choice):
+//    (15,6,4,5) 2.24 G -> 2.10 G instructions, 0.206 -> 0.198 s (least of
+//    30, both builds at the same time at load 4); (15,6,4,6) 0.946 G ->
+//    0.913 G, 0.086 -> 0.084 s.
 //
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and

@@ -253,6 +253,23 @@ std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, Num
 // load answers that where a rank and a count take two dependent ones. Kept
 // up by the annealing itself after each change it makes, which is rare
 // against the weighings.
+// A formation's mask state: none, one, or 0 for two or more covers. The
+// short weighings add states up, up to 31 of each kind: their ones are the
+// sum's low five bits and their nones the bits above, one load and one
+// addition per formation where a comparison and its flag take three.
+inline constexpr std::uint8_t kOneCover = 1;
+inline constexpr std::uint8_t kNoCover = 32;
+inline constexpr std::size_t kMostSummed = kNoCover - 1;
+
+inline std::uint8_t cover_state(std::uint16_t count) {
+  return static_cast<std::uint8_t>((count == 1 ? kOneCover : 0) | (count == 0 ? kNoCover : 0));
+}
+
+// The single covers (low bits) less the none (high bits) of a short weighing's sums.
+inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
+  return static_cast<std::int64_t>(lost % kNoCover) - static_cast<std::int64_t>(gained / kNoCover);
+}
+
 class MaskStates {
  public:
   explicit MaskStates(const EngineState& state) {
@@ -275,7 +292,7 @@ class MaskStates {
  private:
   void set(const EngineState& state, std::uint32_t f) {
     const std::uint16_t c = state.cover_count[f];
-    states_[state.rank.unrank(f)] = static_cast<std::uint8_t>(c < 2 ? c : 2);
+    states_[state.rank.unrank(f)] = cover_state(c);
   }
   std::vector<std::uint8_t> states_;
 };
@@ -286,9 +303,11 @@ std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out,
                                      const SubsetLister& a_lister, NumberMask b) {
   const NumberMask in_b = in | b;
   const NumberMask out_b = out | b;
-  return weigh_short_subsets(a_source, a_lister, [=](std::size_t, NumberMask a) {
-    return static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
-  });
+  // The losses' states summed in the low 16 bits, the gains' above.
+  const auto sums = static_cast<std::uint64_t>(weigh_short_subsets(a_source, a_lister, [=](std::size_t, NumberMask a) {
+    return static_cast<std::int64_t>(states[out_b | a]) + (static_cast<std::int64_t>(states[in_b | a]) << 16);
+  }));
+  return summed_delta(sums & 0xFFFF, sums >> 16);
 }
 
 // The A subsets as patterns of positions among the kept numbers (bit j: the
@@ -310,12 +329,15 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
 [[gnu::target("bmi,bmi2")]] std::int64_t weigh_short_pdep(const std::uint8_t* states, const NumberMask* patterns,
                                                           std::size_t count, NumberMask a_source, NumberMask in_b,
                                                           NumberMask out_b) {
-  std::int64_t delta = 0;
+  std::uint64_t lost = 0;
+  std::uint64_t gained = 0;
+#pragma GCC unroll 2
   for (std::size_t x = 0; x < count; ++x) {
     const NumberMask a = _pdep_u64(patterns[x], a_source);
-    delta += static_cast<std::int64_t>(states[out_b | a] == 1) - static_cast<std::int64_t>(states[in_b | a] == 0);
+    lost += states[out_b | a];
+    gained += states[in_b | a];
   }
-  return delta;
+  return summed_delta(lost, gained);
 }
 
 // rank_pairs for the moves weighed by weigh_short_pdep (whole-mask ranks).
@@ -350,7 +372,7 @@ template <unsigned Chunks>
   if constexpr (Chunks == 0) {
     (void)rank;
     (void)count;
-    return states[x] == 1;
+    return states[x] == kOneCover;
   } else {
     (void)states;
     return count[rank.rank<Chunks>(x)] == 1;
@@ -421,7 +443,8 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMa
     }
     count[f] = static_cast<std::uint16_t>(c + 1);
     cover[f] = sole ^ s;
-    if constexpr (States) states[gain_masks[i]] = static_cast<std::uint8_t>(c + 1 < 2 ? c + 1 : 2);
+    // A gained formation has a cover now: one when it had none.
+    if constexpr (States) states[gain_masks[i]] = c == 0 ? kOneCover : 0;
   }
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = losses[i];
@@ -437,7 +460,7 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMa
       state.uncovered.push_back(f);
       uncovered_masks.push_back(loss_masks[i]);
     }
-    if constexpr (States) states[loss_masks[i]] = static_cast<std::uint8_t>(c < 2 ? c : 2);
+    if constexpr (States) states[loss_masks[i]] = cover_state(c);
   }
   (void)gain_masks;
   unique[s] = own;
@@ -460,7 +483,10 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<Num
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
   const NumberMask* loss_masks = formations.loss_masks.data();
-  if (state.collect_redundant || state.sole_lists_kept) {
+  // The annealing never keeps the sole lists (its weighings read cover_count,
+  // which they would empty); a state that collects redundant games takes the
+  // general path.
+  if (state.collect_redundant) {
     apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
     mask_states.refresh(state, gains, pairs);
     mask_states.refresh(state, losses, pairs);
@@ -688,6 +714,7 @@ template <class Bits>
   // Short lists with a single B never take the rejection shortcut (see
   // weigh_pairs), so their gains and losses are weighed in one pass.
   const bool short_moves = b_count == 1 && pairs < 32 && a_lister.indices() != nullptr;
+  static_assert(kMostSummed >= 31, "a short move's states fit their sums");
   // Longer moves count their gains among the uncovered formations while
   // those are fewer than the pairs, and their losses from the memo where its
   // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/subset_walk.hpp"
+#include "engine/union_ranks.hpp"
 
 namespace zelmor {
 
@@ -48,34 +49,95 @@ constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
   __builtin_prefetch(state.uncovered_pos.data() + f, 1);
 }
 
-// for_each_covered_index in the same order, for the updates of add_game and
-// remove_game: on a large set the formations are listed and ranked a batch
-// ahead, so that their scattered counts can be fetched early.
-template <class Visit>
-void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Visit&& visit) {
-  if (state.formation_count() <= kAheadFormations) return for_each_covered_index(state, game, visit);
-  constexpr std::size_t kBatch = 256;
-  std::uint32_t ranks[kBatch];
+// Formations ranked by the byte tables ahead of their counts, and the most
+// B subsets per A subset ranked together as sums.
+constexpr std::size_t kBatch = 256;
+constexpr std::size_t kUnionBatch = 4096;
+
+// Calls visit(ranks[i], formation_of(i)) for i < n, fetching the counts a
+// few ahead where the set is large enough for it.
+template <bool Ahead, class FormationOf, class Visit>
+[[gnu::always_inline]] inline void visit_ranked(const EngineState& state, const std::uint32_t* ranks, std::size_t n,
+                                                FormationOf&& formation_of, Visit&& visit) {
+  std::size_t i = 0;
+  if constexpr (Ahead) {
+    for (; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
+    for (i = 0; i + kAhead < n; ++i) {
+      prefetch_counts(state, ranks[i + kAhead]);
+      visit(ranks[i], formation_of(i));
+    }
+  }
+  for (; i < n; ++i) visit(ranks[i], formation_of(i));
+}
+
+// for_each_covered_index in the same order, ranked ahead of the visits: each
+// A subset's formations together as sums (UnionRanks) where it has enough of
+// them, with j = m (each A subset one formation) all the game's at once,
+// and otherwise a batch at a time by the byte tables.
+template <bool Ahead, unsigned Chunks, class Visit>
+void for_each_covered_ranked(const EngineState& state, NumberMask game, Visit&& visit) {
+  const ParamsDto& p = state.params;
+  const unsigned top = std::min(p.m, p.k);
+  const NumberMask outside = state.full_mask & ~game;
+  const FormationRanker::View rank = state.rank.view();
+  std::uint32_t ranks[kUnionBatch + UnionRanks::kSlack];
+  NumberMask others[kUnionBatch];
   NumberMask formations[kBatch];
   std::size_t n = 0;
   const auto flush = [&] {
-    // Ranked with the byte count fixed, one dispatch per batch.
-    with_rank_chunks(state.rank, [&](auto chunks) {
-      const FormationRanker::View rank = state.rank.view();
-      for (std::size_t i = 0; i < n; ++i) ranks[i] = rank.rank<decltype(chunks)::value>(formations[i]);
-    });
-    for (std::size_t i = 0; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n) prefetch_counts(state, ranks[i + kAhead]);
-      visit(ranks[i], formations[i]);
-    }
+    visit_ranked<Ahead>(state, ranks, n, [&](std::size_t i) { return formations[i]; }, visit);
     n = 0;
   };
-  for_each_covered_mask(state, game, [&](NumberMask formation) {
-    formations[n] = formation;
-    if (++n == kBatch) flush();
-  });
+  const auto sums = [](std::uint64_t count) { return count >= UnionRanks::kWorth && count <= kUnionBatch; };
+  for (unsigned j = p.t; j <= top; ++j) {
+    if (p.m - j > p.v - p.k) continue;
+    if (j == p.m && sums(state.binomial(p.k, p.m))) {
+      flush();
+      const UnionRanks unions(state.binomial, 0, game, p.m);
+      const std::size_t inside = unions.write<true>(ranks, 0, others);
+      visit_ranked<Ahead>(state, ranks, inside, [&](std::size_t i) { return others[i]; }, visit);
+    } else if (sums(state.binomial(p.v - p.k, p.m - j))) {
+      flush();
+      std::size_t listed = 0;
+      for_each_subset(outside, p.m - j, [&](NumberMask b) {
+        others[listed++] = b;
+        return true;
+      });
+      for_each_subset(game, j, [&](NumberMask a) {
+        const UnionRanks unions(state.binomial, a, outside, p.m - j);
+        const std::size_t per_a = unions.write<false>(ranks, a, nullptr);
+        visit_ranked<Ahead>(state, ranks, per_a, [&](std::size_t i) { return a | others[i]; }, visit);
+        return true;
+      });
+    } else {
+      for_each_subset(game, j, [&](NumberMask a) {
+        return for_each_subset(outside, p.m - j, [&](NumberMask b) {
+          formations[n] = a | b;
+          ranks[n] = rank.rank<Chunks>(a | b);
+          if (++n == kBatch) flush();
+          return true;
+        });
+      });
+    }
+  }
   flush();
+}
+
+// for_each_covered_index in the same order, for the updates of add_game and
+// remove_game: ranked ahead, and on a large set with the scattered counts
+// fetched early. Small sets of whole-mask ranks rank as they walk.
+template <class Visit>
+void for_each_covered_index_ahead(const EngineState& state, NumberMask game, Visit&& visit) {
+  const bool large = state.formation_count() > kAheadFormations;
+  if (!large && state.rank.direct()) return for_each_covered_index(state, game, visit);
+  with_rank_chunks(state.rank, [&](auto chunks) {
+    constexpr unsigned kChunks = decltype(chunks)::value;
+    if (large) {
+      for_each_covered_ranked<true, kChunks>(state, game, visit);
+    } else {
+      for_each_covered_ranked<false, kChunks>(state, game, visit);
+    }
+  });
 }
 
 bool before(NumberMask a, NumberMask b) { return wheel_before(a, b); }
@@ -256,10 +318,18 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
   return slot;
 }
 
+void cover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+  cover_listed(state, f, formation, s);
+}
+
+void uncover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+  uncover_listed(state, f, formation, s);
+}
+
 void remove_game(EngineState& state, std::uint32_t slot) {
   if (state.sole_lists_kept) {
     for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask formation) {
-      uncover_listed(state, f, formation, slot);
+      lose_listed(state, f, [formation] { return formation; }, slot);
     });
   } else {
     for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask) {
@@ -326,16 +396,17 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
 
 void keep_sole_lists(EngineState& state) {
   const std::size_t n = state.formation_count();
-  // Nothing is uncovered during a reduction: the empty uncovered list's
-  // storage goes first, then the counts move into covers, then the places
-  // take the 4 bytes per formation the uncovered list gave up. On the way
-  // the lists hold 16 bytes per formation, before and after 14.
-  if (state.uncovered.empty()) state.uncovered = {};
+  // The counts move into covers: on the way the lists hold 20 bytes per
+  // formation, before and after 14.
   state.covers.resize(n);
   for (std::size_t f = 0; f < n; ++f) state.covers[f] = {state.cover_count[f], state.cover_xor[f]};
   state.cover_count = {};
   state.cover_xor = {};
   state.sole_formations.assign(state.games.size(), {});
+  // Nothing is uncovered during a reduction: the places then borrow the
+  // empty uncovered list's storage, allocated for every formation, and the
+  // lists cost only their entries.
+  if (state.uncovered.empty()) state.sole_place.swap(state.uncovered);
   state.sole_place.resize(n);
   const ParamsDto& p = state.params;
   std::uint32_t f = 0;
@@ -352,6 +423,10 @@ void keep_sole_lists(EngineState& state) {
 void drop_sole_lists(EngineState& state) {
   state.sole_lists_kept = false;
   state.sole_formations = {};
+  if (state.uncovered.empty()) {
+    state.sole_place.clear();
+    state.sole_place.swap(state.uncovered);
+  }
   state.sole_place = {};
   const std::size_t n = state.formation_count();
   state.cover_count.resize(n);
@@ -361,7 +436,6 @@ void drop_sole_lists(EngineState& state) {
     state.cover_xor[f] = state.covers[f].slots;
   }
   state.covers = {};
-  state.uncovered.reserve(n);
 }
 
 Wheel sorted_games(const EngineState& state) {

@@ -95,8 +95,9 @@ struct EngineState {
 
 // Bytes of the per-formation lists per formation: cover_count, cover_xor,
 // uncovered and uncovered_pos. The reduction holds as many (covers, the
-// places and uncovered_pos; 16 on the way in and out), and its sole lists 8
-// more per formation with one cover.
+// places in the empty uncovered list's storage, uncovered_pos; 20 for the
+// moment the counts move into covers and back), and its sole lists 8 more
+// per formation with one cover.
 inline constexpr std::uint64_t kBytesPerFormation = 14;
 
 // Throws std::bad_alloc when the per-formation lists would take more than
@@ -240,5 +241,34 @@ void drop_sole_lists(EngineState& state);
   }
 }
 
+
+// cover_listed and uncover_listed out of line, for the few formations of a
+// reduction's update that change a sole list or a game's sole count: a gain
+// where the formation has at most one cover, a loss where it has at most two.
+void cover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s);
+void uncover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s);
+
+// cover_listed and uncover_listed with only the common case inline: one
+// cover more or fewer of a formation that keeps more than one. The mask is
+// made (by formation_of()) only for the rest.
+template <class FormationOf>
+[[gnu::always_inline]] inline void gain_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
+                                               std::uint32_t s) {
+  EngineState::Cover& cover = state.covers[f];
+  const std::uint16_t count = cover.count;
+  if (count <= 1) return cover_listed_apart(state, f, formation_of(), s);
+  cover.count = static_cast<std::uint16_t>(count + 1);
+  cover.slots ^= s;
+}
+
+template <class FormationOf>
+[[gnu::always_inline]] inline void lose_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
+                                               std::uint32_t s) {
+  EngineState::Cover& cover = state.covers[f];
+  const std::uint16_t count = cover.count;
+  if (count <= 2) return uncover_listed_apart(state, f, formation_of(), s);
+  cover.count = static_cast<std::uint16_t>(count - 1);
+  cover.slots ^= s;
+}
 
 }  // namespace zelmor

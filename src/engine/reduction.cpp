@@ -26,6 +26,7 @@ struct ExchangeLists {
   std::vector<NumberMask> others;   // per exchange: others_lister's subsets
   std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
   std::vector<std::uint32_t> ranks; // per A subset: the ranks of its formations
+  std::vector<NumberMask> formations;  // per batch: formations ranked by the byte tables
 };
 
 // The bit counts and member draws of an attempt: portable, or with POPCNT
@@ -78,39 +79,19 @@ template <class Bits>
 // large set's counts lie far apart.
 constexpr std::size_t kFetchAhead = 16;
 
-// The formations of an exchange that change a sole list or a game's sole
-// count: few (a gain where the formation has at most one cover, a loss where
-// it has at most two), so out of line.
-[[gnu::noinline]] void gain_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
-  cover_listed(state, f, formation, slot);
-}
-
-[[gnu::noinline]] void lose_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
-  uncover_listed(state, f, formation, slot);
-}
-
 // One gain (or loss) of a cover by the slot for each of the n ranked
 // formations formation_of(i), in order, their entries fetched a few ahead.
-// Most formations only count one cover more or fewer, inline; the rest
-// take the sole lists' path. Their masks are made only for that path.
 template <bool Gain, class FormationOf>
 [[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                 FormationOf&& formation_of, std::uint32_t slot) {
-  EngineState::Cover* const covers = state.covers.data();
+  const EngineState::Cover* const covers = state.covers.data();
   const auto step = [&](std::size_t y) {
-    const std::uint32_t f = ranks[y];
-    EngineState::Cover& cover = covers[f];
-    const std::uint16_t count = cover.count;
-    if (count <= (Gain ? 1 : 2)) {
-      if constexpr (Gain) {
-        gain_listed(state, f, formation_of(y), slot);
-      } else {
-        lose_listed(state, f, formation_of(y), slot);
-      }
-      return;
+    const auto formation = [&] { return formation_of(y); };
+    if constexpr (Gain) {
+      gain_listed(state, ranks[y], formation, slot);
+    } else {
+      lose_listed(state, ranks[y], formation, slot);
     }
-    cover.count = static_cast<std::uint16_t>(Gain ? count + 1 : count - 1);
-    cover.slots ^= slot;
   };
   std::size_t y = 0;
   for (; y < n && y < kFetchAhead; ++y) __builtin_prefetch(covers + ranks[y], 1);
@@ -121,30 +102,55 @@ template <bool Gain, class FormationOf>
   for (; y < n; ++y) step(y);
 }
 
+// Formations an exchange ranks by the byte tables ahead of their counts,
+// where each A subset has too few to be ranked as sums.
+constexpr std::size_t kRankBatch = 128;
+
 // One gain (or loss) of a cover by the slot for x | a | b over the A
 // subsets (outer) and the B subsets of `others` (inner), each A's formations
-// ranked together. With t = m there is no B, and the A subsets of `rest`
-// are ranked at once.
-template <bool Gain>
+// ranked together as sums. With t = m there is no B, and the A subsets of
+// `rest` are ranked at once. Where they are too few for sums, the
+// formations are ranked a batch at a time by the byte tables.
+template <bool Gain, unsigned Chunks>
 void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, NumberMask rest, NumberMask others,
                      ExchangeLists& lists) {
   const ParamsDto& p = state.params;
   std::uint32_t* ranks = lists.ranks.data();
   const NumberMask* a_list = lists.a_list.data();
-  if (p.m == p.t) {
+  const std::size_t a_count = lists.a_lister.count();
+  const std::size_t b_count = lists.others_lister.count();
+  const NumberMask* listed = lists.others.data();
+  if (p.m == p.t && a_count >= UnionRanks::kWorth) {
     const UnionRanks unions(state.binomial, x, rest, p.t - 1);
     const std::size_t n = unions.write<false>(ranks, x, nullptr);
     count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return x | a_list[y]; }, slot);
     return;
   }
-  const std::size_t a_count = lists.a_lister.count();
-  const NumberMask* listed = lists.others.data();
+  if (p.m > p.t && b_count >= UnionRanks::kWorth) {
+    for (std::size_t i = 0; i < a_count; ++i) {
+      const NumberMask a = x | a_list[i];
+      const UnionRanks unions(state.binomial, a, others, p.m - p.t);
+      const std::size_t n = unions.write<false>(ranks, a, nullptr);
+      count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return a | listed[y]; }, slot);
+    }
+    return;
+  }
+  const FormationRanker::View rank = state.rank.view();
+  NumberMask* formations = lists.formations.data();
+  std::size_t n = 0;
+  const auto flush = [&] {
+    count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return formations[y]; }, slot);
+    n = 0;
+  };
   for (std::size_t i = 0; i < a_count; ++i) {
     const NumberMask a = x | a_list[i];
-    const UnionRanks unions(state.binomial, a, others, p.m - p.t);
-    const std::size_t n = unions.write<false>(ranks, a, nullptr);
-    count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return a | listed[y]; }, slot);
+    for (std::size_t y = 0; y < b_count; ++y) {
+      formations[n] = a | listed[y];
+      ranks[n] = rank.rank<Chunks>(formations[n]);
+      if (++n == kRankBatch) flush();
+    }
   }
+  flush();
 }
 
 // swap_number, with the formations listed from the stored subset lists and
@@ -157,8 +163,10 @@ void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask
     const NumberMask others = state.full_mask & ~game & ~in;
     lists.a_lister.list(rest, lists.a_list.data());
     lists.others_lister.list(others, lists.others.data());
-    count_exchanged<true>(state, slot, in, rest, others, lists);
-    count_exchanged<false>(state, slot, out, rest, others, lists);
+    with_rank_chunks(state.rank, [&](auto chunks) {
+      count_exchanged<true, decltype(chunks)::value>(state, slot, in, rest, others, lists);
+      count_exchanged<false, decltype(chunks)::value>(state, slot, out, rest, others, lists);
+    });
   }
   finish_swap(state, slot, out, in);
 }
@@ -235,12 +243,13 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
   ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1),
                       static_cast<std::size_t>(state.binomial(p.v - p.k, p.m - p.t)),
                       SubsetLister(p.v - p.k - 1, p.m - p.t),
-                      {}, {}, {}, {}};
+                      {}, {}, {}, {}, {}};
   // Without B subsets an exchange changes no formation and lists no A
   // subsets, of which there can then be far too many to hold.
   if (lists.others_lister.count() != 0) lists.a_list.resize(lists.a_lister.count());
   lists.others.resize(lists.others_lister.count());
-  lists.ranks.resize((p.m == p.t ? lists.a_list.size() : lists.others.size()) + UnionRanks::kSlack);
+  lists.ranks.resize(std::max(kRankBatch, p.m == p.t ? lists.a_list.size() : lists.others.size()) + UnionRanks::kSlack);
+  lists.formations.resize(kRankBatch);
   std::uint64_t attempts = 0;
   std::uint64_t fails = 0;
   // What an attempt ranks at most: the formations through each number it

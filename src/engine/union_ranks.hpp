@@ -23,6 +23,10 @@ namespace zelmor {
 
 class UnionRanks {
  public:
+  // Subsets per base below which building the tables costs more than ranking
+  // each formation by the byte tables (FormationRanker).
+  static constexpr std::size_t kWorth = 16;
+
   // The tables for base | B over the r-subsets B of pool (disjoint from base).
   UnionRanks(const BinomialTable& c, NumberMask base, NumberMask pool, unsigned r) : r_(r) {
     const std::uint64_t* choose = c.data();
@@ -78,25 +82,34 @@ class UnionRanks {
     NumberMask* masks;
   };
 
+  // The ranks (and formations) of the subsets of members below `top`, the
+  // members above them fixed in sum and mask, smallest member varying.
+  template <bool Masks>
+  [[gnu::always_inline]] void last(unsigned top, std::uint32_t sum, NumberMask mask, Out& out) const {
+    // Four at a time (SSE2 is in every x86-64), so up to kSlack past the end.
+    using Lanes = std::uint32_t __attribute__((vector_size(16)));
+    for (unsigned i = 0; i < top; i += 4) {
+      Lanes lanes;
+      std::memcpy(&lanes, table_ + i, sizeof lanes);
+      lanes += sum;
+      std::memcpy(out.ranks + i, &lanes, sizeof lanes);
+    }
+    out.ranks += top;
+    if constexpr (Masks) {
+      for (unsigned i = 0; i < top; ++i) out.masks[i] = mask | member_[i];
+      out.masks += top;
+    }
+  }
+
   // The subsets whose j-th member is below `top`, the members above fixed in
-  // sum and mask: the largest member outer, as colex order has it.
+  // sum and mask: the largest member outer, as colex order has it. The last
+  // two levels are loops, as most subsets of a short pool end there.
   template <bool Masks>
   void level(unsigned j, unsigned top, std::uint32_t sum, NumberMask mask, Out& out) const {
     const std::uint32_t* row = table_ + (j - 1) * 64;
-    if (j == 1) {
-      // Four at a time (SSE2 is in every x86-64), so up to kSlack past the end.
-      using Lanes = std::uint32_t __attribute__((vector_size(16)));
-      for (unsigned i = 0; i < top; i += 4) {
-        Lanes lanes;
-        std::memcpy(&lanes, row + i, sizeof lanes);
-        lanes += sum;
-        std::memcpy(out.ranks + i, &lanes, sizeof lanes);
-      }
-      out.ranks += top;
-      if constexpr (Masks) {
-        for (unsigned i = 0; i < top; ++i) out.masks[i] = mask | member_[i];
-        out.masks += top;
-      }
+    if (j == 1) return last<Masks>(top, sum, mask, out);
+    if (j == 2) {
+      for (unsigned i = 1; i < top; ++i) last<Masks>(i, sum + row[i], mask | member_[i], out);
       return;
     }
     for (unsigned i = j - 1; i < top; ++i) level<Masks>(j - 1, i, sum + row[i], mask | member_[i], out);

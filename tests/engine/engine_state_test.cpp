@@ -134,9 +134,13 @@ INSTANTIATE_TEST_SUITE_P(ParameterSets, RandomOperations,
                                            ParamsDto{12, 4, 2, 3}, ParamsDto{10, 6, 5, 6}));
 
 // Past 65,536 formations the updates of add_game and remove_game go in
-// batches ranked ahead, with and without the sole lists.
-TEST(EngineState, LargeSetsKeepEveryCountExactThroughBatchedUpdates) {
-  const ParamsDto p{22, 6, 3, 6};
+// batches ranked ahead, with and without the sole lists: as sums per A
+// subset, or (past 4,096 B subsets per A subset, here C(22, 4)) by the byte
+// tables.
+class LargeSets : public ::testing::TestWithParam<ParamsDto> {};
+
+TEST_P(LargeSets, KeepEveryCountExactThroughBatchedUpdates) {
+  const ParamsDto p = GetParam();
   std::mt19937_64 gen(5);
   EngineState s = new_engine_state(p, 7);
   ASSERT_GT(s.formation_count(), std::size_t{1} << 16);
@@ -160,6 +164,8 @@ TEST(EngineState, LargeSetsKeepEveryCountExactThroughBatchedUpdates) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Batched, LargeSets, ::testing::Values(ParamsDto{22, 6, 3, 6}, ParamsDto{26, 4, 1, 5}));
 
 // The reduction keeps its sole lists with nothing uncovered, when the places
 // borrow the uncovered list's storage; games that uncover formations anyway
