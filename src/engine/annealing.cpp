@@ -587,9 +587,10 @@ class LossMemo {
     for (std::size_t i = 0; i < entries_; ++i) table_[i * stride_] = kEmpty;
   }
 
+  // Inline, with the rare fill out of line: a move asks this once.
   template <unsigned Chunks>
-  std::int64_t losses(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
-                      NumberMask in) {
+  [[gnu::always_inline]] std::int64_t losses(const EngineState& state, const std::uint8_t* states, std::uint32_t slot,
+                                             NumberMask out, NumberMask in) {
     const std::uint64_t key = std::uint64_t{slot} * 64 + static_cast<unsigned>(std::countr_zero(out));
     std::uint64_t* e = entry(key);
     if (e[0] != key) fill<Chunks>(state, states, slot, out, e, key);
@@ -640,7 +641,7 @@ class LossMemo {
   static std::uint16_t* per_number(std::uint64_t* e) { return reinterpret_cast<std::uint16_t*>(e + 2); }
 
   template <unsigned Chunks>
-  void fill(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
+  [[gnu::noinline]] void fill(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
             std::uint64_t* e, std::uint64_t key) {
     const NumberMask game = state.games[slot];
     a_list_.resize(a_);
