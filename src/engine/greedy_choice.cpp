@@ -266,29 +266,33 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                                  NumberMask formation, std::uint32_t key, SplitMix64& rng) {
   Entry& e = entries_[key % kEntries];
-  if (e.ties == 0 || e.key != key) {
-    const Kernels& k = kernels();
-    const int top = mark_ties(k, games, present, slots, formation, scratch_);
-    if (top <= 0) return k.scan(games, present, slots, formation, rng);
-    const std::uint64_t* ties = scratch_.ties.data();
-    const std::size_t words = (slots + 63) / 64;
-    std::uint32_t n = 0;
-    for (std::size_t w = 0; w < words && n <= kTies; ++w) {
-      for (std::uint64_t bits = ties[w]; bits != 0 && n <= kTies; bits &= bits - 1) {
-        if (n < kTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
-        ++n;
-      }
+  if (e.ties == 0 || e.key != key) return choose_afresh(e, games, present, slots, formation, key, rng);
+  return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+}
+
+std::uint32_t GreedyMemo::choose_afresh(Entry& e, const NumberMask* games, const std::uint8_t* present,
+                                        std::size_t slots, NumberMask formation, std::uint32_t key, SplitMix64& rng) {
+  const Kernels& k = kernels();
+  const int top = mark_ties(k, games, present, slots, formation, scratch_);
+  if (top <= 0) return k.scan(games, present, slots, formation, rng);
+  const std::uint64_t* ties = scratch_.ties.data();
+  const std::size_t words = (slots + 63) / 64;
+  std::uint32_t n = 0;
+  for (std::size_t w = 0; w < words && n <= kTies; ++w) {
+    for (std::uint64_t bits = ties[w]; bits != 0 && n <= kTies; bits &= bits - 1) {
+      if (n < kTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
+      ++n;
     }
-    // Too many ties to keep: weigh them as greedy_slot does, every time.
-    if (n > kTies) {
-      e.ties = 0;
-      return greedy_slot(games, present, slots, formation, scratch_, rng);
-    }
-    e.formation = formation;
-    e.key = key;
-    e.ties = n;
-    e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
   }
+  // Too many ties to keep: weigh them as greedy_slot does, every time.
+  if (n > kTies) {
+    e.ties = 0;
+    return greedy_slot(games, present, slots, formation, scratch_, rng);
+  }
+  e.formation = formation;
+  e.key = key;
+  e.ties = n;
+  e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
   return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
 }
 
