@@ -160,6 +160,24 @@
 //    unrolled twice: (12,6,4,4) 1.475 G -> 1.387 G instructions, 0.114 ->
 //    0.101 s (least of 25, five runs in turn at load 3-4); (15,6,4,5) and
 //    (15,6,4,6), which weigh otherwise, unchanged.
+// 17. The greedy choice's tie walk tests each draw a step short of it: the
+//    generator's last step keeps the top 31 bits of the mix, and those decide
+//    against a table of bounds but about once in 2^31 draws (no product, and
+//    a shorter wait before the walk's end, mispredicted once per choice):
+//    (15,6,4,5) 2.24 G -> 2.10 G instructions, 0.206 -> 0.198 s (least of
+//    30, both builds at the same time at load 4); (15,6,4,6) 0.946 G ->
+//    0.913 G, 0.086 -> 0.084 s.
+// 18. The loss memo's look-up inline in the move and its fill out of line,
+//    and the greedy memo's choice from a kept entry apart from its refill
+//    (which had given the whole call a frame of six saved registers):
+//    (15,6,4,5) 2.08 G -> 1.94 G instructions, 0.192 -> 0.185 s; (15,6,4,6)
+//    0.909 G -> 0.865 G, 0.081 -> 0.079 s (least of 25, both builds at the
+//    same time at load 4).
+// 19. What a move reads of the settings and the set's shape held in locals
+//    (the counters each move stores might otherwise alias them, and they
+//    were loaded again every move), and the exchange scratch sized once:
+//    (12,6,4,4) 1.385 G -> 1.344 G instructions; the others within 0.5 %;
+//    the time within the noise at load 5-8.
 //
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and

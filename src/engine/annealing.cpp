@@ -587,9 +587,10 @@ class LossMemo {
     for (std::size_t i = 0; i < entries_; ++i) table_[i * stride_] = kEmpty;
   }
 
+  // Inline, with the rare fill out of line: a move asks this once.
   template <unsigned Chunks>
-  std::int64_t losses(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
-                      NumberMask in) {
+  [[gnu::always_inline]] std::int64_t losses(const EngineState& state, const std::uint8_t* states, std::uint32_t slot,
+                                             NumberMask out, NumberMask in) {
     const std::uint64_t key = std::uint64_t{slot} * 64 + static_cast<unsigned>(std::countr_zero(out));
     std::uint64_t* e = entry(key);
     if (e[0] != key) fill<Chunks>(state, states, slot, out, e, key);
@@ -640,7 +641,7 @@ class LossMemo {
   static std::uint16_t* per_number(std::uint64_t* e) { return reinterpret_cast<std::uint16_t*>(e + 2); }
 
   template <unsigned Chunks>
-  void fill(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
+  [[gnu::noinline]] void fill(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
             std::uint64_t* e, std::uint64_t key) {
     const NumberMask game = state.games[slot];
     a_list_.resize(a_);
@@ -730,12 +731,19 @@ template <class Bits>
   const std::uint8_t* states = mask_states.data();
   const std::vector<NumberMask> a_patterns = subset_patterns(a_lister);
   const bool pdep = short_moves && mask_states.on() && quick_pdep();
+  // Fixed through the run, in locals: every move stores counters of the
+  // state, which the compiler cannot tell from these and reloads them after.
+  const bool short_states = short_moves && mask_states.on();
+  const bool no_b = b_lister.r() == 0;  // a short move's single B is empty (m = t)
+  const NumberMask full = state.full_mask;
+  const std::uint64_t iterations = settings.iterations;
 
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace(state.work_per_publication);
   GreedyMemo greedy_memo;
   ExchangeFormations formations;
+  formations.reserve(pairs);
   // Changes whenever the design does: what the memos above are valid for.
   std::uint64_t version = 0;
 
@@ -771,7 +779,7 @@ template <class Bits>
     }
     ++passes;
     double temperature = settings.start_temperature;
-    for (std::uint64_t j = 0; j < settings.iterations && !state.uncovered.empty();) {
+    for (std::uint64_t j = 0; j < iterations && !state.uncovered.empty();) {
       const std::size_t at = draw_index(rng, state.uncovered.size());
       const std::uint32_t pick = state.uncovered[at];
       const NumberMask formation = uncovered_list[at];
@@ -792,11 +800,10 @@ template <class Bits>
         loss_memo.forget(slot, game);
         if (p.t < p.m) greedy_memo.exchanged(out, in);
       } else {
-        formations.reserve(pairs);
         // Rejected moves leave the design as it was, so the next move often
         // draws the same game and numbers again: keep the lists then.
         const NumberMask a_source = game & ~out;
-        const NumberMask b_source = state.full_mask & ~game & ~in;
+        const NumberMask b_source = full & ~game & ~in;
         auto list_a = [&] {
           if (a_source != a_listed) {
             a_lister.list(a_source, a_list.data());
@@ -833,9 +840,9 @@ template <class Bits>
                     gained;
           }
           if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
-        } else if (short_moves && mask_states.on()) {
+        } else if (short_states) {
           // A single B: none (m = t) or all the other numbers.
-          const NumberMask b = b_lister.r() == 0 ? 0 : b_source;
+          const NumberMask b = no_b ? 0 : b_source;
           std::int64_t delta;
 #ifdef ZELMOR_X86
           if (pdep) {
@@ -868,7 +875,7 @@ template <class Bits>
         if (accept) {
           if (pdep) {
 #ifdef ZELMOR_X86
-            const NumberMask b = b_lister.r() == 0 ? 0 : b_source;
+            const NumberMask b = no_b ? 0 : b_source;
             rank_short_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, in | b, out | b, formations);
 #endif
           } else if (!ranked) {

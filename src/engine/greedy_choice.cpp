@@ -1,6 +1,7 @@
 #include "engine/greedy_choice.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 
@@ -126,6 +127,21 @@ inline std::uint64_t index_ahead(std::uint64_t state, std::uint64_t ahead, std::
   return draw_index(g, n);
 }
 
+// Per n: the largest draw z with z * n < 2^64, for which draw_index(n) is 0,
+// and its top 31 bits.
+struct ZeroBounds {
+  std::array<std::uint64_t, 65> bound{};
+  std::array<std::uint64_t, 65> top{};
+};
+constexpr ZeroBounds kZeroBounds = [] {
+  ZeroBounds z;
+  for (std::uint64_t n = 1; n < z.bound.size(); ++n) {
+    z.bound[n] = ~std::uint64_t{0} / n;
+    z.top[n] = z.bound[n] >> 33;
+  }
+  return z;
+}();
+
 // Counts each slot's common numbers into scratch.common (-1 for free slots and
 // for the bytes past the last slot, so whole 64-slot words compare) and marks
 // the slots at the largest count in scratch.ties. Returns that count (0 or
@@ -184,8 +200,24 @@ template <class SlotAt>
 std::uint32_t settle_ties(std::uint64_t skipped, std::uint64_t n, SlotAt&& slot, SplitMix64& rng) {
   const std::uint64_t base = rng.state;
   rng.state = base + (skipped + n - 1) * SplitMix64::kIncrement;
-  for (std::uint64_t i = n; i >= 2; --i) {
-    if (index_ahead(base, skipped + i - 2, i) == 0) return slot(i - 1);
+  if (n >= kZeroBounds.bound.size()) {
+    for (std::uint64_t i = n; i >= 2; --i) {
+      if (index_ahead(base, skipped + i - 2, i) == 0) return slot(i - 1);
+    }
+    return slot(0);
+  }
+  // The test a step short of the draw: SplitMix64's last step, z ^ (z >> 31),
+  // keeps the top 31 bits of z, which decide against the bound unless they
+  // equal its own (about once in 2^31 draws). The walk waits on this test
+  // to end, and ends at a tie it could not foresee.
+  std::uint64_t at = base + (skipped + n - 1) * SplitMix64::kIncrement;
+  for (std::uint64_t i = n; i >= 2; --i, at -= SplitMix64::kIncrement) {
+    std::uint64_t z = at;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    const std::uint64_t top = z >> 33;
+    if (top < kZeroBounds.top[i]) return slot(i - 1);
+    if (top == kZeroBounds.top[i] && (z ^ (z >> 31)) <= kZeroBounds.bound[i]) return slot(i - 1);
   }
   return slot(0);
 }
@@ -234,29 +266,33 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                                  NumberMask formation, std::uint32_t key, SplitMix64& rng) {
   Entry& e = entries_[key % kEntries];
-  if (e.ties == 0 || e.key != key) {
-    const Kernels& k = kernels();
-    const int top = mark_ties(k, games, present, slots, formation, scratch_);
-    if (top <= 0) return k.scan(games, present, slots, formation, rng);
-    const std::uint64_t* ties = scratch_.ties.data();
-    const std::size_t words = (slots + 63) / 64;
-    std::uint32_t n = 0;
-    for (std::size_t w = 0; w < words && n <= kTies; ++w) {
-      for (std::uint64_t bits = ties[w]; bits != 0 && n <= kTies; bits &= bits - 1) {
-        if (n < kTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
-        ++n;
-      }
+  if (e.ties == 0 || e.key != key) return choose_afresh(e, games, present, slots, formation, key, rng);
+  return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+}
+
+std::uint32_t GreedyMemo::choose_afresh(Entry& e, const NumberMask* games, const std::uint8_t* present,
+                                        std::size_t slots, NumberMask formation, std::uint32_t key, SplitMix64& rng) {
+  const Kernels& k = kernels();
+  const int top = mark_ties(k, games, present, slots, formation, scratch_);
+  if (top <= 0) return k.scan(games, present, slots, formation, rng);
+  const std::uint64_t* ties = scratch_.ties.data();
+  const std::size_t words = (slots + 63) / 64;
+  std::uint32_t n = 0;
+  for (std::size_t w = 0; w < words && n <= kTies; ++w) {
+    for (std::uint64_t bits = ties[w]; bits != 0 && n <= kTies; bits &= bits - 1) {
+      if (n < kTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
+      ++n;
     }
-    // Too many ties to keep: weigh them as greedy_slot does, every time.
-    if (n > kTies) {
-      e.ties = 0;
-      return greedy_slot(games, present, slots, formation, scratch_, rng);
-    }
-    e.formation = formation;
-    e.key = key;
-    e.ties = n;
-    e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
   }
+  // Too many ties to keep: weigh them as greedy_slot does, every time.
+  if (n > kTies) {
+    e.ties = 0;
+    return greedy_slot(games, present, slots, formation, scratch_, rng);
+  }
+  e.formation = formation;
+  e.key = key;
+  e.ties = n;
+  e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
   return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
 }
 

@@ -52,6 +52,12 @@ class GreedyMemo {
     std::uint32_t ties = 0;     // 0: nothing kept
     std::uint32_t slot[kTies] = {};  // the top slots in slot order
   };
+  // choose for a formation whose entry holds nothing or another's ties:
+  // out of line, so that a choice from a kept entry costs little more than
+  // its draws.
+  [[gnu::noinline]] std::uint32_t choose_afresh(Entry& e, const NumberMask* games, const std::uint8_t* present,
+                                                std::size_t slots, NumberMask formation, std::uint32_t key,
+                                                SplitMix64& rng);
   std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
   GreedyScratch scratch_;
 };

@@ -118,5 +118,47 @@ TEST(GreedyChoice, MemoMatchesTheScanAndForgetsWhatAChangeMoves) {
   }
 }
 
+// The generator state whose next draw mixes to `mixed` before SplitMix64's
+// last step (z ^ (z >> 31)): its two multiply-and-shift steps undone.
+std::uint64_t state_before(std::uint64_t mixed) {
+  auto inverse = [](std::uint64_t c) {
+    std::uint64_t x = c;  // Newton's iteration doubles the correct low bits.
+    for (int i = 0; i < 6; ++i) x *= 2 - c * x;
+    return x;
+  };
+  auto unshift = [](std::uint64_t y, unsigned s) {
+    std::uint64_t x = y;
+    for (unsigned done = s; done < 64; done += s) x = y ^ (x >> s);
+    return x;
+  };
+  std::uint64_t z = unshift(mixed * inverse(0x94d049bb133111ebULL), 27);
+  z = unshift(z * inverse(0xbf58476d1ce4e5b9ULL), 30);
+  return z - SplitMix64::kIncrement;
+}
+
+// The memo settles ties from the last one back with a test made a step
+// short of each draw, which its top 31 bits decide unless they equal the
+// bound's: draws made to meet that case, on either side of the bound, for
+// the first tie it weighs, give the plain scan's choice and draws.
+TEST(GreedyChoice, TiesWhoseDrawsMeetTheBoundInTheirTopBitsMatchTheScan) {
+  for (std::size_t n : {2, 3, 7, 28}) {
+    // n present slots with the same game: every one is tied at the top.
+    const std::vector<NumberMask> games(n, NumberMask{0b111});
+    const std::vector<std::uint8_t> present(n, 1);
+    const std::uint64_t bound = ~std::uint64_t{0} / n;  // the largest draw that gives index 0 of n
+    for (const std::uint64_t low : {std::uint64_t{0}, std::uint64_t{1} << 20, (std::uint64_t{1} << 33) - 1}) {
+      const std::uint64_t mixed = (bound >> 33 << 33) | low;
+      // The last tie's draw is the (n - 1)-th from here.
+      const std::uint64_t at = state_before(mixed) - (n - 2) * SplitMix64::kIncrement;
+      SplitMix64 plain{at};
+      SplitMix64 fast = plain;
+      GreedyMemo memo;
+      const std::uint32_t expected = scan_in_order(games, present, 0b011, plain);
+      EXPECT_EQ(memo.choose(games.data(), present.data(), n, 0b011, 0, fast), expected) << n << " ties, " << low;
+      EXPECT_EQ(fast.state, plain.state);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelmor
