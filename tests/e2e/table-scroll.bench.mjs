@@ -1,12 +1,13 @@
-// Frames while scrolling the table through a wheel of about 79,000 games
-// (15 of 25 numbers), in the real program. Not part of the test run:
+// Frames while scrolling the table through a wheel of 73,000 to 94,000 games
+// (15 of 25 numbers; the rule's reduction is cut at one second), in the real
+// program. Not part of the test run:
 //   ZELMOR_PROGRAM=build/zelmor tests/e2e/xvfb.sh node tests/e2e/table-scroll.bench.mjs
 // Three passes drive the rows area from requestAnimationFrame: a fling of 100
 // rows per frame through 50,000 rows (every frame draws a new range, mostly
 // placeholders, and asks for pages), the same fling again over the rows now
-// loaded (every frame replaces every row with a whole game), and a steady
-// scroll of 3 rows per frame over 1,500 loaded rows (as a mouse wheel shows
-// them). For each pass:
+// loaded (every frame draws every visible row anew with a whole game), and a
+// steady scroll of 3 rows per frame over 1,500 loaded rows (as a mouse wheel
+// shows them). For each pass:
 // - the page's own work per scroll event: from a capture listener on the
 //   document, which runs before the rows view's handler, to a listener on the
 //   rows area that runs after it and forces style and layout; the rows view
@@ -17,6 +18,29 @@
 // - the frame intervals (rAF timestamps), which add WebKit's painting; under
 //   Xvfb that is software painting on a shared machine, so they measure the
 //   machine more than the page.
+//
+// Measured on the shared 8-core machine, the page's work per scroll event as
+// p50 / p95 / max in ms (events over 16 ms of about 500), the build before
+// and after these three changes run alternately, three rounds, with the
+// one-minute load average at each start: an arriving page re-renders only
+// the rows it fills, not the dialog; a step longer than the overscan draws
+// only the visible rows (24 instead of 39); the grid copies runs of
+// following chips at once.
+//   load                 5.6 | 4.6       5.4 | 5.1       4.0 | 3.9
+//   first fling, before  9/15/56 (17)    9/17/63 (29)    7/12/38 (11)
+//                after   6/12/79 (11)    5/9/21 (1)      5/7/18 (1)
+//   fling again, before  9/13/30 (2)     9/13/59 (7)     8/10/35 (3)
+//                after   5/8/60 (3)      5/7/10 (0)      6/8/29 (2)
+//   steady,      before  2/3/13 (0)      2/3/10 (0)      2/3/11 (0)
+//                after   3/5/9 (0)       2/3/15 (0)      2/3/8 (0)
+// The events still over 16 ms are single ones at 3 to 15 times the median,
+// not a share of the frames: JavaScriptCore's collections and the machine's
+// load. With JSC_logGC=true in the environment the program's output shows 6
+// to 8 collections of the page's heap during the passes, pauses of up to
+// about 10 ms, most while the first fling's pages grow the heap from 32 to
+// 51 MB; a console line for every slow event, in the same output, follows a
+// collection in most cases. A build that drew no texts, chips or row offsets
+// at all still had such events (38 ms at load 3.8).
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';
