@@ -178,6 +178,12 @@
 //    were loaded again every move), and the exchange scratch sized once:
 //    (12,6,4,4) 1.385 G -> 1.344 G instructions; the others within 0.5 %;
 //    the time within the noise at load 5-8.
+// 20. A short weighing's two look-ups addressed from the mask states offset
+//    by out|b and in|b (a holds none of their numbers, so out|b|a is
+//    out|b + a, which the load's address adds): (12,6,4,4) 1.344 G ->
+//    1.240 G instructions, 0.103 -> 0.097 s (median of 25, both builds at
+//    the same time at load 3-5); without quick PDEP 2.34 G (before step 16)
+//    -> 2.18 G.
 //
 // The construction and the reduction, a second round (numbered apart from
 // the annealing's; CPU seconds of whole zelmor-engine runs, seven to eleven

@@ -34,11 +34,13 @@
 //   steady,      before  2/3/13 (0)      2/3/10 (0)      2/3/11 (0)
 //                after   3/5/9 (0)       2/3/15 (0)      2/3/8 (0)
 // The events still over 16 ms are single ones at 3 to 15 times the median,
-// not a share of the frames: JavaScriptCore's collections (JSC_logGC=true
-// shows 6 to 8 in the page's heap during the passes, with pauses of up to
+// not a share of the frames: JavaScriptCore's collections and the machine's
+// load. With JSC_logGC=true in the environment the program's output shows 6
+// to 8 collections of the page's heap during the passes, pauses of up to
 // about 10 ms, most while the first fling's pages grow the heap from 32 to
-// 51 MB) and the machine's load; a build that drew no texts, chips or row
-// offsets at all still had such events (38 ms at load 3.8).
+// 51 MB; a console line for every slow event, in the same output, follows a
+// collection in most cases. A build that drew no texts, chips or row offsets
+// at all still had such events (38 ms at load 3.8).
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';
