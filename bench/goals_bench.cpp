@@ -184,6 +184,8 @@
 //    1.240 G instructions, 0.103 -> 0.097 s (median of 25, both builds at
 //    the same time at load 3-5); without quick PDEP 2.34 G (before step 16)
 //    -> 2.18 G.
+// 21. The loss memo's fill reads the mask states the same way: (15,6,4,6)
+//    0.870 G -> 0.852 G instructions, (15,6,4,5) 1.933 G -> 1.923 G.
 //
 // The construction and the reduction, a second round (numbered apart from
 // the annealing's; CPU seconds of whole zelmor-engine runs, seven to eleven

@@ -660,8 +660,13 @@ class LossMemo {
     std::uint64_t total = 0;
     for (std::size_t x = 0; x < a_; ++x) {
       const NumberMask with_out = out | a_list_[x];
+      // b holds none of with_out's numbers: with the mask states, with_out | b
+      // is with_out + b, which the load's address adds.
+      const std::uint8_t* row = states != nullptr ? states + with_out : nullptr;
       for (std::size_t y = 0; y < b_; ++y) {
-        if (!single_cover<Chunks>(rank, count, states, with_out | b_list_[y])) continue;
+        const bool single = Chunks == 0 ? row[b_list_[y]] == kOneCover
+                                        : single_cover<Chunks>(rank, count, states, with_out | b_list_[y]);
+        if (!single) continue;
         ++total;
         for (NumberMask rest = b_list_[y]; rest != 0; rest &= rest - 1) ++per[std::countr_zero(rest)];
       }
