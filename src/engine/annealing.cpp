@@ -301,11 +301,12 @@ class MaskStates {
 // needs its ranks).
 std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
                                      const SubsetLister& a_lister, NumberMask b) {
-  const NumberMask in_b = in | b;
-  const NumberMask out_b = out | b;
+  // a holds none of the numbers of out | b, nor of in | b: see weigh_short_pdep.
+  const std::uint8_t* with_out = states + (out | b);
+  const std::uint8_t* with_in = states + (in | b);
   // The losses' states summed in the low 16 bits, the gains' above.
   const auto sums = static_cast<std::uint64_t>(weigh_short_subsets(a_source, a_lister, [=](std::size_t, NumberMask a) {
-    return static_cast<std::int64_t>(states[out_b | a]) + (static_cast<std::int64_t>(states[in_b | a]) << 16);
+    return static_cast<std::int64_t>(with_out[a]) + (static_cast<std::int64_t>(with_in[a]) << 16);
   }));
   return summed_delta(sums & 0xFFFF, sums >> 16);
 }
@@ -329,13 +330,17 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
 [[gnu::target("bmi,bmi2")]] std::int64_t weigh_short_pdep(const std::uint8_t* states, const NumberMask* patterns,
                                                           std::size_t count, NumberMask a_source, NumberMask in_b,
                                                           NumberMask out_b) {
+  // a holds none of out_b's numbers, nor of in_b's: out_b | a is out_b + a,
+  // an index the load's address adds.
+  const std::uint8_t* with_out = states + out_b;
+  const std::uint8_t* with_in = states + in_b;
   std::uint64_t lost = 0;
   std::uint64_t gained = 0;
 #pragma GCC unroll 2
   for (std::size_t x = 0; x < count; ++x) {
     const NumberMask a = _pdep_u64(patterns[x], a_source);
-    lost += states[out_b | a];
-    gained += states[in_b | a];
+    lost += with_out[a];
+    gained += with_in[a];
   }
   return summed_delta(lost, gained);
 }
@@ -655,8 +660,13 @@ class LossMemo {
     std::uint64_t total = 0;
     for (std::size_t x = 0; x < a_; ++x) {
       const NumberMask with_out = out | a_list_[x];
+      // b holds none of with_out's numbers: with the mask states, with_out | b
+      // is with_out + b, which the load's address adds.
+      const std::uint8_t* row = states != nullptr ? states + with_out : nullptr;
       for (std::size_t y = 0; y < b_; ++y) {
-        if (!single_cover<Chunks>(rank, count, states, with_out | b_list_[y])) continue;
+        const bool single = Chunks == 0 ? row[b_list_[y]] == kOneCover
+                                        : single_cover<Chunks>(rank, count, states, with_out | b_list_[y]);
+        if (!single) continue;
         ++total;
         for (NumberMask rest = b_list_[y]; rest != 0; rest &= rest - 1) ++per[std::countr_zero(rest)];
       }
