@@ -198,6 +198,64 @@
 // figures of the quiet machine at 18:44 (0.587, 1.41 and 1.00 s): 5.8x,
 // 7.3x and 12.0x. The plain constants below are unchanged.
 //
+// The construction and the reduction, a second round (numbered apart from
+// the annealing's; CPU seconds of whole zelmor-engine runs, seven to eleven
+// of each build taken in turn at load 2-6, least and median; instructions by
+// callgrind, which the load does not move):
+// 30. During the reduction each formation's count and XOR sit side by side
+//    in one 6-byte entry (built when the sole lists are taken and given back
+//    when they are dropped, so every other phase reads the dense counts as
+//    before): an update waits on one cache line, not two. An exchange's
+//    formations are ranked as sums, each A subset's at once: the colex rank
+//    of base | B is the base's rank plus one table entry per member of B
+//    (UnionRanks), four ranks an SSE2 add. The few updates that change a
+//    sole list (a gain with at most one cover, a loss with at most two) go
+//    out of line, the rest are a load, a compare and two stores:
+//    Rule (30,6,3,6) 0.79 -> 0.51 s least, 0.91 -> 0.55 s median
+//    (11.85 G -> 6.61 G instructions); Rule (20,10,5,5) 0.66 G -> 0.47 G.
+// 31. add_game and remove_game on large sets ranked by the same sums, and
+//    the reduction's removals with the common case inline:
+//    (30,6,3,6) 0.49 -> 0.37 s least, 0.67 -> 0.41 s median (6.61 G ->
+//    4.68 G).
+// 32. The sums on sets of every size, a game's formations inside it (j = m)
+//    all at once, the last two levels of a union's ranks as loops, and sums
+//    only where an A subset has at least 16 formations (the byte tables rank
+//    the rest a batch at a time: with sums for the 10 per A subset of
+//    (25,15,14,15) its construction took 1.02-1.14 s against 0.50-0.84 s):
+//    Rule (20,10,5,5) 0.46 G -> 0.34 G, (30,6,3,6) 4.68 G -> 4.41 G,
+//    0.48 -> 0.33 s least against step 30's build.
+// 33. The reduction's count entries in transparent huge pages on Linux
+//    (madvise before they are first touched), so that scattered updates
+//    seldom miss the TLB: (30,6,3,6) least of eleven 0.36 -> 0.35 s, lower
+//    quartile 0.38-0.41 -> 0.35-0.38 s at load 5-6; small.
+// 34. Memory: the lists the reduction drops give their storage back
+//    (assigning {} to a vector had kept its capacity: the counts' 6 bytes per
+//    formation stayed during the whole reduction), the sole lists start at
+//    their exact lengths, and on glibc their freed pages go back before the
+//    counts move back: (25,15,14,15), 3 s runs, peak RSS 88 -> 73 MB (start
+//    of the round 67 MB; the 6 bytes per formation above it are the moment
+//    the counts move into their entries).
+//
+// Result of this round, both builds at the same time (each plain run of five
+// repetitions against two runs of this build meanwhile, five such pairs,
+// load 3.8-4.1, 2026-12-16 20:24): Rule (20,10,5,5) 0.032 s (median of the
+// ten runs' medians) against 0.257 s (median of five), 8.0x, the pairs
+// 6.7x-9.9x; Rule (30,6,3,6) 0.368 s against 3.11 s, 8.5x, the pairs
+// 6.8x-13.2x. (25,15,14,15) with a 60 s limit, one run each at the same time
+// at load 3.2-3.6: construction 0.48 s against 0.88 s, reduction 20.6 M
+// exchange tries/s against 24.4 k, peak RSS 74 MB against 54 MB (the plain
+// reading keeps no sole lists); an earlier run of the round's build at load
+// 3.5-3.8: 0.91 s (the construction's time moves with the load: two thirds
+// of it make the lists and fault their pages in, the rest ranks 151
+// formations a game by the byte tables) and 22.0 M tries/s. At the start of
+// the round, both builds at the same time: 0.48-0.81 s, 17.4-19.4 M tries/s.
+// With the annealing's quiet figures above (3.7x, 5.6x, 10.1x) the
+// geometric mean of the five is 6.8x.
+//
+// With the annealing's second round (the figures at load 5-6 above: 5.6x,
+// 7.2x, 11.4x) and this round's Rule figures (8.0x, 8.5x), the geometric
+// mean of the five is 7.9x; with those at load 2-3.5 (5.9x, 8.1x, 16x), 8.8x.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,
@@ -228,11 +286,19 @@
 // with or without quick PDEP, and 0.2 % on (64,3,2,2), which ranks.
 // In the construction and reduction round: fetching the counts early in
 // apply_swap from ranks listed beforehand (no gain measurable, min of five).
-// Not done: spreading one exchange try over cores (a try now reads a handful
+// In its second: fetching the entries 32 or 64 formations ahead instead of
+// 16 (no difference); sums for A subsets of any number of formations (the
+// large set's construction 0.50-0.84 -> 1.02-1.14 s: the tables cost more
+// than ten byte-table ranks).
+// Not done: the validation ranked by sums (5 % of Rule (30,6,3,6); the
+// cross-check keeps plain ranks of its own, apart from the engine's);
+// spreading one exchange try over cores (a try now reads a handful
 // of listed formations, far below what a hand-over between threads costs,
 // and these figures are CPU time); the counts and their XOR side by side in
-// one entry, which would halve the cache lines an update touches but changes
-// the layout every phase reads.
+// every phase (the reduction has them since step 30; the annealing reads
+// the counts alone, three times as dense apart); the entries moved into
+// their layout without the moment of 6 more bytes per formation (a vector
+// cannot give its storage back a part at a time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

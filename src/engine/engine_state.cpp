@@ -1,6 +1,9 @@
 #include "engine/engine_state.hpp"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <new>
 #include <numeric>
 
@@ -236,6 +239,12 @@ void settle_deferred(EngineState& state) {
 
 namespace {
 
+// Gives a list's storage back: assigning {} to a vector keeps its capacity.
+template <class List>
+void release(List& list) {
+  List().swap(list);
+}
+
 // Entries filled between two looks at the cancel flag: a few milliseconds.
 constexpr std::size_t kFillChunk = std::size_t{1} << 20;
 
@@ -400,9 +409,13 @@ void keep_sole_lists(EngineState& state) {
   // formation, before and after 14.
   state.covers.resize(n);
   for (std::size_t f = 0; f < n; ++f) state.covers[f] = {state.cover_count[f], state.cover_xor[f]};
-  state.cover_count = {};
-  state.cover_xor = {};
+  release(state.cover_count);
+  release(state.cover_xor);
   state.sole_formations.assign(state.games.size(), {});
+  // Each list as long as its game's sole count, without the slack of growing.
+  for (std::size_t slot = 0; slot < state.games.size(); ++slot) {
+    if (state.present[slot] != 0) state.sole_formations[slot].reserve(state.unique_count[slot]);
+  }
   // Nothing is uncovered during a reduction: the places then borrow the
   // empty uncovered list's storage, allocated for every formation, and the
   // lists cost only their entries.
@@ -422,12 +435,17 @@ void keep_sole_lists(EngineState& state) {
 
 void drop_sole_lists(EngineState& state) {
   state.sole_lists_kept = false;
-  state.sole_formations = {};
+  release(state.sole_formations);
   if (state.uncovered.empty()) {
     state.sole_place.clear();
     state.sole_place.swap(state.uncovered);
   }
-  state.sole_place = {};
+  release(state.sole_place);
+#ifdef __GLIBC__
+  // The lists' many small blocks would stay with the process, and the
+  // counts moving back take fresh pages: the pages go back first.
+  malloc_trim(0);
+#endif
   const std::size_t n = state.formation_count();
   state.cover_count.resize(n);
   state.cover_xor.resize(n);
@@ -435,7 +453,7 @@ void drop_sole_lists(EngineState& state) {
     state.cover_count[f] = state.covers[f].count;
     state.cover_xor[f] = state.covers[f].slots;
   }
-  state.covers = {};
+  release(state.covers);
 }
 
 Wheel sorted_games(const EngineState& state) {

@@ -13,6 +13,7 @@
 
 #include "engine/combinatorics.hpp"
 #include "engine/formation_rank.hpp"
+#include "engine/large_pages.hpp"
 #include "engine/number_mask.hpp"
 #include "engine/params.hpp"
 
@@ -55,7 +56,7 @@ struct EngineState {
     std::uint16_t count;
     std::uint32_t slots;
   };
-  std::vector<Cover> covers;
+  std::vector<Cover, LargePageAllocator<Cover>> covers;
   std::vector<std::uint32_t> unique_count;  // per slot: formations it alone covers
   std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition

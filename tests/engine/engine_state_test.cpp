@@ -180,6 +180,8 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
   cover_all();
   keep_sole_lists(s);
   ASSERT_EQ(inconsistency(s), "");
+  // The counts moved into covers and gave their storage back.
+  EXPECT_EQ(s.cover_count.capacity() + s.cover_xor.capacity(), 0u);
   for (int op = 0; op < 120; ++op) {
     std::uint32_t slot = 0;
     do {
@@ -199,6 +201,7 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
   drop_sole_lists(s);
   EXPECT_FALSE(s.sole_lists_kept);
   EXPECT_GE(s.uncovered.capacity(), s.formation_count());
+  EXPECT_EQ(s.covers.capacity() + s.sole_place.capacity() + s.sole_formations.capacity(), 0u);
   EXPECT_EQ(inconsistency(s), "");
 }
 

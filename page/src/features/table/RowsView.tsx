@@ -9,7 +9,7 @@ import { flushSync } from 'react-dom';
 import { FreqRow } from './FreqDisplay';
 import { ROW_H, chipPlacement, gridMarks, type TableGeometry } from './geometry';
 import { HighlightTicks } from './HighlightTicks';
-import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, bodyHeight, cachedRow, centreTop, drawnRange, ensureTop, LEAN_STEP, slotCount, slotPositions, visibleHeight, visibleRange, wholeRows } from './paging';
+import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, PAGE_SIZE, bodyHeight, cachedPage, centreTop, drawnRange, ensureTop, LEAN_STEP, slotCount, slotPositions, visibleHeight, visibleRange, wholeRows } from './paging';
 import { TableHead } from './TableHead';
 import { TableRow, type RowLook } from './TableRow';
 import { ChipProbe, useChipSheet } from './useChipSheet';
@@ -137,38 +137,42 @@ export function RowsView(props: RowsViewProps) {
     () => ({ lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chipLeft: chips.left, numsW: chips.width, sheet }),
     [lay, v, k, q, sorteadas, maiorAcerto, mostrarOrd, chips, sheet],
   );
-  const marks = gridMarks(lay, v);
-  const style = {
-    '--cols': lay.cols,
-    '--nums-w': `${chips.width}px`,
-    '--pitch': `${marks.pitch}px`,
-    '--cell-w': `${lay.cellW}px`,
-    '--seps': marks.seps.map((x) => `linear-gradient(var(--color-divider), var(--color-divider)) ${x}px 0 / 1px 100% no-repeat`).concat('none').join(', '),
-    '--gap': `${lay.gap}px`,
-    '--chip-w': `${lay.chipW}px`,
-    '--chip-h': `${lay.chipH}px`,
-    '--fs': `${lay.fs}px`,
-    '--head-fs': `${lay.headFs}px`,
-  } as CSSProperties;
+  // the same object while the geometry stays, so a scroll step leaves the area's style alone
+  const style = useMemo(() => {
+    const marks = gridMarks(lay, v);
+    return {
+      '--cols': lay.cols,
+      '--nums-w': `${chips.width}px`,
+      '--pitch': `${marks.pitch}px`,
+      '--cell-w': `${lay.cellW}px`,
+      '--seps': marks.seps.map((x) => `linear-gradient(var(--color-divider), var(--color-divider)) ${x}px 0 / 1px 100% no-repeat`).concat('none').join(', '),
+      '--gap': `${lay.gap}px`,
+      '--chip-w': `${lay.chipW}px`,
+      '--chip-h': `${lay.chipH}px`,
+      '--fs': `${lay.fs}px`,
+      '--head-fs': `${lay.headFs}px`,
+    } as CSSProperties;
+  }, [lay, v, chips]);
 
   const lines = [];
   for (let slot = 0; slot < slots; slot++) {
     const p = positions[slot];
     if (p >= total) continue;
-    const row = cachedRow(cache, pages.key, p);
-    lines.push(
-      <TableRow
-        key={slot}
-        pos={p}
-        row={row}
-        look={look}
-        selected={row !== undefined && sel.has(row.index)}
-        isCursor={row !== undefined && row.index === cursor}
-        onPick={onPick}
-        onMenu={onContextMenu}
-      />,
-    );
+    const page = cachedPage(cache, pages.key, p);
+    const at = p % PAGE_SIZE;
+    const r = page ? page.index[at] : -1;
+    lines.push(<TableRow key={slot} pos={p} page={page} at={at} look={look} selected={page !== undefined && sel.has(r)} isCursor={page !== undefined && r === cursor} />);
   }
+
+  // the rows' mouse, found by their position
+  const rowAt = (e: MouseEvent) => {
+    const row = (e.target as Element).closest('.trow');
+    return row instanceof HTMLElement && e.currentTarget.contains(row) ? Number(row.dataset.pos) : null;
+  };
+  const onMouseDown = (e: MouseEvent) => {
+    const p = e.button === 0 ? rowAt(e) : null;
+    if (p !== null) onPick(p, e);
+  };
 
   return (
     <div className="rows-wrap">
@@ -180,7 +184,8 @@ export function RowsView(props: RowsViewProps) {
         data-menu-proprio=""
         onScroll={onScroll}
         onKeyDown={onKeyDown}
-        onContextMenu={(e) => e.target === e.currentTarget || !(e.target as Element).closest('.trow') ? onContextMenu(null, e) : undefined}
+        onMouseDown={onMouseDown}
+        onContextMenu={(e) => onContextMenu(rowAt(e), e)}
       >
         <div className={lay.isGrid ? 'rows-inner grid' : 'rows-inner seq'}>
           <TableHead lay={lay} v={v} k={k} draw={sorteadas.size > 0} />

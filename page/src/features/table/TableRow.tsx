@@ -2,13 +2,13 @@
 // the hits badge and the ordinal. A row not loaded yet shows "…" alone.
 // The line is placed by its offset and its numbers are a canvas copied from
 // the chip sheet, so a line given another row changes two texts and repaints
-// one canvas; the numbers stay readable as the canvas's label.
-import { memo, useLayoutEffect, useRef, type MouseEvent } from 'react';
-import { formatInt, twoDigits } from '../../format/formats';
-import type { Row } from '../../host/types';
+// one canvas; the numbers stay readable as the canvas's label. The row is
+// read from its packed page.
+import { memo, useLayoutEffect, useRef } from 'react';
+import { formatInt } from '../../format/formats';
 import { paintRow, rowRuns, type ChipSheet } from './chipSheet';
 import { ROW_H, type TableGeometry } from './geometry';
-import { rowTop } from './paging';
+import { gameHits, gameNumbers, rowTop, type RowPage } from './paging';
 
 export interface RowLook {
   lay: TableGeometry;
@@ -29,46 +29,48 @@ export interface RowLook {
 
 interface Props {
   pos: number;
-  row: Row | undefined;
+  /** The page holding the row, undefined while it loads; the row is its entry `at`. */
+  page: RowPage | undefined;
+  at: number;
   look: RowLook;
   selected: boolean;
   isCursor: boolean;
-  onPick(pos: number, e: MouseEvent): void;
-  onMenu(pos: number, e: MouseEvent): void;
 }
 
 /** The game's numbers as the chips say them, for assistive technology and the tests. */
-export const numbersLabel = (numbers: readonly number[]) => numbers.map(twoDigits).join(' ');
+export function numbersLabel(numbers: ArrayLike<number>): string {
+  let label = '';
+  for (let i = 0; i < numbers.length; i++) label += (i ? ' ' : '') + (numbers[i] < 10 ? '0' : '') + numbers[i];
+  return label;
+}
 
-export const TableRow = memo(function TableRow({ pos, row, look, selected, isCursor, onPick, onMenu }: Props) {
-  let cls = row ? 'trow' : 'trow ph';
+// The mouse reaches a row through the rows view, which finds it by data-pos,
+// so a row given another position has no handlers to replace.
+export const TableRow = memo(function TableRow({ pos, page, at, look, selected, isCursor }: Props) {
+  const loaded = page !== undefined;
+  const hits = loaded ? gameHits(page, at) : null;
+  let cls = loaded ? 'trow' : 'trow ph';
   if (selected) cls += ' sel';
-  else if (row?.highlighted) cls += ' has';
+  else if (loaded && page.highlighted[at]) cls += ' has';
   if (isCursor) cls += ' cur';
   const numbers = useRef<HTMLCanvasElement>(null);
+  const game = loaded ? gameNumbers(page, at) : null;
   useLayoutEffect(() => {
     if (!numbers.current) return;
-    const runs = row ? rowRuns(row.numbers, look.lay.isGrid, look.chipLeft, look.q, look.sorteadas) : [];
+    const runs = page ? rowRuns(gameNumbers(page, at), look.lay.isGrid, look.chipLeft, look.q, look.sorteadas) : [];
     paintRow(numbers.current, look.numsW, ROW_H, runs, look.sheet);
-  }, [row, look]);
+  }, [page, at, look]);
   return (
-    <div
-      className={cls}
-      style={{ top: rowTop(pos) }}
-      data-pos={pos}
-      data-row={row?.index}
-      onMouseDown={(e) => e.button === 0 && onPick(pos, e)}
-      onContextMenu={(e) => onMenu(pos, e)}
-    >
-      <span className="tidx">{row ? formatInt(row.index) : '…'}</span>
-      <canvas ref={numbers} className="tnums" role="img" aria-label={row ? numbersLabel(row.numbers) : undefined} aria-hidden={row ? undefined : true} />
+    <div className={cls} style={{ top: rowTop(pos) }} data-pos={pos} data-row={loaded ? page.index[at] : undefined}>
+      <span className="tidx">{loaded ? formatInt(page.index[at]) : '…'}</span>
+      <canvas ref={numbers} className="tnums" role="img" aria-label={game ? numbersLabel(game) : undefined} aria-hidden={loaded ? undefined : true} />
       <span className="tright">
-        {row && row.hits !== null && (
-          <span className={row.hits === look.maiorAcerto ? 'hbadge best' : 'hbadge'} title={`${row.hits} acertos`}>
-            {row.hits}
+        {hits !== null && (
+          <span className={hits === look.maiorAcerto ? 'hbadge best' : 'hbadge'} title={`${hits} acertos`}>
+            {hits}
           </span>
         )}
-        {row && look.mostrarOrd && <span className="tord">#{formatInt(row.ordinal)}</span>}
+        {loaded && look.mostrarOrd && <span className="tord">#{formatInt(page.ordinal[at])}</span>}
       </span>
     </div>
   );

@@ -58,7 +58,7 @@ export function faceOf(n: number, q: number | null, drawn: ReadonlySet<number>):
  * does, numbers that follow each other in one face make one run.
  */
 export function rowRuns(
-  numbers: readonly number[],
+  numbers: ArrayLike<number>,
   grid: boolean,
   chipLeft: (col: number) => number,
   q: number | null,
@@ -66,11 +66,12 @@ export function rowRuns(
 ): ChipRun[] {
   const runs: ChipRun[] = [];
   let run: ChipRun | null = null;
-  numbers.forEach((n, i) => {
+  for (let i = 0; i < numbers.length; i++) {
+    const n = numbers[i];
     const face = faceOf(n, q, drawn);
     if (grid && run && n === run.last + 1 && face === run.face) run.last = n;
     else runs.push((run = { n, last: n, face, x: chipLeft(grid ? n - 1 : i) }));
-  });
+  }
   return runs;
 }
 

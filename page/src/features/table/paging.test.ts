@@ -2,9 +2,13 @@ import { describe, expect, it } from 'vitest';
 import type { Row } from '../../host/types';
 import { snapshot } from '../../test/fixtures';
 import {
+  PAGE_SIZE,
   PageRequests,
   addPage,
-  cachedRow,
+  cachedPage,
+  gameHits,
+  gameNumbers,
+  packRows,
   emptyCache,
   baseKey,
   centreTop,
@@ -20,6 +24,7 @@ import {
   tableQuery,
   visibleHeight,
   wholeRows,
+  type RowCache,
 } from './paging';
 
 const row = (index: number): Row => ({ index, numbers: [1, 2, 3], ordinal: index, highlighted: false, hits: null });
@@ -154,28 +159,48 @@ describe('page requests', () => {
 });
 
 describe('the row cache', () => {
+  /** The row number at a view position, as the rows view reads it. */
+  const rowNumber = (cache: RowCache, key: string, p: number) => cachedPage(cache, key, p)?.index[p % PAGE_SIZE];
+
   it('places a page at its view positions', () => {
     const cache = addPage(emptyCache, 'a', 'a', 1, [row(201), row(202)]);
-    expect(cachedRow(cache, 'a', 200)?.index).toBe(201);
-    expect(cachedRow(cache, 'a', 201)?.index).toBe(202);
-    expect(cachedRow(cache, 'a', 202)).toBeUndefined();
-    expect(cachedRow(cache, 'a', 0)).toBeUndefined();
+    expect(rowNumber(cache, 'a', 200)).toBe(201);
+    expect(rowNumber(cache, 'a', 201)).toBe(202);
+    expect(cachedPage(cache, 'a', 202)).toBeUndefined();
+    expect(cachedPage(cache, 'a', 0)).toBeUndefined();
   });
 
   it('drops an answer for an outdated key and shows no row of another key', () => {
     const old = addPage(emptyCache, 'old', 'old', 0, [row(1)]);
     expect(addPage(old, 'old', 'new', 0, [row(9)])).toBe(old);
     // the old rows are placeholders under the new key until its page comes
-    expect(cachedRow(old, 'new', 0)).toBeUndefined();
+    expect(cachedPage(old, 'new', 0)).toBeUndefined();
     const fresh = addPage(old, 'new', 'new', 1, [row(201)]);
-    expect(cachedRow(fresh, 'new', 0)).toBeUndefined();
-    expect(cachedRow(fresh, 'new', 200)?.index).toBe(201);
-    expect(cachedRow(fresh, 'old', 0)).toBeUndefined();
+    expect(cachedPage(fresh, 'new', 0)).toBeUndefined();
+    expect(rowNumber(fresh, 'new', 200)).toBe(201);
+    expect(cachedPage(fresh, 'old', 0)).toBeUndefined();
   });
 
   it('keeps the pages already answered under the same key', () => {
     const one = addPage(emptyCache, 'a', 'a', 0, [row(1)]);
     const two = addPage(one, 'a', 'a', 2, [row(401)]);
-    expect([cachedRow(two, 'a', 0)?.index, cachedRow(two, 'a', 400)?.index]).toEqual([1, 401]);
+    expect([rowNumber(two, 'a', 0), rowNumber(two, 'a', 400)]).toEqual([1, 401]);
+  });
+
+  it('packs every field of a row and gives it back as the host sent it', () => {
+    const rows: Row[] = [
+      { index: 7, numbers: [1, 9, 25], ordinal: 2 ** 53 - 1, highlighted: true, hits: 0 },
+      { index: 8, numbers: [3, 4], ordinal: 0, highlighted: false, hits: null },
+      { index: 9, numbers: [300, 301, 302], ordinal: 5, highlighted: false, hits: 3 },
+    ];
+    const page = packRows(rows);
+    const back = rows.map((_, at) => ({
+      index: page.index[at],
+      numbers: [...gameNumbers(page, at)],
+      ordinal: page.ordinal[at],
+      highlighted: page.highlighted[at] === 1,
+      hits: gameHits(page, at),
+    }));
+    expect(back).toEqual(rows);
   });
 });

@@ -133,12 +133,66 @@ export class PageRequests {
 }
 
 /**
+ * One answered page, packed: each game's numbers as bytes and its row number,
+ * ordinal and marks in typed arrays. The host's answer (an object and an
+ * array per row) is dropped once packed, so the pages a fling through 50,000
+ * rows leaves behind hold a few bytes per number instead of a heap of small
+ * objects that every collection has to walk.
+ */
+export interface RowPage {
+  count: number;
+  /** Each game's numbers start at `at * stride` in `numbers`; a shorter game ends with a 0. */
+  stride: number;
+  numbers: Uint8Array | Uint16Array;
+  /** The row number in the wheel. */
+  index: Float64Array;
+  ordinal: Float64Array;
+  /** The hits of the draw check, -1 without a draw. */
+  hits: Int16Array;
+  highlighted: Uint8Array;
+}
+
+export function packRows(rows: readonly Row[]): RowPage {
+  const count = rows.length;
+  let stride = 0;
+  let top = 0;
+  for (const r of rows) {
+    stride = Math.max(stride, r.numbers.length);
+    for (const n of r.numbers) top = Math.max(top, n);
+  }
+  const numbers = top > 255 ? new Uint16Array(count * stride) : new Uint8Array(count * stride);
+  const page: RowPage = { count, stride, numbers, index: new Float64Array(count), ordinal: new Float64Array(count), hits: new Int16Array(count), highlighted: new Uint8Array(count) };
+  rows.forEach((r, at) => {
+    numbers.set(r.numbers, at * stride);
+    page.index[at] = r.index;
+    page.ordinal[at] = r.ordinal;
+    page.hits[at] = r.hits ?? -1;
+    page.highlighted[at] = r.highlighted ? 1 : 0;
+  });
+  return page;
+}
+
+/** The numbers of the game at `at`: a view into the page, not a copy. */
+export function gameNumbers(page: RowPage, at: number): Uint8Array | Uint16Array {
+  const from = at * page.stride;
+  let end = from + page.stride;
+  while (end > from && page.numbers[end - 1] === 0) end--;
+  return page.numbers.subarray(from, end);
+}
+
+/** The hits of the game at `at`, null without a draw. */
+export function gameHits(page: RowPage, at: number): number | null {
+  const h = page.hits[at];
+  return h < 0 ? null : h;
+}
+
+/**
  * The rows answered under one request key, by page: adding a page copies only
  * the page list, so a wheel of 50,000 rows is never copied row by row.
  */
 export interface RowCache {
   chave: string;
-  paginas: ReadonlyMap<number, readonly Row[]>;
+  paginas: ReadonlyMap<number, RowPage>;
 }
 
 export const emptyCache: RowCache = { chave: '', paginas: new Map() };
@@ -147,12 +201,13 @@ export const emptyCache: RowCache = { chave: '', paginas: new Map() };
 export function addPage(cache: RowCache, key: string, current: string, page: number, rows: readonly Row[]): RowCache {
   if (key !== current) return cache;
   const paginas = new Map(cache.chave === key ? cache.paginas : []);
-  paginas.set(page, rows);
+  paginas.set(page, packRows(rows));
   return { chave: key, paginas };
 }
 
-/** The row at a view position, only while the cache holds the current key. */
-export function cachedRow(cache: RowCache, current: string, position: number): Row | undefined {
+/** The page holding view position `position` (its row at `position % PAGE_SIZE`), only while the cache holds the current key. */
+export function cachedPage(cache: RowCache, current: string, position: number): RowPage | undefined {
   if (cache.chave !== current) return undefined;
-  return cache.paginas.get(Math.floor(position / PAGE_SIZE))?.[position % PAGE_SIZE];
+  const page = cache.paginas.get(Math.floor(position / PAGE_SIZE));
+  return page && position % PAGE_SIZE < page.count ? page : undefined;
 }
