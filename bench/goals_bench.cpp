@@ -187,6 +187,17 @@
 // 21. The loss memo's fill reads the mask states the same way: (15,6,4,6)
 //    0.870 G -> 0.852 G instructions, (15,6,4,5) 1.933 G -> 1.923 G.
 //
+// Result of the annealing's second round, side by side with the plain
+// reading (bench-goals and goals_plain.sh's build run at the same time, five
+// pairs of runs, the median of each run's five repetitions, then the median
+// of the five; 2026-12-16): at load 2-3.5 (20:53) anneal (12,6,4,4) 0.102
+// against 0.608 s (5.9x; the pairs 4.6x-8.7x), (15,6,4,5) 0.194 against
+// 1.574 s (8.1x; 5.5x-11.7x), (15,6,4,6) 0.083 against 1.326 s (16x;
+// 9.9x-19.8x); at load 5-6 (20:41) 0.112 against 0.630 s (5.6x), 0.214
+// against 1.545 s (7.2x), 0.101 against 1.156 s (11.4x). Against the plain
+// figures of the quiet machine at 18:44 (0.587, 1.41 and 1.00 s): 5.8x,
+// 7.3x and 12.0x. The plain constants below are unchanged.
+//
 // The construction and the reduction, a second round (numbered apart from
 // the annealing's; CPU seconds of whole zelmor-engine runs, seven to eleven
 // of each build taken in turn at load 2-6, least and median; instructions by
@@ -239,7 +250,12 @@
 // formations a game by the byte tables) and 22.0 M tries/s. At the start of
 // the round, both builds at the same time: 0.48-0.81 s, 17.4-19.4 M tries/s.
 // With the annealing's quiet figures above (3.7x, 5.6x, 10.1x) the
-// geometric mean of the five is 6.8x.//
+// geometric mean of the five is 6.8x.
+//
+// With the annealing's second round (the figures at load 5-6 above: 5.6x,
+// 7.2x, 11.4x) and this round's Rule figures (8.0x, 8.5x), the geometric
+// mean of the five is 7.9x; with those at load 2-3.5 (5.9x, 8.1x, 16x), 8.8x.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,
@@ -258,6 +274,16 @@
 // measurable). Weighing candidate moves on other threads was not tried: a
 // move now costs 45-90 ns, less than handing work to another core and back,
 // and the figures here are CPU seconds, which more threads would only raise.
+// In the annealing's second round: the short weighing sixteen subsets at a
+// time with AVX-512 (the kept numbers compressed into lanes, each subset
+// permuted together from them, its states gathered: (12,6,4,4) 0.113 ->
+// 0.148 s, the gathers cost more than twenty scalar loads); the gains over a
+// few uncovered formations weighed without a loop (no gain measurable); the
+// tie walk's two tests of the top bits as one (0.5 % more instructions); the
+// deposit loop unrolled four times (more instructions than twice). The two
+// short weighings now share one walk over the A subsets with the inner
+// weighing as a lambda, at no cost in instructions on the goal workloads,
+// with or without quick PDEP, and 0.2 % on (64,3,2,2), which ranks.
 // In the construction and reduction round: fetching the counts early in
 // apply_swap from ranks listed beforehand (no gain measurable, min of five).
 // In its second: fetching the entries 32 or 64 formations ahead instead of

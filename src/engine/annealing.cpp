@@ -248,7 +248,7 @@ std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, Num
 }
 
 // For sets of up to 16 numbers (where ranks are whole-mask look-ups), every
-// formation's cover count clamped to 2, indexed by the formation's mask: the
+// formation's cover state (none, one, more), indexed by its mask: the
 // weighing asks only "none" and "one" of each formation it meets, and one
 // load answers that where a rank and a count take two dependent ones. Kept
 // up by the annealing itself after each change it makes, which is rare
@@ -265,7 +265,7 @@ inline std::uint8_t cover_state(std::uint16_t count) {
   return static_cast<std::uint8_t>((count == 1 ? kOneCover : 0) | (count == 0 ? kNoCover : 0));
 }
 
-// The single covers (low bits) less the none (high bits) of a short weighing's sums.
+// The single covers (low bits) less the uncovered (high bits) of a short weighing's sums.
 inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
   return static_cast<std::int64_t>(lost % kNoCover) - static_cast<std::int64_t>(gained / kNoCover);
 }
