@@ -41,6 +41,33 @@
 // 51 MB; a console line for every slow event, in the same output, follows a
 // collection in most cases. A build that drew no texts, chips or row offsets
 // at all still had such events (38 ms at load 3.8).
+//
+// Then the page's allocations, so the collections come less often: the
+// answered pages are packed in typed arrays, the rows follow the scrolling
+// in a body of their own (the view around them no longer re-renders at
+// every step), a row's numbers label is one join of kept texts instead of
+// some forty strings, its row number and ordinal are grouped without a
+// regular expression, and its chip runs are written over the last row's.
+// The build before and after, run alternately, three rounds, same figures,
+// each pass followed by the page heap's collections in it (JSC_logGC=true)
+// and the longest one's pauses added up, in ms:
+//   load                 4.0 | 3.2                3.4 | 2.8                2.0 | 1.8
+//   first fling, before  5/8/27 (2) 3 gc <=8      6/8/27 (2) 3 gc <=8      6/8/17 (1) 3 gc <=8
+//                after   5/9/24 (2) 3 gc <=8      6/8/24 (2) 3 gc <=10     5/7/18 (2) 3 gc <=12
+//   fling again, before  5/7/21 (1) 2 gc <=5      5/6/20 (1) 2 gc <=6      5/6/14 (0) 2 gc <=7
+//                after   5/8/19 (1) 1 gc <=6      5/6/19 (1) 1 gc <=7      4/6/12 (0) 1 gc <=5
+//   steady,      before  2/3/14 (0) 1 gc <=8      2/3/14 (0) 1 gc <=10     2/3/10 (0) 1 gc <=10
+//                after   2/3/7 (0) 0 gc           2/3/11 (0) 0 gc          2/3/13 (0) 0 gc
+// Over the three passes the page heap is collected 4 times instead of 6,
+// and after them it holds 12 MB instead of 23. The collections are all
+// young-generation ones and come after about 25 MB allocated whatever the
+// heap holds, so the smaller heap does not space them; only allocating
+// less does. The first fling keeps its 3: each of its 250 pages arrives as
+// JSON text (some 125 characters a row) parsed into an object and an array
+// per row before it is packed, by estimate some 20 MB in all, which only a
+// leaner answer from the host would save. Its events over 16 ms (1 or 2)
+// stayed; in earlier rounds at loads of 3 to 6 the fling again had 0 or 1
+// over 16 ms after the change against 1 to 6 before.
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';

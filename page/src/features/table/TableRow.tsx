@@ -6,7 +6,7 @@
 // read from its packed page.
 import { memo, useLayoutEffect, useRef } from 'react';
 import { twoDigits } from '../../format/formats';
-import { paintRow, rowRuns, type ChipSheet } from './chipSheet';
+import { paintRow, rowRuns, type ChipRun, type ChipSheet } from './chipSheet';
 import { ROW_H, type TableGeometry } from './geometry';
 import { gameHits, gameNumbers, rowTop, type RowPage } from './paging';
 import { rowInt } from './texts';
@@ -43,6 +43,9 @@ interface Props {
 // and every piece added.
 const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => twoDigits(n));
 const labelParts: string[] = [];
+/** The runs of the row being painted, used only while it paints. */
+const paintRuns: ChipRun[] = [];
+const NO_RUNS: readonly ChipRun[] = [];
 
 /** The game's numbers as the chips say them, for assistive technology and the tests. */
 export function numbersLabel(numbers: ArrayLike<number>): string {
@@ -67,7 +70,7 @@ export const TableRow = memo(function TableRow({ pos, page, at, look, selected, 
   const game = loaded ? gameNumbers(page, at) : null;
   useLayoutEffect(() => {
     if (!numbers.current) return;
-    const runs = page ? rowRuns(gameNumbers(page, at), look.lay.isGrid, look.chipLeft, look.q, look.sorteadas) : [];
+    const runs = page ? rowRuns(gameNumbers(page, at), look.lay.isGrid, look.chipLeft, look.q, look.sorteadas, paintRuns) : NO_RUNS;
     paintRow(numbers.current, look.numsW, ROW_H, runs, look.sheet);
   }, [page, at, look]);
   return (

@@ -16,6 +16,11 @@ describe('row runs', () => {
   ] as const)('%s', (_name, isGrid, numbers, q, draw, expected) => {
     const runs = rowRuns(numbers, isGrid, (isGrid ? grid : seq).left, q, new Set(draw));
     expect(runs.map((r) => [r.n, r.last, r.face, r.x])).toEqual(expected);
+    // written over the runs of a longer row, as a painted row reuses them
+    const into = rowRuns([1, 5, 9, 11, 13, 20, 22, 24], true, grid.left, 9, new Set([1]));
+    const again = rowRuns(numbers, isGrid, (isGrid ? grid : seq).left, q, new Set(draw), into);
+    expect(again).toBe(into);
+    expect(again.map((r) => [r.n, r.last, r.face, r.x])).toEqual(expected);
   });
 });
 

@@ -55,7 +55,9 @@ export function faceOf(n: number, q: number | null, drawn: ReadonlySet<number>):
 /**
  * The chips of one game: each at its column's x (the number's in the grid,
  * its place in the sequence). In the grid, where the sheet lies as the row
- * does, numbers that follow each other in one face make one run.
+ * does, numbers that follow each other in one face make one run. Given
+ * `into`, the runs are written over its entries and it is returned cut to
+ * them, so a row painted at every frame of a fling leaves no runs behind.
  */
 export function rowRuns(
   numbers: ArrayLike<number>,
@@ -63,16 +65,29 @@ export function rowRuns(
   chipLeft: (col: number) => number,
   q: number | null,
   drawn: ReadonlySet<number>,
+  into: ChipRun[] = [],
 ): ChipRun[] {
-  const runs: ChipRun[] = [];
+  let count = 0;
   let run: ChipRun | null = null;
   for (let i = 0; i < numbers.length; i++) {
     const n = numbers[i];
     const face = faceOf(n, q, drawn);
-    if (grid && run && n === run.last + 1 && face === run.face) run.last = n;
-    else runs.push((run = { n, last: n, face, x: chipLeft(grid ? n - 1 : i) }));
+    if (grid && run && n === run.last + 1 && face === run.face) {
+      run.last = n;
+      continue;
+    }
+    const x = chipLeft(grid ? n - 1 : i);
+    run = into[count];
+    if (run) {
+      run.n = n;
+      run.last = n;
+      run.face = face;
+      run.x = x;
+    } else into.push((run = { n, last: n, face, x }));
+    count++;
   }
-  return runs;
+  into.length = count;
+  return into;
 }
 
 /** A length in device pixels, as the page snaps box edges. */
