@@ -5,10 +5,11 @@
 // one canvas; the numbers stay readable as the canvas's label. The row is
 // read from its packed page.
 import { memo, useLayoutEffect, useRef } from 'react';
-import { formatInt } from '../../format/formats';
+import { twoDigits } from '../../format/formats';
 import { paintRow, rowRuns, type ChipSheet } from './chipSheet';
 import { ROW_H, type TableGeometry } from './geometry';
 import { gameHits, gameNumbers, rowTop, type RowPage } from './paging';
+import { rowInt } from './texts';
 
 export interface RowLook {
   lay: TableGeometry;
@@ -37,11 +38,20 @@ interface Props {
   isCursor: boolean;
 }
 
+// Every row a fling draws gets its label anew: put together from kept texts
+// in one join, it leaves one string behind, not a string for every number
+// and every piece added.
+const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => twoDigits(n));
+const labelParts: string[] = [];
+
 /** The game's numbers as the chips say them, for assistive technology and the tests. */
 export function numbersLabel(numbers: ArrayLike<number>): string {
-  let label = '';
-  for (let i = 0; i < numbers.length; i++) label += (i ? ' ' : '') + (numbers[i] < 10 ? '0' : '') + numbers[i];
-  return label;
+  labelParts.length = numbers.length;
+  for (let i = 0; i < numbers.length; i++) {
+    const n = numbers[i];
+    labelParts[i] = n < 100 ? TWO_DIGITS[n] : String(n);
+  }
+  return labelParts.join(' ');
 }
 
 // The mouse reaches a row through the rows view, which finds it by data-pos,
@@ -62,7 +72,7 @@ export const TableRow = memo(function TableRow({ pos, page, at, look, selected, 
   }, [page, at, look]);
   return (
     <div className={cls} style={{ top: rowTop(pos) }} data-pos={pos} data-row={loaded ? page.index[at] : undefined}>
-      <span className="tidx">{loaded ? formatInt(page.index[at]) : '…'}</span>
+      <span className="tidx">{loaded ? rowInt(page.index[at]) : '…'}</span>
       <canvas ref={numbers} className="tnums" role="img" aria-label={game ? numbersLabel(game) : undefined} aria-hidden={loaded ? undefined : true} />
       <span className="tright">
         {hits !== null && (
@@ -70,7 +80,7 @@ export const TableRow = memo(function TableRow({ pos, page, at, look, selected, 
             {hits}
           </span>
         )}
-        {loaded && look.mostrarOrd && <span className="tord">#{formatInt(page.ordinal[at])}</span>}
+        {loaded && look.mostrarOrd && <span className="tord">#{rowInt(page.ordinal[at])}</span>}
       </span>
     </div>
   );

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { checkedLine, compactCount, footerStatus, freqFace, hitsLines, hitsShare, menuHeading, navText, nextWinner } from './texts';
+import { checkedLine, compactCount, footerStatus, freqFace, hitsLines, hitsShare, menuHeading, navText, nextWinner, rowInt } from './texts';
+import { formatInt } from '../../format/formats';
+import { numbersLabel } from './TableRow';
 
 describe('selection texts', () => {
   it.each([
@@ -76,5 +78,22 @@ describe('frequency chip counts', () => {
     const face = freqFace(largest, chipW, fs);
     expect([face.text(4321), face.text(largest)]).toEqual([small, big]);
     expect(face.fs).toBeCloseTo(size, 5);
+  });
+});
+
+describe('row numbers', () => {
+  it.each([0, 7, 999, 1000, 1005, 10_050, 123_456, 1_000_000, 2 ** 53 - 1, -1234, 1.5e21, 1234.7])('%d as formatInt writes it', (n) => {
+    expect(rowInt(n)).toBe(formatInt(n));
+  });
+});
+
+describe("a row's numbers label", () => {
+  it.each([
+    [[1, 9, 25], '01 09 25'],
+    [[3, 4], '03 04'],
+    [[7, 64, 100], '07 64 100'],
+  ])('%j reads %s, whatever the labels before it', (numbers, label) => {
+    numbersLabel(new Uint16Array([11, 12, 13, 14, 15]));
+    expect(numbersLabel(new Uint16Array(numbers))).toBe(label);
   });
 });

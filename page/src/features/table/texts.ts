@@ -123,3 +123,19 @@ export function freqFace(largest: number, chipW: number, fs: number): { fs: numb
   if (digits !== null) return { fs: digits, text: String };
   return { fs: fit(compactCount(largest).length) ?? MIN_FS, text: compactCount };
 }
+
+/**
+ * A row number or ordinal as formatInt writes it, built by arithmetic: every
+ * row a fling draws writes two, and the regular expression formatInt groups
+ * with leaves a match's garbage behind each time.
+ */
+export function rowInt(n: number): string {
+  if (!Number.isSafeInteger(n) || n < 0) return formatInt(n);
+  let out = '';
+  while (n >= 1000) {
+    const r = n % 1000;
+    out = (r < 10 ? '.00' : r < 100 ? '.0' : '.') + r + out;
+    n = Math.floor(n / 1000);
+  }
+  return n + out;
+}
