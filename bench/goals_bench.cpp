@@ -256,6 +256,15 @@
 // 7.2x, 11.4x) and this round's Rule figures (8.0x, 8.5x), the geometric
 // mean of the five is 7.9x; with those at load 2-3.5 (5.9x, 8.1x, 16x), 8.8x.
 //
+// The engine after both second rounds, all five workloads in one pair: the
+// plain reading's five repetitions of each while this build ran three times
+// in turn (load about 3, 2026-12-16 21:20; this build's figure the median of
+// its three runs' medians): anneal (12,6,4,4) 0.098 against 0.639 s (6.5x),
+// (15,6,4,5) 0.203 against 1.66 s (8.2x), (15,6,4,6) 0.088 against 1.25 s
+// (14.2x); Rule (20,10,5,5) 0.031 against 0.258 s (8.3x), Rule (30,6,3,6)
+// 0.379 against 3.13 s (8.3x); geometric mean 8.8x. These plain figures are
+// the constants below.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,
@@ -317,18 +326,20 @@
 namespace zelmor {
 namespace {
 
-// Plain reading, side by side with the start of this round at load average
-// 10-15: CPU seconds per whole run (medians of five); the annealing's three
-// measured again side by side with its last step (medians of seven, load
-// 5-10).
-constexpr double kPlainAnneal12644 = 0.712;  // (12,6,4,4), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15645 = 2.018;  // (15,6,4,5), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15646 = 1.378;  // (15,6,4,6), seed 1, 300,000 moves per pass
-constexpr double kPlainRule201055 = 0.39;    // Rule (20,10,5,5), seed 1
-constexpr double kPlainRule30636 = 4.09;     // Rule (30,6,3,6), seed 1
+// Plain reading, run at the same time as this build at load average about
+// 3 (2026-12-16 21:20): CPU seconds per whole run, medians of five; the
+// large set's from the same kind of pair at load 3.2-3.6 (20:24). Earlier
+// constants, taken under a load of 5-15, were 0.712, 2.018, 1.378, 0.39 and
+// 4.09 s, 0.94 s and 18,900 tries/s: they made every ratio printed here
+// larger than the one measured side by side.
+constexpr double kPlainAnneal12644 = 0.639;  // (12,6,4,4), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15645 = 1.66;   // (15,6,4,5), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15646 = 1.25;   // (15,6,4,6), seed 1, 300,000 moves per pass
+constexpr double kPlainRule201055 = 0.258;   // Rule (20,10,5,5), seed 1
+constexpr double kPlainRule30636 = 3.13;     // Rule (30,6,3,6), seed 1
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
-constexpr double kPlainLargeConstruction = 0.94;
-constexpr double kPlainLargeTries = 18'900;
+constexpr double kPlainLargeConstruction = 0.88;
+constexpr double kPlainLargeTries = 24'400;
 
 std::map<std::string, std::vector<double>>& ratios() {
   static std::map<std::string, std::vector<double>> all;

@@ -6,16 +6,13 @@
 #include <limits>
 #include <vector>
 
+#include "engine/cpu_paths.hpp"
 #include "engine/fast_draws.hpp"
 #include "engine/greedy_choice.hpp"
 #include "engine/publication.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/subset_walk.hpp"
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define ZELMOR_X86 1
-#endif
 
 namespace zelmor {
 
@@ -359,16 +356,6 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
 }
 #endif
 
-// Whether pdep is one quick instruction here: AMD's families before 19h
-// run it in microcode, hundreds of cycles.
-bool quick_pdep() {
-#ifdef ZELMOR_X86
-  return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") && !__builtin_cpu_is("amdfam17h");
-#else
-  return false;
-#endif
-}
-
 // Whether formation x has a single cover: from the mask states where ranks
 // are whole-mask look-ups (Chunks 0), else from its count.
 template <unsigned Chunks>
@@ -686,25 +673,6 @@ class LossMemo {
   std::vector<std::uint64_t> table_;
 };
 
-// The bit counts and member draws of the moves: portable, or with POPCNT and
-// PDEP where the processor has them fast (a draw is then one deposit of the
-// drawn bit, where the portable one clears the bits below it one by one).
-struct PortableBits {
-  static unsigned count(NumberMask x) { return bit_count(x); }
-  static NumberMask draw(SplitMix64& rng, NumberMask mask) { return draw_member(rng, mask); }
-};
-
-#ifdef ZELMOR_X86
-struct DepositBits {
-  [[gnu::target("popcnt,bmi2")]] static unsigned count(NumberMask x) {
-    return static_cast<unsigned>(__builtin_popcountll(x));
-  }
-  [[gnu::target("popcnt,bmi2")]] static NumberMask draw(SplitMix64& rng, NumberMask mask) {
-    return _pdep_u64(NumberMask{1} << draw_index(rng, count(mask)), mask);
-  }
-};
-#endif
-
 template <class Bits>
 [[gnu::always_inline]] inline bool anneal(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
   const ParamsDto p = state.params;
@@ -740,7 +708,7 @@ template <class Bits>
   mask_states.rebuild(state);
   const std::uint8_t* states = mask_states.data();
   const std::vector<NumberMask> a_patterns = subset_patterns(a_lister);
-  const bool pdep = short_moves && mask_states.on() && quick_pdep();
+  const bool pdep = short_moves && mask_states.on() && cpu_paths().quick_pdep;
   // Fixed through the run, in locals: every move stores counters of the
   // state, which the compiler cannot tell from these and reloads them after.
   const bool short_states = short_moves && mask_states.on();
@@ -954,7 +922,7 @@ bool anneal_portable(EngineState& state, SharedProgress& shared, const AnnealSet
 
 bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
 #ifdef ZELMOR_X86
-  if (__builtin_cpu_supports("popcnt") && quick_pdep()) return anneal_deposit(state, shared, settings);
+  if (cpu_paths().popcnt && cpu_paths().quick_pdep) return anneal_deposit(state, shared, settings);
 #endif
   return anneal_portable(state, shared, settings);
 }

@@ -140,19 +140,25 @@ void keep_sole_lists(EngineState& state);
 // Stops keeping them and gives their storage back.
 void drop_sole_lists(EngineState& state);
 
+// Formation f, covered now, leaves the uncovered list: the list's last
+// formation takes its place, as the list's order does not matter.
+[[gnu::always_inline]] inline void leave_uncovered(EngineState& state, std::uint32_t f) {
+  const std::uint32_t pos = state.uncovered_pos[f];
+  const std::uint32_t last = state.uncovered.back();
+  state.uncovered.pop_back();
+  if (last != f) {
+    state.uncovered[pos] = last;
+    state.uncovered_pos[last] = pos;
+  }
+  state.uncovered_pos[f] = kNoPosition;
+}
+
 // One more cover of formation f, by slot s.
 [[gnu::always_inline]] inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
   const std::uint16_t count = state.cover_count[f];
   if (count == 0) {
     ++state.unique_count[s];
-    const std::uint32_t pos = state.uncovered_pos[f];
-    const std::uint32_t last = state.uncovered.back();
-    state.uncovered.pop_back();
-    if (last != f) {
-      state.uncovered[pos] = last;
-      state.uncovered_pos[last] = pos;
-    }
-    state.uncovered_pos[f] = kNoPosition;
+    leave_uncovered(state, f);
   } else if (count == 1) {
     const std::uint32_t sole = state.cover_xor[f];
     if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
@@ -206,14 +212,7 @@ void drop_sole_lists(EngineState& state);
   if (count == 0) {
     list_sole(state, f, formation, s);
     ++state.unique_count[s];
-    const std::uint32_t pos = state.uncovered_pos[f];
-    const std::uint32_t last = state.uncovered.back();
-    state.uncovered.pop_back();
-    if (last != f) {
-      state.uncovered[pos] = last;
-      state.uncovered_pos[last] = pos;
-    }
-    state.uncovered_pos[f] = kNoPosition;
+    leave_uncovered(state, f);
   } else if (count == 1) {
     const std::uint32_t sole = cover.slots;
     unlist_sole(state, f, sole);

@@ -5,13 +5,10 @@
 #include <bit>
 #include <cstddef>
 
+#include "engine/cpu_paths.hpp"
 #include "engine/fast_draws.hpp"
 #include "engine/subset_walk.hpp"
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define ZELMOR_X86 1
-#endif
 
 namespace zelmor {
 
@@ -110,12 +107,11 @@ struct Kernels {
   bool vector = false;  // whether the AVX-512 count and marking are there
 };
 
-Kernels pick_kernels() {
+Kernels kernels() {
   Kernels k;
 #ifdef ZELMOR_X86
-  if (__builtin_cpu_supports("popcnt")) k.scan = scan_popcnt;
-  k.vector = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq");
+  if (cpu_paths().popcnt) k.scan = scan_popcnt;
+  k.vector = cpu_paths().avx512_counts;
 #endif
   return k;
 }
@@ -222,16 +218,12 @@ std::uint32_t settle_ties(std::uint64_t skipped, std::uint64_t n, SlotAt&& slot,
   return slot(0);
 }
 
-const Kernels& kernels() {
-  static const Kernels k = pick_kernels();
-  return k;
-}
 
 }  // namespace
 
 std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                           NumberMask formation, GreedyScratch& scratch, SplitMix64& rng) {
-  const Kernels& k = kernels();
+  const Kernels k = kernels();
   // Without AVX-512 the counting pass and the tie marks cost more than the
   // draws they save.
   if (!k.vector) return k.scan(games, present, slots, formation, rng);
@@ -272,7 +264,7 @@ std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* pr
 
 std::uint32_t GreedyMemo::choose_afresh(Entry& e, const NumberMask* games, const std::uint8_t* present,
                                         std::size_t slots, NumberMask formation, std::uint32_t key, SplitMix64& rng) {
-  const Kernels& k = kernels();
+  const Kernels k = kernels();
   const int top = mark_ties(k, games, present, slots, formation, scratch_);
   if (top <= 0) return k.scan(games, present, slots, formation, rng);
   const std::uint64_t* ties = scratch_.ties.data();

@@ -1,12 +1,9 @@
 #include <algorithm>
 #include <vector>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define ZELMOR_X86 1
-#endif
 
 #include "engine/engine_phases.hpp"
+#include "engine/cpu_paths.hpp"
 #include "engine/fast_draws.hpp"
 #include "engine/publication.hpp"
 #include "engine/subset_lister.hpp"
@@ -28,25 +25,6 @@ struct ExchangeLists {
   std::vector<std::uint32_t> ranks; // per A subset: the ranks of its formations
   std::vector<NumberMask> formations;  // per batch: formations ranked by the byte tables
 };
-
-// The bit counts and member draws of an attempt: portable, or with POPCNT
-// and PDEP where the processor has them fast (a draw is then one deposit of
-// the drawn bit instead of a loop that clears the bits below it).
-struct PortableBits {
-  static unsigned count(NumberMask x) { return bit_count(x); }
-  static NumberMask draw(SplitMix64& rng, NumberMask mask) { return draw_member(rng, mask); }
-};
-
-#ifdef ZELMOR_X86
-struct DepositBits {
-  [[gnu::target("popcnt,bmi2")]] static unsigned count(NumberMask x) {
-    return static_cast<unsigned>(__builtin_popcountll(x));
-  }
-  [[gnu::target("popcnt,bmi2")]] static NumberMask draw(SplitMix64& rng, NumberMask mask) {
-    return _pdep_u64(NumberMask{1} << draw_index(rng, count(mask)), mask);
-  }
-};
-#endif
 
 // The formations the game alone covers at exactly t numbers, once per
 // attempt, out of its sole list: an exchange of one number moves only those.
@@ -219,11 +197,9 @@ bool try_exchange_portable(EngineState& state, std::uint32_t slot, ExchangeLists
 }
 #endif
 
-// PDEP where it is fast: the first two generations of AMD's Zen run it in
-// microcode, hundreds of cycles a deposit.
 TryExchange exchange_kernel() {
 #ifdef ZELMOR_X86
-  if (__builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam17h")) {
+  if (cpu_paths().popcnt && cpu_paths().quick_pdep) {
     return try_exchange_deposit;
   }
 #endif

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/combinatorics.hpp"
+#include "engine/cpu_paths.hpp"
 #include "engine/engine_phases.hpp"
 #include "engine/support/covering_check.hpp"
 
@@ -117,6 +118,32 @@ TEST(EngineRun, RunsArePinnedToTheirDraws) {
     EXPECT_EQ(p.moved, c.moved);
     EXPECT_EQ(p.deleted, c.deleted);
     EXPECT_EQ(p.complete, 1);
+  }
+}
+
+// The POPCNT, PDEP and AVX-512 paths, where this processor has them, make
+// every decision and draw of the portable ones: the same run on another
+// processor gives the same wheel.
+TEST(EngineRun, ProcessorPathsGiveThePortableRun) {
+  struct Case {
+    ParamsDto params;
+    bool anneal;
+  };
+  // t = m (short moves), the greedy choice, m - t = 2, a set past 16 numbers
+  // (no mask states) and a reduction with large A subsets
+  const Case cases[] = {{{12, 6, 4, 4}, true},  {{15, 6, 4, 5}, true},  {{15, 6, 4, 6}, true},
+                        {{18, 6, 3, 4}, true},  {{20, 10, 5, 5}, false}, {{26, 6, 3, 6}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{c.params.v, c.params.k, c.params.t, c.params.m}));
+    const Progress fast = run(request_for(c.params, 59087, c.anneal, 20'000));
+    force_portable_paths(true);
+    const Progress portable = run(request_for(c.params, 59087, c.anneal, 20'000));
+    force_portable_paths(false);
+    EXPECT_EQ(fast.best, portable.best);
+    EXPECT_EQ(fast.max_total, portable.max_total);
+    EXPECT_EQ(fast.moves, portable.moves);
+    EXPECT_EQ(fast.moved, portable.moved);
+    EXPECT_EQ(fast.deleted, portable.deleted);
   }
 }
 
