@@ -141,7 +141,8 @@ void keep_sole_lists(EngineState& state);
 void drop_sole_lists(EngineState& state);
 
 // Formation f, covered now, leaves the uncovered list: the list's last
-// formation takes its place, as the list's order does not matter.
+// formation takes its place. That order is part of a run (the annealing
+// draws from the list by position), so every update keeps to it.
 [[gnu::always_inline]] inline void leave_uncovered(EngineState& state, std::uint32_t f) {
   const std::uint32_t pos = state.uncovered_pos[f];
   const std::uint32_t last = state.uncovered.back();
@@ -151,6 +152,14 @@ void drop_sole_lists(EngineState& state);
     state.uncovered_pos[last] = pos;
   }
   state.uncovered_pos[f] = kNoPosition;
+}
+
+// Formation f, uncovered now, is appended to the uncovered list unless it
+// is there already.
+[[gnu::always_inline]] inline void join_uncovered(EngineState& state, std::uint32_t f) {
+  if (state.uncovered_pos[f] != kNoPosition) return;
+  state.uncovered_pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
+  state.uncovered.push_back(f);
 }
 
 // One more cover of formation f, by slot s.
@@ -177,10 +186,7 @@ void drop_sole_lists(EngineState& state);
     ++state.unique_count[state.cover_xor[f]];
   } else if (count == 0) {
     --state.unique_count[s];
-    if (state.uncovered_pos[f] == kNoPosition) {
-      state.uncovered_pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
-      state.uncovered.push_back(f);
-    }
+    join_uncovered(state, f);
   }
 }
 
@@ -234,13 +240,9 @@ void drop_sole_lists(EngineState& state);
     list_sole(state, f, formation, slots);
   } else if (count == 1) {
     --state.unique_count[s];
-    if (state.uncovered_pos[f] == kNoPosition) {
-      state.uncovered_pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
-      state.uncovered.push_back(f);
-    }
+    join_uncovered(state, f);
   }
 }
-
 
 // cover_listed and uncover_listed out of line, for the few formations of a
 // reduction's update that change a sole list or a game's sole count: a gain
