@@ -13,7 +13,7 @@ import { HighlightTicks } from './HighlightTicks';
 import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, centreTop, ensureTop, visibleHeight, wholeRows } from './paging';
 import { RowsBody } from './RowsBody';
 import { TableHead } from './TableHead';
-import type { RowLook } from './TableRow';
+import type { RowLook } from './rowSlots';
 import { ChipProbe, useChipSheet } from './useChipSheet';
 import type { RowPages } from './useTableQueries';
 

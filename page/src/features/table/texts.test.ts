@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { checkedLine, compactCount, footerStatus, freqFace, hitsLines, hitsShare, menuHeading, navText, nextWinner, rowInt } from './texts';
 import { formatInt } from '../../format/formats';
-import { numbersLabel } from './TableRow';
+import { numbersLabel } from './rowSlots';
 
 describe('selection texts', () => {
   it.each([
