@@ -42,6 +42,7 @@ describe('api', () => {
     ['mark', () => api.mark(), 'mark', {}],
     ['restore', () => api.restore(), 'restore', {}],
     ['rows', () => api.rows(200, 100, q), 'rows', { offset: 200, limit: 100, query: q }],
+    ['rowsPage', () => api.rowsPage(200, 100, q, (t) => t), 'rows', { offset: 200, limit: 100, query: q }],
     ['countWith', () => api.countWith(7), 'count_with', { dezena: 7 }],
     ['nextWith', () => api.nextWith(7, 3, false), 'next_with', { dezena: 7, from: 3, forward: false }],
     ['findOrdinal', () => api.findOrdinal(99), 'find_ordinal', { ordinal: 99 }],
@@ -72,7 +73,7 @@ describe('api', () => {
   });
 
   it('has a wrapper for every command it lists and no other', () => {
-    expect(Object.keys(api)).toHaveLength(37);
+    expect(Object.keys(api)).toHaveLength(38);
   });
 
   it('passes the host error text on unchanged', async () => {
@@ -87,6 +88,12 @@ describe('api', () => {
     setTransport(null);
     expect(inShell()).toBe(false);
     await expect(api.snapshot()).rejects.toBeTypeOf('string');
+    await expect(api.rowsPage(0, 1, q, (t) => t)).rejects.toBe('Fora do aplicativo.');
+  });
+
+  it('gives a reader the text of a transport that answers values', async () => {
+    setTransport({ invoke: async () => ({ total_rows: 0, rows: [] }), listen: async () => () => undefined });
+    await expect(api.rowsPage(0, 1, q, (t) => t)).resolves.toBe('{"total_rows":0,"rows":[]}');
   });
 });
 
@@ -110,6 +117,12 @@ describe('the shell transport', () => {
     expect(snap.prev_params).toBeNull();
   });
 
+  it('gives a reader the answer text exactly as the host wrote it', async () => {
+    const text = '{"total_rows":1, "rows":[]}';
+    shell(async () => text);
+    await expect(api.rowsPage(0, 1, { dezena: null, only_highlighted: false, draw: [] }, (t) => t)).resolves.toBe(text);
+  });
+
   it.each<[string, () => Promise<unknown>, string]>([
     ['an answer that is not JSON', async () => '{"v":', INVALID_ANSWER],
     ['an answer that is not text', async () => ({ v: 15 }), INVALID_ANSWER],
@@ -117,5 +130,15 @@ describe('the shell transport', () => {
   ])('fails %s with its text', async (_name, invoke, text) => {
     shell(invoke);
     await expect(api.snapshot()).rejects.toBe(text);
+  });
+
+  it.each<[string, () => Promise<unknown>, string]>([
+    ['an answer that is not text', async () => ({ v: 15 }), INVALID_ANSWER],
+    ['a rejection with an Error', () => Promise.reject(new Error('Ação indisponível agora.')), 'Ação indisponível agora.'],
+  ])('fails a read answer on %s with its text', async (_name, invoke, text) => {
+    shell(invoke);
+    const read = vi.fn((t: string) => t);
+    await expect(api.rowsPage(0, 1, { dezena: null, only_highlighted: false, draw: [] }, read)).rejects.toBe(text);
+    expect(read).not.toHaveBeenCalled();
   });
 });

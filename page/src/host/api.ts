@@ -1,6 +1,6 @@
 // One wrapper per host command, with the host's exact argument keys. Each
 // answers what the command answers and fails with its error text unchanged.
-import { invoke } from './invoke';
+import { invoke, invokeRead } from './invoke';
 import type {
   ActionId,
   CheckDraw,
@@ -41,6 +41,9 @@ export const api = {
   mark: () => invoke<number>('mark'),
   restore: () => invoke<number>('restore'),
   rows: (offset: number, limit: number, query: TableQuery) => invoke<RowsPage>('rows', { offset, limit, query }),
+  /** `rows`, its answer's text given to `read` instead of parsed. */
+  rowsPage: <T>(offset: number, limit: number, query: TableQuery, read: (text: string) => T) =>
+    invokeRead('rows', { offset, limit, query }, read),
   countWith: (dezena: number) => invoke<number>('count_with', { dezena }),
   nextWith: (dezena: number, from: number, forward: boolean) =>
     invoke<number | null>('next_with', { dezena, from, forward }),

@@ -11,6 +11,11 @@ export type EventHandler = (payload: unknown) => void;
 
 export interface Transport {
   invoke(cmd: string, args: Args): Promise<unknown>;
+  /**
+   * The answer's JSON text itself, for a command whose answer is read by
+   * hand; a transport without it has its value written back to text.
+   */
+  invokeText?(cmd: string, args: Args): Promise<string>;
   /** Starts listening; resolves to the function that stops it. */
   listen(event: string, handler: EventHandler): Promise<() => void>;
 }
@@ -58,17 +63,20 @@ function shellTransport(internals: ShellInternals): Transport {
   const handlers = new Map<number, EventHandler>();
   let nextId = 1;
   internals.runCallback = (handler, message) => handlers.get(handler)?.(message.payload);
-  const invoke = async (cmd: string, args: Args) => {
-    let text: string;
+  const invokeText = async (cmd: string, args: Args) => {
+    let text: unknown;
     try {
       text = await internals.invoke(cmd, args);
     } catch (e) {
       throw errorText(e);
     }
-    return parseAnswer(text);
+    if (typeof text !== 'string') throw INVALID_ANSWER;
+    return text;
   };
+  const invoke = async (cmd: string, args: Args) => parseAnswer(await invokeText(cmd, args));
   return {
     invoke,
+    invokeText,
     async listen(event, handler) {
       const id = nextId++;
       handlers.set(id, handler);

@@ -1,8 +1,8 @@
 // The page's only door to the host.
 export { api, appVersion, janelaPronta } from './api';
 export type { Api } from './api';
-export { inShell, invoke, isWindows, listen } from './invoke';
-export { errorText, setTransport } from './bridge';
+export { inShell, invoke, invokeRead, isWindows, listen } from './invoke';
+export { errorText, parseAnswer, setTransport } from './bridge';
 export type { Transport } from './bridge';
 export * from './window';
 export { readClipboard, writeClipboard } from './clipboard';

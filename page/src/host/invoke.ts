@@ -19,6 +19,17 @@ export function invoke<T>(cmd: string, args: Args = {}): Promise<T> {
   return t.invoke(cmd, args) as Promise<T>;
 }
 
+/**
+ * Invokes a host command and gives its answer's text to `read`, for an answer
+ * too hot to go through JSON.parse; rejects like `invoke`.
+ */
+export function invokeRead<T>(cmd: string, args: Args, read: (text: string) => T): Promise<T> {
+  const t = transport();
+  if (!t) return Promise.reject(NOT_IN_SHELL);
+  if (t.invokeText) return t.invokeText(cmd, args).then(read);
+  return t.invoke(cmd, args).then((value) => read(JSON.stringify(value) ?? 'null'));
+}
+
 /** Listens to a shell event; resolves to the function that stops listening. */
 export function listen(event: string, handler: EventHandler): Promise<() => void> {
   const t = transport();

@@ -28,6 +28,8 @@ import {
 } from './paging';
 
 const row = (index: number): Row => ({ index, numbers: [1, 2, 3], ordinal: index, highlighted: false, hits: null });
+/** A packed page of the rows with these row numbers. */
+const pageOf = (...indices: number[]) => packRows(indices.map(row));
 
 describe('the drawn range', () => {
   it.each([
@@ -163,7 +165,7 @@ describe('the row cache', () => {
   const rowNumber = (cache: RowCache, key: string, p: number) => cachedPage(cache, key, p)?.index[p % PAGE_SIZE];
 
   it('places a page at its view positions', () => {
-    const cache = addPage(emptyCache, 'a', 'a', 1, [row(201), row(202)]);
+    const cache = addPage(emptyCache, 'a', 'a', 1, pageOf(201, 202));
     expect(rowNumber(cache, 'a', 200)).toBe(201);
     expect(rowNumber(cache, 'a', 201)).toBe(202);
     expect(cachedPage(cache, 'a', 202)).toBeUndefined();
@@ -171,19 +173,19 @@ describe('the row cache', () => {
   });
 
   it('drops an answer for an outdated key and shows no row of another key', () => {
-    const old = addPage(emptyCache, 'old', 'old', 0, [row(1)]);
-    expect(addPage(old, 'old', 'new', 0, [row(9)])).toBe(old);
+    const old = addPage(emptyCache, 'old', 'old', 0, pageOf(1));
+    expect(addPage(old, 'old', 'new', 0, pageOf(9))).toBe(old);
     // the old rows are placeholders under the new key until its page comes
     expect(cachedPage(old, 'new', 0)).toBeUndefined();
-    const fresh = addPage(old, 'new', 'new', 1, [row(201)]);
+    const fresh = addPage(old, 'new', 'new', 1, pageOf(201));
     expect(cachedPage(fresh, 'new', 0)).toBeUndefined();
     expect(rowNumber(fresh, 'new', 200)).toBe(201);
     expect(cachedPage(fresh, 'old', 0)).toBeUndefined();
   });
 
   it('keeps the pages already answered under the same key', () => {
-    const one = addPage(emptyCache, 'a', 'a', 0, [row(1)]);
-    const two = addPage(one, 'a', 'a', 2, [row(401)]);
+    const one = addPage(emptyCache, 'a', 'a', 0, pageOf(1));
+    const two = addPage(one, 'a', 'a', 2, pageOf(401));
     expect([rowNumber(two, 'a', 0), rowNumber(two, 'a', 400)]).toEqual([1, 401]);
   });
 

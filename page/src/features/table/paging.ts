@@ -134,10 +134,11 @@ export class PageRequests {
 
 /**
  * One answered page, packed: each game's numbers as bytes and its row number,
- * ordinal and marks in typed arrays. The host's answer (an object and an
- * array per row) is dropped once packed, so the pages a fling through 50,000
- * rows leaves behind hold a few bytes per number instead of a heap of small
- * objects that every collection has to walk.
+ * ordinal and marks in typed arrays. The pages a fling through 50,000 rows
+ * leaves behind hold a few bytes per number instead of a heap of small
+ * objects that every collection has to walk. The table's pages are read into
+ * this form straight from the answer's text (rowsAnswer.ts); packRows packs
+ * rows already parsed.
  */
 export interface RowPage {
   count: number;
@@ -198,10 +199,10 @@ export interface RowCache {
 export const emptyCache: RowCache = { chave: '', paginas: new Map() };
 
 /** The cache with a page answered for `key`; unchanged when `key` is no longer the current one. */
-export function addPage(cache: RowCache, key: string, current: string, page: number, rows: readonly Row[]): RowCache {
+export function addPage(cache: RowCache, key: string, current: string, page: number, rows: RowPage): RowCache {
   if (key !== current) return cache;
   const paginas = new Map(cache.chave === key ? cache.paginas : []);
-  paginas.set(page, packRows(rows));
+  paginas.set(page, rows);
   return { chave: key, paginas };
 }
 

@@ -3,9 +3,10 @@
 // failure leaves what was there.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { api } from '../../host';
-import type { CheckDraw, Row, TableQuery } from '../../host/types';
+import type { CheckDraw, TableQuery } from '../../host/types';
 import { layoutFromHost, layoutPx, type EffectiveLayout } from './geometry';
-import { PAGE_SIZE, PageRequests, addPage, emptyCache, type Range, type RowCache } from './paging';
+import { PAGE_SIZE, PageRequests, addPage, emptyCache, type Range, type RowCache, type RowPage } from './paging';
+import { readRowsPage } from './rowsAnswer';
 
 /** The width of an element, followed as it changes; `initial` until measured. */
 export function useElementWidth(initial: number): [number, (el: HTMLElement | null) => void] {
@@ -117,7 +118,7 @@ class PageStore {
     return () => void this.listeners.delete(onPage);
   };
   readonly cache = () => this.now;
-  add(key: string, current: string, page: number, rows: readonly Row[]) {
+  add(key: string, current: string, page: number, rows: RowPage) {
     const next = addPage(this.now, key, current, page, rows);
     if (next === this.now) return;
     this.now = next;
@@ -141,8 +142,8 @@ export function useRowPages(key: string, query: TableQuery): RowPages {
     (range: Range) => {
       for (const p of asked.current.take(key, range)) {
         api
-          .rows(p * PAGE_SIZE, PAGE_SIZE, query)
-          .then((page) => store.add(key, latest.current, p, page.rows))
+          .rowsPage(p * PAGE_SIZE, PAGE_SIZE, query, readRowsPage)
+          .then((answer) => store.add(key, latest.current, p, answer.page))
           .catch(() => undefined);
       }
     },
