@@ -102,7 +102,9 @@ class Slot {
       this.el.style.top = `${rowTop(pos)}px`;
       this.el.dataset.pos = String(pos);
     }
-    if (page === this.page && at === this.at && look === this.look) return;
+    // a placeholder looks the same at every position, which the first fling
+    // through a wheel draws in most rows of every frame
+    if (page === this.page && look === this.look && (at === this.at || !loaded)) return;
     this.page = page;
     this.at = at;
     this.look = look;
