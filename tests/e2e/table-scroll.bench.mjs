@@ -68,6 +68,27 @@
 // leaner answer from the host would save. Its events over 16 ms (1 or 2)
 // stayed; in earlier rounds at loads of 3 to 6 the fling again had 0 or 1
 // over 16 ms after the change against 1 to 6 before.
+//
+// Then the rows are written directly into their fixed elements instead of
+// rendered through React (rowSlots.ts), and a page's answer is read from its
+// text straight into the packed page (rowsAnswer.ts), without an object and
+// an array per row. The build before (B) and after (A), run alternately, on
+// another machine of the same kind, quiet (load about 1) and with four busy
+// loops beside it on its 8 cores (load rising from 1 to 5):
+//   quiet      first fling  B 6/9/16 (0)  5/8/11 (0)  6/9/11 (0)   A 4/8/11 (0)  6/9/10 (0)  7/9/12 (0)
+//              fling again  B 7/8/11 (0)  5/8/9 (0)   7/8/12 (0)   A 4/8/10 (0)  5/9/11 (0)  8/10/13 (0)
+//              steady       B 2/3/8 (0)   2/3/7 (0)   2/3/8 (0)    A 2/2/8 (0)   2/3/9 (0)   2/3/10 (0)
+//   loaded     first fling  B 7/9/14 (0)  6/9/14 (0)               A 6/8/12 (0)  5/7/9 (0)
+//              fling again  B 7/9/13 (0)  7/9/12 (0)               A 7/9/10 (0)  5/9/11 (0)
+//              steady       B 2/3/7 (0)   2/3/9 (0)                A 2/3/4 (0)   2/2/5 (0)
+// With JSC_logGC=true the first fling now sets off one young-generation
+// collection of the page's heap or none, against three before; the fling
+// again one or none, as before. The script's share of an event stays about
+// 2 ms: what a frame costs is the style, layout and canvas work of the 24
+// rows it replaces, which the garbage only made longer at random. Seven
+// passes of 500 events in a row (load about 5) gave one event over 16 ms
+// in 3,500 (17 ms, 12 of them script, as a collection shows) with either
+// build.
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';
