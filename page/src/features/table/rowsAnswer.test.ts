@@ -100,14 +100,14 @@ describe('reading a rows answer in the host form', () => {
       'values past what the page arrays hold',
       hostText(1, [{ index: 1, numbers: [70000, 1], ordinal: 1, highlighted: false, hits: 40000 }]),
     ],
-  ])('%s reads by hand as JSON.parse would', (_name, text) => {
+  ])('%s reads by hand as the JSON reader would', (_name, text) => {
     const expected = general(text);
     const { read, parsed } = readWatched(text);
     expect(parsed).toBe(false);
     expect(read).toStrictEqual(expected);
   });
 
-  it('reads random pages field by field as JSON.parse does, and keeps each page once the next is read', () => {
+  it('reads random pages field by field as the JSON reader does, and keeps each page once the next is read', () => {
     // a fixed seed, so a failure can be repeated
     let seed = 20240611;
     const rand = (n: number) => {
@@ -161,7 +161,7 @@ describe('reading a rows answer in another form', () => {
     ['with an exponent', one.replace('"ordinal":7', '"ordinal":7e0')],
     ['with a fraction', one.replace('"ordinal":7', '"ordinal":7.0')],
     ['with a negative number', one.replace('"hits":2', '"hits":-1')],
-  ])('%s still reads as JSON.parse would', (_name, text) => {
+  ])('%s still reads as the JSON reader would', (_name, text) => {
     expect(readRowsPage(text)).toStrictEqual(general(text));
   });
 

@@ -1,0 +1,107 @@
+// Changing the highlighted number in the table of a large wheel (15 of 25
+// numbers, the rule's reduction cut at one second: 60,000 to 90,000 games),
+// in the real program. Not part of the test run:
+//   ZELMOR_PROGRAM=build/zelmor tests/e2e/xvfb.sh node tests/e2e/table-highlight.bench.mjs
+// Each change types another number into the "Dezena" field, which asks the
+// host for the list of every row holding it (one `rows` answer of some 4 MB
+// of text). The shell's invoke is wrapped to time that one answer:
+// - host answer: from the page's request to the answer's text in the page
+//   (the host's query and JSON, the transfer between the processes);
+// - page work: from the answer's text to the navigation box showing the
+//   new count, with style and layout forced: reading the answer and the
+//   table's render with the new list;
+// - longest stretch: the longest gap of a MessageChannel ping loop on the
+//   page's thread during the whole change, typing included (everything the
+//   thread did at a stretch: the page's work, collections, painting).
+import { existsSync } from 'node:fs';
+import { By, Key, until } from 'selenium-webdriver';
+import { startApp } from './harness.mjs';
+
+const program = process.env.ZELMOR_PROGRAM;
+if (!program || !existsSync(program)) throw new Error('set ZELMOR_PROGRAM to build/zelmor');
+const changes = Number(process.env.CHANGES ?? 20);
+
+const app = await startApp({ binary: program });
+const { driver } = app;
+try {
+  await driver.manage().setTimeouts({ script: 120_000 });
+  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 8000);
+  await app.invoke('set_options', { o: { auto_stop: true, time_limit_secs: 1, warn_clear: false, seed: 59087 } });
+  await app.invoke('set_params', { p: { v: 25, k: 15, t: 14, m: 15 } });
+  await app.invoke('start', { mode: 'Rule' });
+  await driver.wait(async () => {
+    const s = await app.invoke('snapshot');
+    return !s.running && s.wheel_len > 0;
+  }, 120_000);
+  const len = (await app.invoke('snapshot')).wheel_len;
+  await driver.wait(until.elementLocated(By.css('.sb-item[data-action=table]:not(.off)')), 5000);
+  await driver.actions().sendKeys(Key.TAB).perform();
+  await driver.wait(until.elementLocated(By.css('.trow[data-row="1"]')), 10_000);
+  await driver.sleep(500);
+
+  const change = (d) =>
+    driver.executeAsyncScript(
+      `const [d, done] = arguments;
+       const dd = String(d).padStart(2, '0');
+       const internals = window.__ZELMOR_INTERNALS__;
+       const invoke = internals.invoke;
+       const t = {};
+       internals.invoke = (cmd, args) => {
+         const p = invoke(cmd, args);
+         const q = typeof args === 'object' && args.query;
+         if (cmd !== 'rows' || !q || !q.only_highlighted || args.offset !== 0 || args.limit < 1000) return p;
+         t.asked = performance.now();
+         return p.then((text) => {
+           t.answered = performance.now();
+           t.chars = text.length;
+           return text;
+         });
+       };
+       let pings = true, last = performance.now(), longest = 0;
+       const ch = new MessageChannel();
+       ch.port1.onmessage = () => {
+         const now = performance.now();
+         longest = Math.max(longest, now - last);
+         last = now;
+         if (pings) ch.port2.postMessage(0);
+       };
+       ch.port2.postMessage(0);
+       const nav = document.querySelector('[data-testid=nav]');
+       const input = document.querySelector('input[aria-label=Dezena]');
+       const finish = () => {
+         void document.body.offsetHeight;
+         t.done = performance.now();
+         obs.disconnect();
+         internals.invoke = invoke;
+         // one more ping: the stretch that ends with this work
+         setTimeout(() => {
+           pings = false;
+           done({ host: t.answered - t.asked, page: t.done - t.answered, before: t.asked - t.start, longest, chars: t.chars, text: nav.textContent });
+         }, 50);
+       };
+       const obs = new MutationObserver(() => {
+         if (t.answered !== undefined && nav.textContent.includes(' contêm ' + dd) && !nav.textContent.startsWith('0 ')) finish();
+       });
+       obs.observe(nav, { subtree: true, childList: true, characterData: true });
+       t.start = performance.now();
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, dd);
+       input.dispatchEvent(new Event('input', { bubbles: true }));`,
+      d,
+    );
+
+  const results = [];
+  for (let i = 0; i < changes; i++) {
+    results.push(await change(1 + ((i * 7) % 25)));
+    await driver.sleep(300);
+  }
+  const q = (l, p) => [...l].sort((a, b) => a - b)[Math.min(l.length - 1, Math.floor(l.length * p))];
+  const line = (name, l) => `${name} p50 ${q(l, 0.5).toFixed(1)} ms, p95 ${q(l, 0.95).toFixed(1)} ms, max ${Math.max(...l).toFixed(1)} ms`;
+  console.log(`wheel of ${len} games; ${changes} changes of the highlighted number; answers of ${Math.min(...results.map((r) => r.chars))} to ${Math.max(...results.map((r) => r.chars))} characters`);
+  console.log(line('host answer', results.map((r) => r.host)));
+  console.log(line('page work after the answer', results.map((r) => r.page)));
+  console.log(line('page work before the request', results.map((r) => r.before)));
+  console.log(line('longest stretch of the page thread', results.map((r) => r.longest)));
+  console.log(`last: ${results.at(-1).text}`);
+} finally {
+  await app.close();
+}
