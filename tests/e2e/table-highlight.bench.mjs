@@ -10,9 +10,14 @@
 // - page work: from the answer's text to the navigation box showing the
 //   new count, with style and layout forced: reading the answer and the
 //   table's render with the new list;
+// - reading the answer: the page's own measure "zelmor:highlight-read", a
+//   part of the page work;
 // - longest stretch: the longest gap of a MessageChannel ping loop on the
 //   page's thread during the whole change, typing included (everything the
-//   thread did at a stretch: the page's work, collections, painting).
+//   thread did at a stretch: the page's work, collections, painting), and
+//   the longest one that ended while the answer was on its way (the web
+//   view taking the answer's text into the page, which the page does not
+//   control).
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';
@@ -58,13 +63,18 @@ try {
          });
        };
        let pings = true, last = performance.now(), longest = 0;
+       const gaps = [];
        const ch = new MessageChannel();
        ch.port1.onmessage = () => {
          const now = performance.now();
          longest = Math.max(longest, now - last);
+         if (now - last > 16) gaps.push([last, now]);
          last = now;
          if (pings) ch.port2.postMessage(0);
        };
+       let read = null;
+       const po = new PerformanceObserver((l) => { for (const e of l.getEntries()) if (e.name === 'zelmor:highlight-read') read = e.duration; });
+       po.observe({ entryTypes: ['measure'] });
        ch.port2.postMessage(0);
        const nav = document.querySelector('[data-testid=nav]');
        const input = document.querySelector('input[aria-label=Dezena]');
@@ -76,7 +86,10 @@ try {
          // one more ping: the stretch that ends with this work
          setTimeout(() => {
            pings = false;
-           done({ host: t.answered - t.asked, page: t.done - t.answered, before: t.asked - t.start, longest, chars: t.chars, text: nav.textContent });
+           po.disconnect();
+           // the longest stretch that ended while the answer was on its way: its delivery into the page
+           const waiting = Math.max(0, ...gaps.filter(([, e]) => e > t.asked && e <= t.answered + 1).map(([b, e]) => e - b));
+           done({ host: t.answered - t.asked, page: t.done - t.answered, before: t.asked - t.start, longest, waiting, read, chars: t.chars, text: nav.textContent });
          }, 50);
        };
        const obs = new MutationObserver(() => {
@@ -100,7 +113,9 @@ try {
   console.log(line('host answer', results.map((r) => r.host)));
   console.log(line('page work after the answer', results.map((r) => r.page)));
   console.log(line('page work before the request', results.map((r) => r.before)));
+  if (results.every((r) => r.read !== null)) console.log(line('reading the answer (part of the page work)', results.map((r) => r.read)));
   console.log(line('longest stretch of the page thread', results.map((r) => r.longest)));
+  console.log(line('longest stretch ending while the answer was on its way', results.map((r) => r.waiting)));
   console.log(`last: ${results.at(-1).text}`);
 } finally {
   await app.close();

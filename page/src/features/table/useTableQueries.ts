@@ -66,7 +66,7 @@ export function useHighlightedRows(base: string, wheelLen: number, highlight: nu
     if (highlight === null || wheelLen <= 0) return;
     let current = true;
     api
-      .rowsPage(0, wheelLen, { dezena: highlight, only_highlighted: true, draw: [] }, readRowIndices)
+      .rowsPage(0, wheelLen, { dezena: highlight, only_highlighted: true, draw: [] }, timedRowIndices)
       .then((list) => current && setGot({ dezena: highlight, list }))
       .catch(() => undefined);
     return () => {
@@ -76,6 +76,24 @@ export function useHighlightedRows(base: string, wheelLen: number, highlight: nu
   return highlight !== null && wheelLen > 0 && got?.dezena === highlight ? got.list : EMPTY;
 }
 const EMPTY: RowList = new Float64Array(0);
+
+export const HIGHLIGHT_READ_MEASURE = 'zelmor:highlight-read';
+
+/**
+ * readRowIndices, timed as a User Timing measure for the table's benchmark
+ * (cleared at once; a PerformanceObserver still receives it).
+ */
+function timedRowIndices(text: string): RowList {
+  const start = performance.now();
+  const list = readRowIndices(text);
+  try {
+    performance.measure(HIGHLIGHT_READ_MEASURE, { start });
+    performance.clearMeasures(HIGHLIGHT_READ_MEASURE);
+  } catch {
+    // a timeline without User Timing: nothing to report
+  }
+  return list;
+}
 
 /** The draw check of the current draw; null without a draw or a wheel. */
 export function useDrawCheck(draw: readonly number[], base: string, wheelLen: number): CheckDraw | null {
