@@ -13,8 +13,14 @@ describe('the go-to field', () => {
     ['#376.007.743.224.409.378', { kind: 'ordinal', ordinal: 376007743224409378n }],
     ['#9007199254740993', { kind: 'ordinal', ordinal: 9007199254740993n }],
     ['#18446744073709551615', { kind: 'ordinal', ordinal: 18446744073709551615n }],
-    ['#18446744073709551616', { kind: 'error', message: 'O ordinal #18.446.744.073.709.551.616 não está neste fechamento.' }],
-    ['#99999999999999999999999', { kind: 'error', message: 'O ordinal #99.999.999.999.999.999.999.999 não está neste fechamento.' }],
+    [
+      '#18446744073709551616',
+      { kind: 'error', message: 'O ordinal #18.446.744.073.709.551.616 não está neste fechamento.' },
+    ],
+    [
+      '#99999999999999999999999',
+      { kind: 'error', message: 'O ordinal #99.999.999.999.999.999.999.999 não está neste fechamento.' },
+    ],
     ['0', { kind: 'error', message: 'Linha de 1 a 3.000.' }],
     ['3001', { kind: 'error', message: 'Linha de 1 a 3.000.' }],
     ['99999999999999999999', { kind: 'error', message: 'Linha de 1 a 3.000.' }],
@@ -29,6 +35,8 @@ describe('the go-to field', () => {
 
   it('names a missing ordinal in the pt-BR format with every digit', () => {
     expect(ordinalMissingMessage(1240n)).toBe('O ordinal #1.240 não está neste fechamento.');
-    expect(ordinalMissingMessage(376007743224409378n)).toBe('O ordinal #376.007.743.224.409.378 não está neste fechamento.');
+    expect(ordinalMissingMessage(376007743224409378n)).toBe(
+      'O ordinal #376.007.743.224.409.378 não está neste fechamento.',
+    );
   });
 });

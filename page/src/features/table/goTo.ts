@@ -4,7 +4,8 @@ import { formatInt } from '../../format/formats';
 import { U64_MAX } from '../../host';
 
 // Ordinals are 64-bit: read and sent with every digit, never as a double.
-export type GoToTarget = { kind: 'row'; row: number } | { kind: 'ordinal'; ordinal: bigint } | { kind: 'error'; message: string };
+export type GoToTarget =
+  { kind: 'row'; row: number } | { kind: 'ordinal'; ordinal: bigint } | { kind: 'error'; message: string };
 
 export const GO_TO_HELP = 'Digite um número de linha (2500) ou um ordinal (#1240).';
 
