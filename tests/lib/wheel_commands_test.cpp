@@ -191,5 +191,33 @@ TEST(MarkingCommands, AFinishedRunCountsUntilASnapshotTakesItsResult) {
   EXPECT_EQ(call(state, "clear"), ok("null"));
 }
 
+// The page tells a new wheel from the old one by this count alone when both
+// have the same length, so every path that puts another wheel in place counts.
+TEST(MarkingCommands, EveryReplacementOfTheWheelIsCountedAndMarkingIsNot) {
+  AppState state;
+  auto replacements = [&state] {
+    Result r = call(state, "snapshot");
+    EXPECT_TRUE(r.ok) << r.text;
+    return nlohmann::json::parse(r.text)["wheel_replacements"].get<std::uint64_t>();
+  };
+  {
+    auto service = state.service.lock();
+    ASSERT_FALSE(start_run(*service, RunMode::Rule, [](RunRequest request) {
+      std::lock_guard guard(request.shared->lock);
+      request.shared->progress.best = games(4);
+      request.shared->progress.total = 4;
+      request.shared->progress.phase = Phase::Done;
+    }));
+  }
+  while (!state.service.lock()->worker->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(replacements(), 1u);  // this snapshot joined the run and took its wheel
+  EXPECT_EQ(call(state, "mark"), ok("4"));
+  EXPECT_EQ(replacements(), 1u);
+  EXPECT_EQ(call(state, "restore"), ok("4"));  // the same length, another wheel for all the page knows
+  EXPECT_EQ(replacements(), 2u);
+  EXPECT_EQ(call(state, "clear"), ok("null"));
+  EXPECT_EQ(replacements(), 3u);
+}
+
 }  // namespace
 }  // namespace zelmor
