@@ -83,13 +83,14 @@ test('the lower-bound tip shows whole from 1120 x 720 up', { skip }, async () =>
     await driver.manage().window().setRect({ width, height });
     await waitUntil(async () => (await app.invoke('plugin:window|inner_size')).width === width, `not ${width} wide`);
     await driver.actions().move({ origin: await driver.findElement(By.css('[data-testid=limite-inferior]')) }).perform();
-    await waitFor('.floattip[style*="left"]', 5000);
+    await waitFor('.floattip', 5000);
     // each corner of the tip is the tip itself: neither clipped by its column nor out of the window
-    const corners = await script(`
-      const tip = document.querySelector('.floattip'), r = tip.getBoundingClientRect();
-      return [[r.left + 2, r.top + 2], [r.right - 2, r.top + 2], [r.left + 2, r.bottom - 2], [r.right - 2, r.bottom - 2]]
-        .map(([x, y]) => x < innerWidth && y < innerHeight && tip.contains(document.elementFromPoint(x, y)));`);
-    assert.deepEqual(corners, [true, true, true, true], `the tip is cut at ${width} x ${height}`);
+    const corners = () =>
+      script(`
+        const tip = document.querySelector('.floattip'), r = tip.getBoundingClientRect();
+        return [[r.left + 2, r.top + 2], [r.right - 2, r.top + 2], [r.left + 2, r.bottom - 2], [r.right - 2, r.bottom - 2]]
+          .map(([x, y]) => x < innerWidth && y < innerHeight && tip.contains(document.elementFromPoint(x, y)));`);
+    await waitUntil(async () => (await corners()).every(Boolean), `the tip is cut at ${width} x ${height}: ${await corners()}`, 3000);
     await driver.actions().move({ origin: await driver.findElement(By.css('.statusbar')) }).perform();
     await waitUntil(async () => (await driver.findElements(By.css('.floattip'))).length === 0, 'the tip stays');
   }
@@ -139,7 +140,8 @@ test('Enter in the draw picker confirms after a click on a number', { skip }, as
 });
 
 test('Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y from the X server undo and redo in a text field', { skip }, async () => {
-  const field = await driver.findElement(By.css('input[aria-label="Ir para"]'));
+  if ((await dialogs()).length === 0) await press(Key.TAB);
+  const field = await waitFor('input[aria-label="Ir para"]');
   await field.click();
   const value = () => field.getAttribute('value');
   xKeys('1', '2');
