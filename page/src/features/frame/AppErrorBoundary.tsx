@@ -3,6 +3,7 @@
 // and says what happened instead of showing nothing.
 import { Component, type ErrorInfo, type MouseEvent, type ReactNode } from 'react';
 import { closeWindow, dragRegionPress, minimizeWindow } from '../../host';
+import { CloseButton } from './TitleBar';
 
 export const CRASH_TEXT = 'Não foi possível mostrar a janela do Zelmor.';
 export const CRASH_HINT = 'Feche e abra o programa de novo. Se o problema continuar, reinstale a versão mais recente.';
@@ -23,11 +24,7 @@ function CrashFrame() {
           <button className="winbtn" title="Minimizar" onClick={minimizeWindow}>
             <span className="bar" />
           </button>
-          <button className="winbtn close" title="Fechar (Alt+X)" onClick={closeWindow}>
-            <svg className="cross" width={10} height={10} viewBox="0 0 10 10" aria-hidden="true" focusable="false">
-              <path d="M0 0 10 10M10 0 0 10" stroke="currentColor" strokeWidth={1} />
-            </svg>
-          </button>
+          <CloseButton onClose={closeWindow} />
         </div>
       </header>
       <div className="app-crash" role="alert">
