@@ -5,7 +5,6 @@ import { useStore } from '../../store';
 import { ContextMenuHost, useTheme } from '../../ui';
 import { EXIT_EVENT } from '../actions/actions';
 import { DialogStack } from '../dialogs/DialogStack';
-import { hasDialog } from '../dialogs/registry';
 import { MainArea } from '../main';
 import { useGlobalKeys } from '../actions/useGlobalKeys';
 import { startUpdates } from '../updates/updateCycle';
@@ -23,14 +22,14 @@ export function AppRoot() {
 
   useEffect(() => startUpdates(), []);
   useEffect(() => {
-    if (update.novidades && hasDialog('novidades')) d({ type: 'empilhar', dialogo: 'novidades' });
+    if (update.novidades) d({ type: 'empilhar', dialogo: 'novidades' });
   }, [update.novidades, d]);
 
   const running = s.snap?.running ?? false;
   // A run must be stopped (and confirmed) before the window goes away.
   const closeProcedure = useCallback(() => {
     if (!running) closeWindow();
-    else if (hasDialog('sair')) d({ type: 'abrir', dialogo: 'sair' });
+    else d({ type: 'abrir', dialogo: 'sair' });
   }, [running, d]);
 
   useCloseRequest(closeProcedure);
@@ -48,7 +47,7 @@ export function AppRoot() {
           escuro={escuro}
           onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
           atualizacaoPronta={update.fase === 'pronta' ? update.versao : null}
-          onAtualizacao={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
+          onAtualizacao={() => d({ type: 'empilhar', dialogo: 'atualizar' })}
         />
         <div className="app-body">
           <Sidebar onHover={setHover} />
