@@ -32,6 +32,10 @@ export function AppRoot() {
     else d({ type: 'abrir', dialogo: 'sair' });
   }, [running, d]);
 
+  // Stable, so the title bar skips the render of every snapshot.
+  const onTema = useCallback(() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' }), [escuro, d]);
+  const onAtualizacao = useCallback(() => d({ type: 'empilhar', dialogo: 'atualizar' }), [d]);
+
   useCloseRequest(closeProcedure);
   useEffect(() => {
     window.addEventListener(EXIT_EVENT, closeProcedure);
@@ -45,9 +49,9 @@ export function AppRoot() {
         <TitleBar
           onClose={closeProcedure}
           escuro={escuro}
-          onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
+          onTema={onTema}
           atualizacaoPronta={update.fase === 'pronta' ? update.versao : null}
-          onAtualizacao={() => d({ type: 'empilhar', dialogo: 'atualizar' })}
+          onAtualizacao={onAtualizacao}
         />
         <div className="app-body">
           <Sidebar onHover={setHover} />
