@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { api } from '../../host';
 import { INVALID_ANSWER } from '../../host/bridge';
 import type { Row, RowsPage } from '../../host/types';
+import answers from '../../test/host-answers.json';
 import { gameHits, gameNumbers, packRows, type RowPage } from './paging';
 import { readRowsPage } from './rowsAnswer';
 
@@ -175,5 +176,16 @@ describe('reading a rows answer in another form', () => {
     vi.stubGlobal('window', { __ZELMOR_INTERNALS__: { invoke: async () => '{"total_rows":1,"rows":[' } });
     const query = { dezena: null, only_highlighted: false, draw: [] };
     await expect(api.rowsPage(0, 200, query, readRowsPage)).rejects.toBe(INVALID_ANSWER);
+  });
+});
+
+describe("reading the host's own rows answer", () => {
+  it('takes the hand-read path for the text the host writes, and reads it as JSON.parse would', () => {
+    // written by the host's tests, so a change of the host's form shows here
+    const text = answers.rows;
+    const { read, parsed } = readWatched(text);
+    expect(parsed).toBe(false);
+    expect(read).toStrictEqual(general(text));
+    expect(read.page.count).toBeGreaterThan(0);
   });
 });

@@ -5,7 +5,9 @@
 // host always writes the same compact form, so that form is scanned here by
 // hand into reused scratch arrays, with nothing made per row. Any other text,
 // even valid JSON the host never writes, goes through JSON.parse and packRows:
-// a surprise costs speed, never a misread page.
+// a surprise costs speed, never a misread page. The collections before and
+// after, measured by tests/e2e/table-scroll.bench.mjs: page/BENCHMARKS.md,
+// "Less garbage: rows written directly, pages read from their text".
 import { parseAnswer, type RowsPage } from '../../host';
 import { packRows, type RowPage } from './paging';
 
