@@ -33,8 +33,7 @@ function reordered<T extends object>(v: T): T {
 
 const snapActions = () => vi.mocked(storeReducer).mock.calls.filter(([, a]) => a.type === 'snap').length;
 
-const measures = () =>
-  vi.mocked(performance.measure).mock.calls.filter(([name]) => name === SNAPSHOT_MEASURE).length;
+const measures = () => vi.mocked(performance.measure).mock.calls.filter(([name]) => name === SNAPSHOT_MEASURE).length;
 
 /** Lets the poll loop run its passes for `ms` of fake time. */
 const pass = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));

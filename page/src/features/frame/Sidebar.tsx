@@ -52,7 +52,14 @@ export function Sidebar({ onHover }: { onHover(id: ActionId | null): void }) {
           {actions
             .filter((a) => a.grupo === g)
             .map((a) => (
-              <SidebarItem key={a.id} a={a} on={isEnabled(a.id, snap)} hl={a.id === hl} onRun={onRun} onHover={onHover} />
+              <SidebarItem
+                key={a.id}
+                a={a}
+                on={isEnabled(a.id, snap)}
+                hl={a.id === hl}
+                onRun={onRun}
+                onHover={onHover}
+              />
             ))}
         </div>
       ))}

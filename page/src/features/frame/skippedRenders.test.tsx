@@ -45,11 +45,26 @@ describe('a snapshot that changes one shown part', () => {
   it.each<[string, Snapshot, () => unknown, unknown]>([
     ['the marked count', snapshot({ marked_len: 1234 }), () => kv('Marcado'), 'SIM · 1.234 jogos'],
     ['the seed', snapshot({ options: { ...options, seed: 7 } }), () => kv('Semente'), '7'],
-    ['the automatic stop', snapshot({ options: { ...options, auto_stop: false } }), () => kv('Parada automática'), 'NÃO'],
+    [
+      'the automatic stop',
+      snapshot({ options: { ...options, auto_stop: false } }),
+      () => kv('Parada automática'),
+      'NÃO',
+    ],
     ['the lower bound', snapshot({ preview: { ...base.preview, lower_bound: 99 } }), () => kv('Limite inferior'), '99'],
-    ['the parameters', snapshot({ params: { v: 16, k: 6, t: 4, m: 5 } }), () => screen.getByRole('heading').textContent, 'C(16,6,4,5)'],
+    [
+      'the parameters',
+      snapshot({ params: { v: 16, k: 6, t: 4, m: 5 } }),
+      () => screen.getByRole('heading').textContent,
+      'C(16,6,4,5)',
+    ],
     ['the running flag', running(), () => screen.getByText(/^motor /).textContent, 'motor rodando'],
-    ['an enabled flag', snapshot({ enabled: { ...base.enabled, mark: true } }), () => item('mark').getAttribute('aria-disabled'), 'false'],
+    [
+      'an enabled flag',
+      snapshot({ enabled: { ...base.enabled, mark: true } }),
+      () => item('mark').getAttribute('aria-disabled'),
+      'false',
+    ],
     ['the suggested action', snapshot({ suggested: 'Stop' }), () => item('stop').classList.contains('hl'), true],
   ])('shows %s', (_name, next, read, expected) => {
     shown(base);
