@@ -16,7 +16,7 @@ export function StoreProvider({ children }: { children: ReactNode }) {
   const [s, d] = useReducer(storeReducer, undefined, () => initialState(readSavedSession()));
   const running = useRef(false);
   const lastSnap = useRef<Snapshot | null>(null);
-  const arrived = useSnapshotTiming(s.snap);
+  useSnapshotTiming(s.snap);
 
   const atualizar = useCallback(async () => {
     if (!inShell()) return;
@@ -28,9 +28,8 @@ export function StoreProvider({ children }: { children: ReactNode }) {
     if (lastSnap.current !== null && sameValue(lastSnap.current, answer)) return;
     const snap = reuseUnchanged(lastSnap.current, answer);
     lastSnap.current = snap;
-    arrived();
     d({ type: 'snap', snap, agora: new Date().toISOString() });
-  }, [arrived]);
+  }, []);
 
   const refreshSamples = useCallback(async () => {
     if (!inShell()) return;
