@@ -189,24 +189,6 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
 }
 
 #ifdef ZELMOR_X86
-[[gnu::target("bmi,bmi2")]] std::int64_t weigh_short_pdep(const std::uint8_t* states, const NumberMask* patterns,
-                                                          std::size_t count, NumberMask a_source, NumberMask in_b,
-                                                          NumberMask out_b) {
-  // a holds none of out_b's numbers, nor of in_b's: out_b | a is out_b + a,
-  // an index the load's address adds.
-  const std::uint8_t* with_out = states + out_b;
-  const std::uint8_t* with_in = states + in_b;
-  std::uint64_t lost = 0;
-  std::uint64_t gained = 0;
-#pragma GCC unroll 2
-  for (std::size_t x = 0; x < count; ++x) {
-    const NumberMask a = _pdep_u64(patterns[x], a_source);
-    lost += with_out[a];
-    gained += with_in[a];
-  }
-  return summed_delta(lost, gained);
-}
-
 [[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
                                                  std::size_t count, NumberMask a_source, NumberMask in_b,
                                                  NumberMask out_b, ExchangeFormations& formations) {
