@@ -20,26 +20,28 @@ namespace zelmor {
 // The weighing paths. Every path counts the same delta and makes the same
 // draws; they differ in what they read to count it. A is the t - 1 others of
 // the game's k - 1 kept numbers, B the m - t of the v - k - 1 numbers neither
-// in the game nor coming in; a move meets |A| x |B| pairs.
+// in the game nor coming in; a move meets |A| x |B| pairs. Figures are of
+// whole steps of the logs, which often changed more than the path.
 //
 //   path           set shape                               measured by
 //   Free           no B (m - t > v - k - 1): an exchange   -
 //                  changes no formation and is taken
-//   ShortDeposits  a single B, fewer than kShortPairs      goals steps 7, 16, 20: anneal
-//                  pairs, v <= 16, quick PDEP: (12,6,4,4)  (12,6,4,4) 0.217 -> 0.164 s (step 7),
-//                                                          1.344 G -> 1.240 G instructions (20)
-//   ShortStates    the same where PDEP is slow or missing  goals steps 6, 16; step 20 without
-//                                                          quick PDEP 2.34 G -> 2.18 G
-//   ShortRanks     a single B, fewer than kShortPairs      engine step 8: (12,6,4,4), then of
-//                  pairs, v > 16: (18,15,14,15)            this path, 608 M -> 536 M
-//   MemoLosses     the rest, where a loss memo entry's     goals steps 5, 6, 18, 21: anneal
-//                  fill ranks at most kMostMemoFill:       (15,6,4,5) 0.688 -> 0.291 s (5-6),
-//                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s (5-6)
-//   CountedLosses  the rest: (30,6,3,6)                    goals steps 5, 7 (gains among the
-//                                                          uncovered; no goal set anneals so)
-//   AllPairs       MemoLosses and CountedLosses while more engine steps 3-4: (15,6,4,6) 0.80 ->
-//                  formations are uncovered than the gain  1.05 M moves/s (3), 8144
-//                  sets hold (UncoveredMasks::kMost)       instructions a move (4)
+//   ShortDeposits  a single B, fewer than kShortPairs      goals step 7 (anneal (12,6,4,4)
+//                  pairs, v <= 16, quick PDEP:             0.217 -> 0.164 s with the step's
+//                  (12,6,4,4), (16,6,3,3), (10,5,3,3)      other changes), 16 and 20 (1.344 G
+//                                                          -> 1.240 G instructions)
+//   ShortStates    the same where PDEP is slow or missing  goals steps 6 and 16; step 20
+//                                                          without quick PDEP 2.34 G -> 2.18 G
+//   ShortRanks     a single B, fewer than kShortPairs      engine step 8 ((12,6,4,4), which
+//                  pairs, v > 16: (18,15,14,15)            then took it, 608 M -> 536 M)
+//   MemoLosses     the rest, where a loss memo entry's     goals steps 5 and 6 (anneal
+//                  fill ranks at most kMostMemoFill:       (15,6,4,5) 0.688 -> 0.291 s,
+//                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s), 18, 21
+//   CountedLosses  the rest: (30,6,3,6)                    goals steps 5 and 7 (their gains;
+//                                                          no goal set anneals this way)
+//   AllPairs       MemoLosses and CountedLosses while more engine steps 3 and 4 ((15,6,4,6)
+//                  formations are uncovered than the gain  0.80 -> 1.05 M moves/s; 9107 ->
+//                  sets hold (UncoveredMasks::kMost)       8144 instructions a move)
 enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, MemoLosses, CountedLosses, AllPairs };
 
 // The path of a run's moves. a_tabled: whether the A subsets' combinations

@@ -26,8 +26,9 @@ inline constexpr std::uint32_t kGreedyTies = 28;
 // Pairs of a move below which its weighing never takes the rejection
 // shortcut (its logarithm costs more than the losses it skips), and so a
 // move with a single B weighs its gains and losses in one pass: engine step 3
-// (the shortcut: (15,6,4,6) 0.80 -> 1.05 M moves/s) and step 8 (the one pass:
-// (12,6,4,4), 200,000 iterations, 608 M -> 536 M instructions). A short
+// (the shortcut, with the step's inlined draws: (15,6,4,6) 0.80 -> 1.05 M
+// moves/s) and step 8 (the one pass: (12,6,4,4), 200,000 iterations, 608 M ->
+// 536 M instructions); the bound itself was not swept. A short
 // move's mask states are summed in five bits per kind (kMostSummed), so this
 // stays at most 32.
 inline constexpr std::size_t kShortPairs = 32;
