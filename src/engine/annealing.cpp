@@ -244,90 +244,83 @@ template <class Bits>
             b_listed = b_source;
           }
         };
-        // A single B: none (m = t) or all the other numbers.
-        const NumberMask short_b = no_b ? 0 : b_source;
-        Weighing way = weighing;
-        if (scans_gains(way) && !uncovered_masks.refresh(uncovered_list, version)) way = Weighing::AllPairs;
         bool accept = true;
-        switch (way) {
-          case Weighing::MemoLosses:
-          case Weighing::CountedLosses: {
-            const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
-            std::int64_t delta;
-            if (way == Weighing::MemoLosses) {
-              delta = with_rank_chunks(state.rank, [&](auto chunks) {
-                        return loss_memo.losses<decltype(chunks)::value>(state, states, slot, out, in);
-                      }) -
-                      gained;
-            } else {
-              list_a();
-              list_b();
-              // Losses beyond the gains by the sure rejection need not be counted.
-              const std::int64_t reject = sure_rejection(rng, temperature);
-              const std::int64_t enough =
-                  reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
-              delta = with_rank_chunks(state.rank, [&](auto chunks) {
-                        return count_losses<decltype(chunks)::value>(state, states, out, a_list.data(), a_count,
-                                                                     b_list.data(), b_count, enough);
-                      }) -
-                      gained;
-            }
-            if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
-            break;
-          }
-          case Weighing::ShortDeposits:
-          case Weighing::ShortStates: {
-            std::int64_t delta;
-#ifdef ZELMOR_X86
-            if (way == Weighing::ShortDeposits) {
-              delta = weigh_short_pdep(states, a_patterns.data(), a_count, a_source, in | short_b, out | short_b);
-            } else
-#endif
-            {
-              delta = weigh_short_from_states(states, out, in, a_source, a_lister, short_b);
-            }
-            if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
-            break;
-          }
-          default: {  // ShortRanks and AllPairs, which rank as they weigh
+        bool ranked = false;  // whether the weighing left the pairs' ranks in formations
+        if (scans_gains(weighing) && uncovered_masks.refresh(uncovered_list, version)) {
+          // MemoLosses, CountedLosses.
+          const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
+          std::int64_t delta;
+          if (weighing == Weighing::MemoLosses) {
+            delta = with_rank_chunks(state.rank, [&](auto chunks) {
+                      return loss_memo.losses<decltype(chunks)::value>(state, states, slot, out, in);
+                    }) -
+                    gained;
+          } else {
+            list_a();
             list_b();
-            bool sure_reject = false;
-            std::int64_t delta;
-            if (way == Weighing::ShortRanks) {
-              delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0], formations);
-            } else {
-              list_a();
-              delta = weigh_exchange(state, rng, out, in, a_list.data(), a_count, b_list.data(), b_count,
-                                     temperature, formations, sure_reject);
-            }
-            if (sure_reject) {
-              draw_unit(rng);
-              accept = false;
-            } else if (delta > 0) {
-              accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
-            }
-            break;
+            // Losses beyond the gains by the sure rejection need not be counted.
+            const std::int64_t reject = sure_rejection(rng, temperature);
+            const std::int64_t enough =
+                reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
+            delta = with_rank_chunks(state.rank, [&](auto chunks) {
+                      return count_losses<decltype(chunks)::value>(state, states, out, a_list.data(), a_count,
+                                                                   b_list.data(), b_count, enough);
+                    }) -
+                    gained;
+          }
+          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
+        } else if (weighing == Weighing::ShortDeposits || weighing == Weighing::ShortStates) {
+          // A single B: none (m = t) or all the other numbers.
+          const NumberMask b = no_b ? 0 : b_source;
+          std::int64_t delta;
+#ifdef ZELMOR_X86
+          if (weighing == Weighing::ShortDeposits) {
+            delta = weigh_short_pdep(states, a_patterns.data(), a_count, a_source, in | b, out | b);
+          } else
+#endif
+          {
+            delta = weigh_short_from_states(states, out, in, a_source, a_lister, b);
+          }
+          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
+        } else {
+          // ShortRanks, and every pair of the long paths while their gain sets are off.
+          list_b();
+          bool sure_reject = false;
+          std::int64_t delta;
+          if (weighing == Weighing::ShortRanks) {
+            delta = weigh_short_exchange(state, out, in, a_source, a_lister, b_list[0], formations);
+          } else {
+            list_a();
+            delta = weigh_exchange(state, rng, out, in, a_list.data(), a_count, b_list.data(), b_count, temperature,
+                                   formations, sure_reject);
+          }
+          ranked = !sure_reject;
+          if (sure_reject) {
+            draw_unit(rng);
+            accept = false;
+          } else if (delta > 0) {
+            accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
           }
         }
         if (accept) {
           // The ranks and masks of the pairs, for the update and the memos.
-          if (way == Weighing::ShortDeposits) {
+          if (weighing == Weighing::ShortDeposits) {
 #ifdef ZELMOR_X86
-            rank_short_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, in | short_b, out | short_b,
-                            formations);
+            const NumberMask b = no_b ? 0 : b_source;
+            rank_short_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, in | b, out | b, formations);
 #endif
-          } else if (way == Weighing::ShortRanks || way == Weighing::AllPairs) {
-            for (std::size_t i = 0; i < pairs; ++i) {
-              formations.gain_masks[i] = state.rank.unrank(formations.gains[i]);
-              formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
-            }
-          } else {
+          } else if (!ranked) {
             list_a();
             list_b();
             with_rank_chunks(state.rank, [&](auto chunks) {
               rank_pairs<decltype(chunks)::value>(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
                                                   formations);
             });
+          } else {
+            for (std::size_t i = 0; i < pairs; ++i) {
+              formations.gain_masks[i] = state.rank.unrank(formations.gains[i]);
+              formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
+            }
           }
           if (weighing == Weighing::MemoLosses) loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);
           apply_exchange(state, mask_states, uncovered_list, slot, out, in, formations, pairs);

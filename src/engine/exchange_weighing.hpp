@@ -39,10 +39,11 @@ namespace zelmor {
 //                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s), 18, 21
 //   CountedLosses  the rest: (30,6,3,6)                    goals steps 5 and 7 (their gains;
 //                                                          no goal set anneals this way)
-//   AllPairs       MemoLosses and CountedLosses while more engine steps 3 and 4 ((15,6,4,6)
-//                  formations are uncovered than the gain  0.80 -> 1.05 M moves/s; 9107 ->
-//                  sets hold (UncoveredMasks::kMost)       8144 instructions a move)
-enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, MemoLosses, CountedLosses, AllPairs };
+//   (every pair)   MemoLosses and CountedLosses, move by   engine steps 3 and 4 ((15,6,4,6)
+//                  move, while more formations are         0.80 -> 1.05 M moves/s; 9107 ->
+//                  uncovered than the gain sets hold       8144 instructions a move)
+//                  (UncoveredMasks::kMost): weigh_exchange
+enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, MemoLosses, CountedLosses };
 
 // The path of a run's moves. a_tabled: whether the A subsets' combinations
 // are stored; memo_fill: what a loss memo entry's fill would rank.
@@ -50,10 +51,10 @@ Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled
                          bool mask_states, bool quick_pdep);
 
 // Whether the path counts its gains among the uncovered formations (and
-// falls back to AllPairs while they are too many).
+// weighs every pair by weigh_exchange while they are too many).
 inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == Weighing::CountedLosses; }
 
-// AllPairs: the change in uncovered formations, each pair's gain and loss
+// The change in uncovered formations, each pair's gain and loss
 // ranked into `formations`. Gains are counted in full; losses stop as soon as
 // the acceptance test is sure to fail, which sets sure_reject (the count is
 // then partial and the state is not to be touched).
