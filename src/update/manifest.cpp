@@ -107,7 +107,8 @@ std::optional<UpdateOffer> offer_for(const Release& release, const UpdaterSettin
   PackageLocation loc = release.top_level;
   if (release.platforms) {
     const auto& entries = *release.platforms;
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == platform_key; });
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == platform_key; });
     if (it == entries.end()) {
       throw UpdateError("None of the fallback platforms `" + json::array({platform_key}).dump() +
                         "` were found in the response `platforms` object");

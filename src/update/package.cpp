@@ -15,15 +15,11 @@ bool starts(std::span<const std::uint8_t> b, std::initializer_list<std::uint8_t>
 
 std::optional<platform::InstallerKind> installer_kind(PackageKind k) {
   switch (k) {
-    case PackageKind::WindowsExe:
-      return platform::InstallerKind::WindowsExe;
-    case PackageKind::WindowsMsi:
-      return platform::InstallerKind::WindowsMsi;
-    case PackageKind::Elf:
-      return platform::InstallerKind::Elf;
+    case PackageKind::WindowsExe: return platform::InstallerKind::WindowsExe;
+    case PackageKind::WindowsMsi: return platform::InstallerKind::WindowsMsi;
+    case PackageKind::Elf: return platform::InstallerKind::Elf;
     case PackageKind::Zip:
-    case PackageKind::Unknown:
-      break;
+    case PackageKind::Unknown: break;
   }
   return std::nullopt;
 }

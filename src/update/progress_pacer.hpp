@@ -46,9 +46,9 @@ class ProgressPacer {
   Clock::duration interval_;
   std::function<Clock::time_point()> now_;
   std::optional<Clock::time_point> sent_at_;  // when the last event went out
-  std::uint64_t done_ = 0;                     // the latest state, sent or not
+  std::uint64_t done_ = 0;                    // the latest state, sent or not
   std::optional<std::uint64_t> total_;
-  bool unsent_ = false;                        // the latest state has not gone out
+  bool unsent_ = false;  // the latest state has not gone out
 };
 
 }  // namespace zelmor::update

@@ -56,7 +56,8 @@ std::string check_for_update(Pending& pending, const UpdaterSettings& settings, 
                                    },
                                    [&](std::span<const std::uint8_t> chunk) {
                                      too_large = body.size() + chunk.size() > kMaxManifestBytes;
-                                     if (!too_large) body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+                                     if (!too_large)
+                                       body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
                                      return !too_large;
                                    }});
   if (failure) throw UpdateError(*failure);
@@ -66,8 +67,8 @@ std::string check_for_update(Pending& pending, const UpdaterSettings& settings, 
   if (status != 204) {
     if (!success(status)) throw UpdateError(kNoReleaseJson);
     const Release release = read_manifest(body);
-    offer = offer_for(release, settings, headers,
-                      std::string(platform::update_target()) + "-" + platform::update_arch());
+    offer =
+        offer_for(release, settings, headers, std::string(platform::update_target()) + "-" + platform::update_arch());
   }
   std::string info = offer ? update_info_json(*offer) : "null";
   pending.set_bytes(std::nullopt);
@@ -86,25 +87,25 @@ void download_update(Pending& pending, platform::HttpClient& client, const Progr
   bool too_large = false;
   Package bytes;
   ProgressPacer pacer(progress, kProgressInterval);
-  const auto failure = client.get(
-      offer->download_url, with_accept(offer->headers, "application/octet-stream"),
-      {[&](const platform::HttpResponseHead& head) {
-         status = head.status;
-         if (!success(status)) return false;
-         total = head.length;
-         too_large = total && *total > bound;
-         if (too_large) return false;
-         if (total) bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*total, 256u << 20)));
-         return true;
-       },
-       [&](std::span<const std::uint8_t> chunk) {
-         too_large = done + chunk.size() > bound;
-         if (too_large) return false;
-         done += chunk.size();
-         pacer.chunk(done, total);
-         bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-         return true;
-       }});
+  const auto failure =
+      client.get(offer->download_url, with_accept(offer->headers, "application/octet-stream"),
+                 {[&](const platform::HttpResponseHead& head) {
+                    status = head.status;
+                    if (!success(status)) return false;
+                    total = head.length;
+                    too_large = total && *total > bound;
+                    if (too_large) return false;
+                    if (total) bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*total, 256u << 20)));
+                    return true;
+                  },
+                  [&](std::span<const std::uint8_t> chunk) {
+                    too_large = done + chunk.size() > bound;
+                    if (too_large) return false;
+                    done += chunk.size();
+                    pacer.chunk(done, total);
+                    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+                    return true;
+                  }});
   if (failure) throw UpdateError(*failure);
   if (too_large) throw UpdateError(package_too_large(bound));
   if (!success(status)) throw UpdateError("`Download request failed with status: " + status_with_reason(status) + "`");

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "update/support/release.hpp"
 #include "update/settings.hpp"
+#include "update/support/release.hpp"
 #include "update/updater.hpp"
 
 namespace zelmor::testing {
@@ -16,7 +16,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Bytes elf_of(std::size_t size) {
-  Bytes b = text_bytes("\x7f" "ELF");
+  Bytes b = text_bytes(
+      "\x7f"
+      "ELF");
   b.resize(size, 'p');
   return b;
 }

@@ -22,8 +22,11 @@ TEST(ProgressPacer, SendsTheFirstPieceThenOnePerIntervalAndAlwaysTheLast) {
   const auto run = [&](std::optional<std::uint64_t> total, bool finish) {
     sent.clear();
     now = {};
-    ProgressPacer pacer([&](std::uint64_t d, std::optional<std::uint64_t> t) { sent.push_back({d, t}); }, 50ms,
-                        [&] { return now; });
+    ProgressPacer pacer(
+        [&](std::uint64_t d, std::optional<std::uint64_t> t) {
+          sent.push_back({d, t});
+        },
+        50ms, [&] { return now; });
     // 100 pieces of 10 bytes, one every 2 ms: 200 ms in all.
     for (std::uint64_t i = 1; i <= 100; ++i) {
       now += 2ms;

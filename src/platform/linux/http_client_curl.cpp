@@ -112,8 +112,8 @@ class CurlClient final : public HttpClient {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads; no SIGALRM for name look-ups
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, nullptr);  // the package's bytes as sent
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);               // worker threads; no SIGALRM for name look-ups
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, nullptr);   // the package's bytes as sent
     curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);  // framed here, see above
     // A stalled server fails the request instead of holding it for the session.
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options_.stall_seconds);

@@ -16,7 +16,9 @@ using json = nlohmann::json;
 
 inline const std::string kSpecPath = "/v1/update/{{target}}/{{arch}}/{{current_version}}";
 inline const std::string kServedPath = "/v1/update/linux/x86_64/0.1.1";
-inline const Bytes kPackage = text_bytes(std::string("\x7f" "ELF") + std::string(5000, 'z'));
+inline const Bytes kPackage = text_bytes(std::string("\x7f"
+                                                     "ELF") +
+                                         std::string(5000, 'z'));
 
 // One test's corner of the server: its manifest, packages and endpoint.
 class Release {
