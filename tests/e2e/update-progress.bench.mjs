@@ -6,8 +6,15 @@
 //
 //   ZELMOR_UPDATE_PROGRAM=build/zelmor-update-test tests/e2e/xvfb.sh node tests/e2e/update-progress.bench.mjs
 //
-// PACKAGE_KB sets the package's size (default 1024; about 20 s at the test
+// PACKAGE_KB sets the package's size (default 1024; 20 s or more at the test
 // server's pace of one write per byte).
+//
+// Measured on a busy 8-core machine, 640 KiB in 10.4 s (63,000 pieces a
+// second), events paced at 50 ms: 198 events (19 a second); `snapshot` idle
+// median 15.0 ms, while downloading 12.8 ms (p95 106 and 190 ms, the machine's
+// noise either way); resident memory 158 MiB before, at most 160 MiB during.
+// Unpaced, the same kind of body made 52,000 events a second, `snapshot`
+// stopped answering within 2 s and memory reached 2 GB.
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
