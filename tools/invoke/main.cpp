@@ -26,7 +26,7 @@
 #include "lib/app_version.hpp"
 #include "lib/host/app_context.hpp"
 #include "lib/host/build_settings.hpp"
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 #include "lib/router.hpp"
 #include "platform/command.hpp"
 #include "platform/fatal.hpp"
@@ -89,6 +89,7 @@ class ToolApp final : public zelmor::platform::AppHandle {
   void run_on_main(std::function<void()> f) override { f(); }
   void exit(int code) override { zelmor::platform::exit_process(code); }
   void pre_exit_cleanup() override { std::cout << std::flush; }
+  void undo_pre_exit_cleanup() override {}
   void emit(const std::string& event, const std::string& payload_json) override {
     print_line("{\"event\":" + json(event).dump() + ",\"payload\":" + payload_json + "}");
   }

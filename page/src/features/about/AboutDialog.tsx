@@ -50,7 +50,8 @@ export function AboutDialog() {
               ) : (
                 <BusyButton
                   className="btn btn-secondary"
-                  state={u.fase === 'procurando' || u.fase === 'baixando' ? 'busy' : 'idle'}
+                  // an automatic check leaves it free: a press takes that check over
+                  state={(u.fase === 'procurando' || u.fase === 'baixando') && u.forcada ? 'busy' : 'idle'}
                   busyLabel="Procurando…"
                   onClick={() => void checkForUpdates(true)}
                 >
