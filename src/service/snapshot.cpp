@@ -112,8 +112,14 @@ Snapshot build_snapshot(const RunService& s) {
   snap.exported = s.exported;
   snap.enabled = enabled_actions(s, running);
   snap.suggested = running ? Suggestion::Stop : (wheel_len == 0 ? Suggestion::RunFull : Suggestion::None);
-  snap.status = running ? "Trabalhando... F5 para parar"
-                        : "Ins parâmetros, F9 regra Ostrand, F8 + annealing";
+  if (running) {
+    snap.status = "Trabalhando... F5 para parar";
+  } else if (p.out_of_memory) {
+    // The run left nothing behind: the wheel is the one from before it.
+    snap.status = "Memória insuficiente: cálculo interrompido";
+  } else {
+    snap.status = "Ins parâmetros, F9 regra Ostrand, F8 + annealing";
+  }
   return snap;
 }
 

@@ -62,7 +62,7 @@ struct Snapshot {
   bool exported = false;                       // the wheel was exported
   EnabledActions enabled;                      // which page actions may run
   Suggestion suggested = Suggestion::RunFull;  // the suggested next action
-  std::string status;                          // the status line
+  std::string status;                          // the status line; says so when the last run ran out of memory
 };
 
 Snapshot build_snapshot(const RunService& service);

@@ -206,6 +206,26 @@ TEST(Snapshot, CompletenessIsTheRunsDesignsWhileItHasOneElseTheWheelsOwn) {
   EXPECT_FALSE(build_snapshot(empty).invalid);
 }
 
+// A run that ran out of memory is not finished, and says why it ended.
+TEST(Snapshot, ARunThatRanOutOfMemoryIsInterruptedAndSaysSo) {
+  RunService s = new_run_service({15, 6, 4, 5}, Options{});
+  s.wheel = Wheel(12, 1);
+  s.wheel_complete = true;
+  s.progress.phase = Phase::Interrupted;
+  s.progress.complete = 0;
+  s.progress.out_of_memory = true;
+  ojson j = json_of(s);
+  EXPECT_EQ(j["phase"], "Interrompido");
+  EXPECT_EQ(j["status"], "Memória insuficiente: cálculo interrompido");
+  EXPECT_EQ(j["wheel_len"], 12);
+  EXPECT_EQ(j["complete"], true);  // the wheel from before the run
+  EXPECT_EQ(j["invalid"], false);
+  {
+    Running run(s);  // the next run
+    EXPECT_EQ(json_of(s)["status"], "Trabalhando... F5 para parar");
+  }
+}
+
 TEST(Snapshot, SwapAndRestoreNeedAnIdleServiceAndSomethingToGoBackTo) {
   RunService s = new_run_service({15, 6, 4, 5}, Options{});
   s.prev_params = ParamsDto{15, 6, 4, 5};
