@@ -229,6 +229,8 @@ void run_engine(RunRequest request) {
   run_engine_limited(std::move(request), std::numeric_limits<std::uint64_t>::max());
 }
 
-void run_engine(RunRequest request, std::uint64_t memory_limit) { run_engine_limited(std::move(request), memory_limit); }
+void run_engine(RunRequest request, std::uint64_t memory_limit) {
+  run_engine_limited(std::move(request), memory_limit);
+}
 
 }  // namespace zelmor

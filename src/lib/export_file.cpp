@@ -169,14 +169,16 @@ std::optional<std::string> read_start(int fd, std::size_t size) {
 // that allocates as it writes), the old text the new one covered goes back.
 std::optional<std::string> write_in_place(const Target& target, std::string_view text) {
   Fd fd(::openat(target.folder.get(), target.name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd && errno == EACCES) fd = Fd(::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd && errno == EACCES)
+    fd = Fd(::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return os_error(errno);
   const auto old_size = static_cast<std::uint64_t>(target.old->st_size);
   if (!text.empty() && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS) {
     return os_error(errno);
   }
-  const std::optional<std::string> covered = read_start(fd.get(), static_cast<std::size_t>(std::min<std::uint64_t>(old_size, text.size())));
+  const std::optional<std::string> covered =
+      read_start(fd.get(), static_cast<std::size_t>(std::min<std::uint64_t>(old_size, text.size())));
   std::optional<std::string> error = write_all(fd.get(), text);
   // Cut only once the new text is whole: until then the old one's end stays.
   if (!error && ::ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0) error = os_error(errno);

@@ -153,7 +153,8 @@ std::unique_ptr<Plugin> path_plugin() {
   t["resolve_directory"] = [p](PluginCall& call) {
     const auto dir = plugin_arg<std::string>(call, p, "directory");
     if (dir != "Document") {
-      throw PluginArgError("invalid args `directory` for command `plugin:path|resolve_directory`: unknown folder " + quoted_prefix(dir));
+      throw PluginArgError("invalid args `directory` for command `plugin:path|resolve_directory`: unknown folder " +
+                           quoted_prefix(dir));
     }
     const auto docs = documents_dir();
     if (!docs) return call.reply->reject("the documents folder is unknown");

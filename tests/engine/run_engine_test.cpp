@@ -323,8 +323,8 @@ TEST(EngineRun, AnAllocationThatFailsHalfwayEndsTheRunAsOutOfMemory) {
           std::fclose(statm);
         }
         rlimit limit{};
-        limit.rlim_cur = limit.rlim_max =
-            std::uint64_t{pages} * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + formations * kBytesPerFormation + (4u << 20);
+        const std::uint64_t used = std::uint64_t{pages} * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        limit.rlim_cur = limit.rlim_max = used + formations * kBytesPerFormation + (4u << 20);
         if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
         const Progress p = run(request_for(params, 9, false));
         const bool ok = p.phase == Phase::Interrupted && p.out_of_memory && p.best.empty() && p.complete == 0;

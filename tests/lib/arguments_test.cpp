@@ -116,9 +116,11 @@ TEST(ArgumentReading, AMessageQuotesOnlyTheStartOfALongValue) {
   };
   const Case cases[] = {
       {"start", R"({"mode":")" + euros + R"("})",
-       "invalid args `mode` for command `start`: unknown variant `" + start + "…`, expected one of `Rule`, `Full`, `Continue`"},
+       "invalid args `mode` for command `start`: unknown variant `" + start +
+           "…`, expected one of `Rule`, `Full`, `Continue`"},
       {"set_params", R"({"p":")" + euros + R"("})",
-       "invalid args `p` for command `set_params`: invalid type: string \"" + start + "…\", expected struct ParamsDto"},
+       "invalid args `p` for command `set_params`: invalid type: string \"" + start +
+           "…\", expected struct ParamsDto"},
       {"export_text", R"({"format":{")" + euros + R"(":null}})",
        "invalid args `format` for command `export_text`: unknown variant `" + start + "…`, expected `Txt` or `Csv`"},
   };

@@ -105,7 +105,9 @@ TEST_F(ExportFileTest, AWriteCutShortByAFileSizeLimitIsAnErrorAndKeepsTheOldFile
         ::testing::ExitedWithCode(0), "")
         << second_name;
     EXPECT_EQ(read(path), good) << second_name;
-    if (second_name) EXPECT_EQ(read(other), good);
+    if (second_name) {
+      EXPECT_EQ(read(other), good);
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), second_name ? 2 : 1);
     fs::remove(path);
     fs::remove(other);
@@ -145,7 +147,11 @@ TEST_F(ExportFileTest, WritesTheFileThePathOpensAndKeepsWhatItWas) {
        "two", {"f.txt"}, {"one", "two"}},
       {"a link that points nowhere", [&](const fs::path& d) { fs::create_symlink("made.txt", d / "link"); },
        "link", {"made.txt"}, {"link"}},
-      {"a file with a second name", [&](const fs::path& d) { file(d / "f.txt"); fs::create_hard_link(d / "f.txt", d / "other"); },
+      {"a file with a second name",
+       [&](const fs::path& d) {
+         file(d / "f.txt");
+         fs::create_hard_link(d / "f.txt", d / "other");
+       },
        "f.txt", {"f.txt", "other"}, {}, 2},
   };
   const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
@@ -157,7 +163,9 @@ TEST_F(ExportFileTest, WritesTheFileThePathOpensAndKeepsWhatItWas) {
     if (existed) {
       fs::permissions(d / c.new_text[0], kept);
       // Root may give the file away; the write must leave it with its owner.
-      if (::geteuid() == 0) ASSERT_EQ(::chown((d / c.new_text[0]).c_str(), 65534, 65534), 0);
+      if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((d / c.new_text[0]).c_str(), 65534, 65534), 0);
+      }
     }
     struct stat before {};
     ::stat((d / c.new_text[0]).c_str(), &before);

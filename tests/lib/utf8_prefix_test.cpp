@@ -14,14 +14,18 @@ TEST(Utf8Prefix, CutsInFrontOfACharacterTheLimitWouldSplit) {
     std::size_t max;
     std::string kept;
   };
-  const std::string euro = "\xE2\x82\xAC";         // 3 bytes
-  const std::string face = "\xF0\x9F\x98\x80";     // 4 bytes
+  const std::string euro = "\xE2\x82\xAC";      // 3 bytes
+  const std::string face = "\xF0\x9F\x98\x80";  // 4 bytes
   const Case cases[] = {
       {"abcdef", 3, "abc"},
       {"abc", 3, "abc"},
       {"", 0, ""},
-      {"a\xC3\xA7" "b", 2, "a"},                    // inside "ç"
-      {"a\xC3\xA7" "b", 3, "a\xC3\xA7"},            // right after it
+      {"a\xC3\xA7"
+       "b",
+       2, "a"},  // inside "ç"
+      {"a\xC3\xA7"
+       "b",
+       3, "a\xC3\xA7"},  // right after it
       {"ab" + euro + "cd", 3, "ab"},
       {"ab" + euro + "cd", 4, "ab"},
       {"ab" + euro + "cd", 5, "ab" + euro},
