@@ -15,6 +15,7 @@ Answer restore_marked(RunService& service) {
   if (service.worker || service.marked.empty()) return Answer::error(kRestoreRefusal);
   service.wheel = service.marked;
   service.wheel_complete = service.marked_complete;
+  ++service.wheel_replacements;
   service.exported = false;
   return Answer::value(std::to_string(service.wheel.size()));
 }

@@ -26,7 +26,8 @@ RunService::RunService(RunService&& other) noexcept
       worker(std::move(other.worker)),
       prev_params(other.prev_params),
       exported(other.exported),
-      mode(other.mode) {
+      mode(other.mode),
+      wheel_replacements(other.wheel_replacements) {
   // The moved-from service owns no run any more: its teardown must not wait.
   other.worker.reset();
 }
@@ -96,6 +97,7 @@ void refresh_service(RunService& service) {
   if (!service.progress.best.empty()) {
     service.wheel = service.progress.best;
     service.wheel_complete = service.progress.complete == 1;
+    ++service.wheel_replacements;
     service.exported = false;
   }
   append_sample(service.samples, service.progress);
@@ -135,6 +137,7 @@ void drop_run_service(RunService& service) {
 void reset_results(RunService& service) {
   service.wheel.clear();
   service.wheel_complete = false;
+  ++service.wheel_replacements;
   service.marked.clear();
   service.marked_complete = false;
   service.progress = Progress{};

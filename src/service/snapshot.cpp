@@ -120,6 +120,7 @@ Snapshot build_snapshot(const RunService& s) {
   } else {
     snap.status = "Ins parâmetros, F9 regra Ostrand, F8 + annealing";
   }
+  snap.wheel_replacements = s.wheel_replacements;
   return snap;
 }
 
@@ -199,6 +200,7 @@ std::string write_snapshot(const Snapshot& s) {
   field("enabled", value(enabled));
   field("suggested", value(suggestion_name(s.suggested)));
   field("status", value(s.status));
+  field("wheel_replacements", value(s.wheel_replacements));
   out += '}';
   return out;
 }

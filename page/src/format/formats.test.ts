@@ -23,6 +23,17 @@ describe('formats', () => {
     ]);
   });
 
+  it('groups every digit of a bigint', () => {
+    expect([0n, 999n, 1832624140942590534n, 18446744073709551615n, 50445672272782096667406248628n, -9007199254740993n].map(formatInt)).toEqual([
+      '0',
+      '999',
+      '1.832.624.140.942.590.534',
+      '18.446.744.073.709.551.615',
+      '50.445.672.272.782.096.667.406.248.628',
+      '-9.007.199.254.740.993',
+    ]);
+  });
+
   it('writes decimals with a comma', () => {
     expect(formatDecimal(2.45, 1)).toBe('2,5');
     expect(formatDecimal(1234.5, 3)).toBe('1.234,500');
@@ -78,6 +89,19 @@ describe('formats', () => {
     expect(parseLimit(text)).toBeNull();
   });
 
+  it.each([
+    ['99999999999999999999', null],
+    ['9007199254740992', null], // 2^53: the next one up reads the same
+    ['9007199254740991', Number.MAX_SAFE_INTEGER],
+    ['150119987579017 min', null], // 2^53 / 60 rounded up, times 60
+    ['150119987579016 min', 150119987579016 * 60],
+    ['150119987579017:00', null],
+    ['150119987579016:31', Number.MAX_SAFE_INTEGER],
+    ['2501999792983:59:59', null],
+  ])('reads %j only while the page holds it exactly', (text, s) => {
+    expect(parseLimit(text)).toBe(s);
+  });
+
   it('reads back every limit it formats', () => {
     for (const s of [1, 30, 59, 60, 90, 125, 300, 3599, 3600, 3725]) expect(parseLimit(formatLimit(s))).toBe(s);
   });
@@ -91,6 +115,7 @@ describe('formats', () => {
     [1024 ** 2 * 2.5, '≈ 3 MB'],
     [1024 ** 3 * 1.49, '≈ 1 GB'],
     [1_681_680_000, '≈ 2 GB'],
+    [25656738973196267476n, '≈ 23894700197 GB'],
   ])('formats %s bytes as %s', (b, text) => {
     expect(formatMemory(b)).toBe(text);
   });

@@ -5,8 +5,9 @@ function groupDigits(digits: string): string {
   return digits.replace(/\B(?=(\d{3})+(?!\d))/g, '.');
 }
 
-/** 1234567 -> "1.234.567". */
-export function formatInt(n: number): string {
+/** 1234567 -> "1.234.567"; a bigint keeps every digit. */
+export function formatInt(n: number | bigint): string {
+  if (typeof n === 'bigint') return (n < 0n ? '-' : '') + groupDigits((n < 0n ? -n : n).toString());
   const whole = Math.trunc(n);
   const sign = whole < 0 ? '-' : '';
   return sign + groupDigits(Math.abs(whole).toFixed(0));
@@ -47,10 +48,18 @@ export function formatLimit(seconds: number): string {
 /**
  * The inverse of formatLimit for typed text; null when the text is not a
  * limit. Besides m:ss it reads h:mm:ss, the form formatLimit gives from one
- * hour up, so a stored limit always reads back.
+ * hour up, so a stored limit always reads back. A limit the page cannot hold
+ * exactly (2^53 s and up; the host takes up to 2^64 - 1) is not a limit
+ * either: it would reach the host changed or be refused there.
  */
 export function parseLimit(text: string): number | null {
-  const t = text.trim().toLowerCase();
+  const secs = readLimit(text.trim().toLowerCase());
+  return secs !== null && Number.isSafeInteger(secs) ? secs : null;
+}
+
+// Every number below is exact as long as the result is a safe integer: a run
+// of digits read inexactly is already 2^53 or more, and so is its product.
+function readLimit(t: string): number | null {
   let m = /^(\d+):([0-5]\d)$/.exec(t);
   if (m) return Number(m[1]) * 60 + Number(m[2]);
   m = /^(\d+):([0-5]\d):([0-5]\d)$/.exec(t);
@@ -63,7 +72,8 @@ export function parseLimit(text: string): number | null {
 }
 
 /** An approximate size: "≈ 41 KB". */
-export function formatMemory(bytes: number): string {
+export function formatMemory(size: number | bigint): string {
+  const bytes = Number(size);
   const round = (x: number) => Math.floor(x + 0.5);
   const KB = 1024;
   if (bytes < KB) return `≈ ${bytes} B`;

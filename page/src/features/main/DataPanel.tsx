@@ -1,7 +1,8 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { formatInt, formatLimit } from '../../format/formats';
 import type { Snapshot } from '../../host/types';
 import { Icon, Panel } from '../../ui';
+import { FloatTip } from './FloatTip';
 
 export function lowerBoundTip(schonheim: boolean): string {
   return (
@@ -17,6 +18,7 @@ const yesNo = (b: boolean) => (b ? 'SIM' : 'NÃO');
 /** The parameters, what they imply and the run options. */
 export function DataPanel({ snap }: { snap: Snapshot }) {
   const [tip, setTip] = useState(false);
+  const tipLine = useRef<HTMLDivElement>(null);
   const { params: p, preview, options: o } = snap;
   const quad: [string, number][] = [
     ['Dezenas', p.v],
@@ -44,13 +46,13 @@ export function DataPanel({ snap }: { snap: Snapshot }) {
           <span className="k">Fechamento total</span>
           <span>{formatInt(preview.full_wheel)}</span>
         </div>
-        <div className="kv-tip">
+        <div className="kv-tip" ref={tipLine}>
           <span className="k" data-testid="limite-inferior" onMouseEnter={() => setTip(true)} onMouseLeave={() => setTip(false)}>
             Limite inferior
             <Icon name="info" size={13} style={{ color: 'var(--color-accent)' }} />
           </span>
           <span>{formatInt(preview.lower_bound)}</span>
-          {tip && <div className="floattip">{lowerBoundTip(preview.lower_bound_is_schonheim)}</div>}
+          {tip && <FloatTip line={tipLine}>{lowerBoundTip(preview.lower_bound_is_schonheim)}</FloatTip>}
         </div>
         <div>
           <span className="k">Parada automática</span>

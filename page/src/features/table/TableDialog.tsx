@@ -54,6 +54,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
         width="min(960px, calc(100vw - 48px))"
         height="calc(100vh - 72px)"
         appMark
+        ownFocus
         bodyClass="win-fill"
         active={active && shownSub === null}
         onClose={() => ctx.d({ type: 'fechar' })}

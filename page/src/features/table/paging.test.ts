@@ -8,6 +8,7 @@ import {
   cachedPage,
   gameHits,
   gameNumbers,
+  gameOrdinal,
   packRows,
   emptyCache,
   baseKey,
@@ -133,11 +134,17 @@ describe('scrolling to a position', () => {
 
 describe('request keys', () => {
   it('join the wheel-changing snapshot fields and the query', () => {
-    const base = baseKey(snapshot({ wheel_len: 21, phase: 'Concluído', marked_len: 3 }));
-    expect(base).toBe('21|Concluído|false|3');
+    const base = baseKey(snapshot({ wheel_len: 21, phase: 'Concluído', marked_len: 3, wheel_replacements: 4 }));
+    expect(base).toBe('21|Concluído|false|3|4');
     expect(requestKey(base, tableQuery(7, true, [1, 2]))).toBe(
-      '21|Concluído|false|3|{"dezena":7,"only_highlighted":true,"draw":[1,2]}',
+      '21|Concluído|false|3|4|{"dezena":7,"only_highlighted":true,"draw":[1,2]}',
     );
+  });
+
+  it('change when the wheel is replaced by one of the same length', () => {
+    // a marked wheel restored over a run's result of the same size
+    const before = snapshot({ wheel_len: 45, phase: 'Concluído', marked_len: 45, wheel_replacements: 2 });
+    expect(baseKey({ ...before, wheel_replacements: 3 })).not.toBe(baseKey(before));
   });
 
   it('filter only while a number is highlighted', () => {
@@ -192,6 +199,8 @@ describe('the row cache', () => {
   it('packs every field of a row and gives it back as the host sent it', () => {
     const rows: Row[] = [
       { index: 7, numbers: [1, 9, 25], ordinal: 2 ** 53 - 1, highlighted: true, hits: 0 },
+      { index: 10, numbers: [1, 2], ordinal: 376007743224409378n, highlighted: false, hits: null },
+      { index: 11, numbers: [1, 3], ordinal: 18446744073709551615n, highlighted: false, hits: null },
       { index: 8, numbers: [3, 4], ordinal: 0, highlighted: false, hits: null },
       { index: 9, numbers: [300, 301, 302], ordinal: 5, highlighted: false, hits: 3 },
     ];
@@ -199,10 +208,15 @@ describe('the row cache', () => {
     const back = rows.map((_, at) => ({
       index: page.index[at],
       numbers: [...gameNumbers(page, at)],
-      ordinal: page.ordinal[at],
+      ordinal: gameOrdinal(page, at),
       highlighted: page.highlighted[at] === 1,
       hits: gameHits(page, at),
     }));
-    expect(back).toEqual(rows);
+    expect(back).toEqual(rows.map((r) => ({ ...r, ordinal: BigInt(r.ordinal) })));
+  });
+
+  it('takes no ordinal past 64 bits', () => {
+    const row: Row = { index: 1, numbers: [1], ordinal: 18446744073709551616n, highlighted: false, hits: null };
+    expect(() => packRows([row])).toThrow();
   });
 });
