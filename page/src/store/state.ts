@@ -1,8 +1,7 @@
 // The page's one store: its state, its actions and the start state built from
 // the saved session.
 import type { DialogId } from '../features/dialogs/ids';
-import type { ParamsDto, Sample, Snapshot } from '../host/types';
-import type { SavedSession } from './session';
+import type { Options, ParamsDto, Sample, Snapshot } from '../host/types';
 
 export type Painel = 'evolucao' | 'dezenas' | 'historico';
 export type Tema = 'claro' | 'escuro' | 'sistema';
@@ -49,6 +48,17 @@ export interface StoreState {
   pastaExport: string;
   /** Row indices chosen for export, or null for the whole wheel. */
   exportSel: number[] | null;
+}
+
+/** The record kept in local storage; its values are read unchecked. */
+export interface SavedSession {
+  params?: ParamsDto;
+  options?: Options;
+  tema?: Tema;
+  recentes?: string[];
+  pastaExport?: string;
+  painel?: Painel;
+  historico?: HistoryEntry[];
 }
 
 export type Action =

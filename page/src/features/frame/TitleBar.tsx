@@ -1,4 +1,4 @@
-import { useEffect, useState, type MouseEvent } from 'react';
+import { memo, useEffect, useState, type MouseEvent } from 'react';
 import { appVersion, dragRegionPress, inShell, minimizeWindow, toggleMaximize, useMaximized } from '../../host';
 import { Icon } from '../../ui';
 
@@ -35,7 +35,8 @@ export function CloseButton({ onClose }: { onClose(): void }) {
   );
 }
 
-export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualizacao }: TitleBarProps) {
+// Rendered again only when its own inputs change, not with every snapshot.
+export const TitleBar = memo(function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualizacao }: TitleBarProps) {
   const version = useAppVersion();
   const [maximized, setMaximized] = useState(false);
   useMaximized(setMaximized);
@@ -78,4 +79,4 @@ export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualiz
       </div>
     </header>
   );
-}
+});

@@ -1,6 +1,6 @@
-import { useRef, useState } from 'react';
+import { memo, useRef, useState } from 'react';
 import { formatInt, formatLimit } from '../../format/formats';
-import type { Snapshot } from '../../host/types';
+import type { Options, ParamsDto, Preview } from '../../host/types';
 import { Icon, Panel } from '../../ui';
 import { FloatTip } from './FloatTip';
 
@@ -15,11 +15,20 @@ export function lowerBoundTip(schonheim: boolean): string {
 
 const yesNo = (b: boolean) => (b ? 'SIM' : 'NÃO');
 
-/** The parameters, what they imply and the run options. */
-export function DataPanel({ snap }: { snap: Snapshot }) {
+interface DataProps {
+  params: ParamsDto;
+  preview: Preview;
+  options: Options;
+  markedLen: number;
+}
+
+/**
+ * The parameters, what they imply and the run options. Given only the parts
+ * it shows, which a run's snapshots bring unchanged, it skips their renders.
+ */
+export const DataPanel = memo(function DataPanel({ params: p, preview, options: o, markedLen }: DataProps) {
   const [tip, setTip] = useState(false);
   const tipLine = useRef<HTMLDivElement>(null);
-  const { params: p, preview, options: o } = snap;
   const quad: [string, number][] = [
     ['Dezenas', p.v],
     ['Por jogo', p.k],
@@ -64,7 +73,7 @@ export function DataPanel({ snap }: { snap: Snapshot }) {
         </div>
         <div>
           <span className="k">Marcado</span>
-          <span>{snap.marked_len > 0 ? `SIM · ${formatInt(snap.marked_len)} jogos` : 'NÃO'}</span>
+          <span>{markedLen > 0 ? `SIM · ${formatInt(markedLen)} jogos` : 'NÃO'}</span>
         </div>
         <div>
           <span className="k">Semente</span>
@@ -73,4 +82,4 @@ export function DataPanel({ snap }: { snap: Snapshot }) {
       </div>
     </Panel>
   );
-}
+});
