@@ -26,7 +26,7 @@
 
 #include "engine/support/wheel_sort.hpp"
 #include "lib/app_state.hpp"
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 #include "lib/router.hpp"
 #include "service/draw_check.hpp"
 #include "service/table_query.hpp"

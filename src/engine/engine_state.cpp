@@ -272,7 +272,7 @@ std::optional<EngineState> build_engine_state(const ParamsDto& params, std::uint
   state.started_at = EngineClock::now();
   const std::uint64_t n = state.binomial(params.v, params.m);
   // Formation indices and list positions are 32-bit (kNoPosition excluded).
-  if (n >= kNoPosition || n * kBytesPerFormation > memory_limit) throw std::bad_alloc();
+  if (n >= kNoPosition || n * kPeakBytesPerFormation > memory_limit) throw std::bad_alloc();
   state.params = params;
   state.rank = FormationRanker(state.binomial, params.v, params.m);
   if (!fill_formation_lists(state, static_cast<std::size_t>(n), cancel)) return std::nullopt;

@@ -109,9 +109,14 @@ struct EngineState : RunCounters, BestWheel {
 // moment the counts move into covers and back), and its sole lists 8 more
 // per formation with one cover.
 inline constexpr std::uint64_t kBytesPerFormation = 14;
+// What a run holds per formation at its peak, the figure its memory check
+// uses: the reduction's lists with a sole entry for every formation (fewer
+// have one, and 20 is the peak while the counts move). A run of 15,890,700
+// formations was measured at 331 MiB, 21.8 bytes each.
+inline constexpr std::uint64_t kPeakBytesPerFormation = 22;
 
-// Throws std::bad_alloc when the per-formation lists would take more than
-// memory_limit bytes (or cannot be allocated at all).
+// Throws std::bad_alloc when the run's per-formation lists at their peak
+// would take more than memory_limit bytes (or cannot be allocated at all).
 EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed,
                              std::uint64_t memory_limit = std::numeric_limits<std::uint64_t>::max());
 // The same, seeing the cancel flag while it fills the lists (a gigabyte of

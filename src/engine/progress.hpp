@@ -42,6 +42,7 @@ struct Progress : RunCounters {
   std::uint64_t target = 0;       // size the annealing is completing; 0 in other phases
   std::uint8_t complete = 2;      // 2: no final result yet; 1: result validated; 0: it failed
   Phase phase = Phase::Initial;
+  bool out_of_memory = false;     // the run ended because memory ran out (then without a result)
 };
 
 // One per run; shared by the engine thread and the run service, and released

@@ -19,8 +19,12 @@ constexpr std::uint64_t kFreshSeedMask = 0xa5a55a5a;
 }  // namespace
 
 void end_failed_run(SharedProgress& shared, const ParamsDto& params, std::exception_ptr fault) {
+  bool out_of_memory = false;
   try {
     std::rethrow_exception(fault);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+    std::fprintf(stderr, "zelmor: the engine run ran out of memory\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zelmor: the engine run failed: %s\n", e.what());
   } catch (...) {
@@ -37,6 +41,7 @@ void end_failed_run(SharedProgress& shared, const ParamsDto& params, std::except
   p.target = 0;
   p.uncovered = binomial(params.v, params.m);
   p.complete = 0;
+  p.out_of_memory = out_of_memory;
 }
 
 // The old lists are released first so that the run never holds two sets of
@@ -141,7 +146,7 @@ bool games_fit(const Wheel& games, const ParamsDto& p) {
 // invalid result that leaves every formation uncovered; otherwise (stopped
 // while setting up) no result at all, as before the run began.
 void publish_no_result(SharedProgress& shared, const RunRequest& request, EngineClock::time_point started_at,
-                       Phase phase, bool failed) {
+                       Phase phase, bool failed, bool out_of_memory = false) {
   const BinomialTable binomial;
   Progress& p = shared.progress;
   std::lock_guard guard(shared.lock);
@@ -153,6 +158,7 @@ void publish_no_result(SharedProgress& shared, const RunRequest& request, Engine
   p.uncovered = failed ? binomial(request.params.v, request.params.m) : 0;
   p.elapsed = std::chrono::duration_cast<Duration>(EngineClock::now() - started_at);
   p.complete = failed ? 0 : 2;
+  p.out_of_memory = out_of_memory;
 }
 
 // Validates what the run built and publishes it as the run's result.
@@ -203,7 +209,8 @@ void run_engine_limited(RunRequest request, std::uint64_t memory_limit) {
     }
     publish_result(*state, request, *end);
   } catch (const std::bad_alloc&) {
-    publish_no_result(shared, request, started_at, phase_by_cancel(shared), true);
+    // Not finished: what was built so far is gone with the memory it held.
+    publish_no_result(shared, request, started_at, Phase::Interrupted, true, true);
   } catch (...) {
     end_failed_run(shared, request.params, std::current_exception());
   }
@@ -211,6 +218,10 @@ void run_engine_limited(RunRequest request, std::uint64_t memory_limit) {
 
 void run_engine(RunRequest request) {
   run_engine_limited(std::move(request), std::numeric_limits<std::uint64_t>::max());
+}
+
+void run_engine(RunRequest request, std::uint64_t memory_limit) {
+  run_engine_limited(std::move(request), memory_limit);
 }
 
 }  // namespace zelmor

@@ -6,11 +6,15 @@
 
 namespace zelmor {
 
-// Writes the whole text as the file at `path` (used as given; a symbolic
-// link is followed): the text goes to a new file in the same folder, which
-// then replaces the old file, keeping its permissions. On failure returns the
+// Writes the whole text as the file at `path`, as opening it for writing
+// would: symbolic links are followed (one that points nowhere makes the file
+// it points to), and a file the user may not write is refused. The text goes
+// to a new file beside the old one, which then takes the old one's place
+// with its owner and permissions; a file with other names (or one whose
+// folder refuses new files, or whose owner cannot be kept) is written in
+// place instead, after room for the text was taken. On failure returns the
 // system's text, "Message (os error N)" for errors the system reports, and
-// the old file stays as it was. A path naming anything but a regular file (a
+// the old file keeps its text. A path naming anything but a regular file (a
 // folder, a pipe, a device) is refused without opening it, and so is a path
 // holding a NUL character. A file-size limit fails the write (EFBIG) instead
 // of ending the process.

@@ -5,15 +5,16 @@
 #include <cstdio>
 
 #include "platform/json_duplicates.hpp"
+#include "platform/utf8_prefix.hpp"
 
 namespace zelmor {
 namespace {
 
 // How a string value is quoted in messages: double quotes, with the escapes
-// of a debug print.
+// of a debug print; a long one only by its start.
 std::string quote(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (unsigned char c : platform::quoted_prefix(s)) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -140,7 +141,7 @@ std::size_t read_unit_variant(const Json& value, std::span<const std::string_vie
       expected += (i ? ", `" : "`") + std::string(names[i]) + "`";
     }
   }
-  throw JsonReadError("unknown variant `" + name + "`, expected " + expected);
+  throw JsonReadError("unknown variant `" + platform::quoted_prefix(name) + "`, expected " + expected);
 }
 
 RecordReader::RecordReader(const Json& value, std::string_view struct_name, std::size_t field_count)

@@ -7,12 +7,14 @@ namespace zelmor {
 Answer mark_wheel(RunService& service) {
   if (service.wheel.empty()) return Answer::error(kMarkRefusal);
   service.marked = service.wheel;
+  service.marked_complete = service.wheel_complete;
   return Answer::value(std::to_string(service.marked.size()));
 }
 
 Answer restore_marked(RunService& service) {
   if (service.worker || service.marked.empty()) return Answer::error(kRestoreRefusal);
   service.wheel = service.marked;
+  service.wheel_complete = service.marked_complete;
   ++service.wheel_replacements;
   service.exported = false;
   return Answer::value(std::to_string(service.wheel.size()));

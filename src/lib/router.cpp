@@ -6,6 +6,7 @@
 
 #include "lib/args.hpp"
 #include "lib/async_runtime.hpp"
+#include "platform/utf8_prefix.hpp"
 #include "service/broken_invariant.hpp"
 
 namespace zelmor {
@@ -31,7 +32,7 @@ void answer(platform::CommandReply& reply, Answer result) {
 }  // namespace
 
 std::string command_not_found(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
+  return "Command " + platform::quoted_prefix(name) + " not found";
 }
 
 bool dispatch_command(AppState& state, platform::CommandRequest& request) {

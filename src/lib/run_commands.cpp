@@ -9,6 +9,7 @@
 #include "lib/app_state.hpp"
 #include "lib/command_groups.hpp"
 #include "lib/record_args.hpp"
+#include "platform/system_info.hpp"
 #include "service/snapshot.hpp"
 
 namespace zelmor {
@@ -113,9 +114,15 @@ std::optional<std::string> start_run(RunService& service, RunMode mode, const En
 
 namespace {
 
+// A run under an address-space limit checks what it needs against what the
+// limit leaves before it takes it, instead of failing halfway.
+void run_engine_in_address_space(RunRequest request) {
+  run_engine(std::move(request), platform::address_space_left());
+}
+
 // Set before any thread that runs commands exists, read only after.
 EngineMain& engine_main() {
-  static EngineMain engine = run_engine;
+  static EngineMain engine = run_engine_in_address_space;
   return engine;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/paths.hpp"
 #include "platform/plugin_args.hpp"
 #include "platform/shell_core.hpp"
+#include "platform/utf8_prefix.hpp"
 
 namespace zelmor::platform {
 
@@ -152,7 +153,8 @@ std::unique_ptr<Plugin> path_plugin() {
   t["resolve_directory"] = [p](PluginCall& call) {
     const auto dir = plugin_arg<std::string>(call, p, "directory");
     if (dir != "Document") {
-      throw PluginArgError("invalid args `directory` for command `plugin:path|resolve_directory`: unknown folder " + dir);
+      throw PluginArgError("invalid args `directory` for command `plugin:path|resolve_directory`: unknown folder " +
+                           quoted_prefix(dir));
     }
     const auto docs = documents_dir();
     if (!docs) return call.reply->reject("the documents folder is unknown");

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/capability.hpp"
+#include "platform/utf8_prefix.hpp"
 
 namespace zelmor::platform {
 
@@ -52,11 +53,11 @@ bool EventListeners::listening(const std::string& label, std::string_view event)
 }
 
 std::string command_not_found(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
+  return "Command " + quoted_prefix(name) + " not found";
 }
 
 std::string command_not_allowed(std::string_view name) {
-  return "Command " + std::string(name) + " not allowed";
+  return "Command " + quoted_prefix(name) + " not allowed";
 }
 
 ShellCore::ShellCore(ShellParts parts, AppConfig config, AppHandle& app)

@@ -56,4 +56,9 @@ std::unique_ptr<SystemInfo> make_system_info();
 // The id of the calling process; none where the platform cannot give it.
 std::optional<ProcessId> current_process_id();
 
+// Bytes of address space the calling process may still take before the
+// system refuses it more: what its address-space limit leaves, or the largest
+// number when no such limit is set.
+std::uint64_t address_space_left();
+
 }  // namespace zelmor::platform

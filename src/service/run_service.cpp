@@ -15,7 +15,9 @@ RunService::RunService(ParamsDto params_in, Options options_in)
 RunService::RunService(RunService&& other) noexcept
     : progress(std::move(other.progress)),
       wheel(std::move(other.wheel)),
+      wheel_complete(other.wheel_complete),
       marked(std::move(other.marked)),
+      marked_complete(other.marked_complete),
       samples(std::move(other.samples)),
       binomial(other.binomial),
       options(other.options),
@@ -90,8 +92,11 @@ void refresh_service(RunService& service) {
   thread.join();
 
   service.progress = service.shared->copy();
+  // A run that ended without a result leaves the wheel, and what is known of
+  // it, as they were.
   if (!service.progress.best.empty()) {
     service.wheel = service.progress.best;
+    service.wheel_complete = service.progress.complete == 1;
     ++service.wheel_replacements;
     service.exported = false;
   }
@@ -123,14 +128,18 @@ void drop_run_service(RunService& service) {
   service.worker.reset();
   service.progress = Progress{};
   service.wheel = Wheel{};
+  service.wheel_complete = false;
   service.marked = Wheel{};
+  service.marked_complete = false;
   service.samples = std::vector<Sample>{};
 }
 
 void reset_results(RunService& service) {
   service.wheel.clear();
+  service.wheel_complete = false;
   ++service.wheel_replacements;
   service.marked.clear();
+  service.marked_complete = false;
   service.progress = Progress{};
   service.samples.clear();
   service.exported = false;

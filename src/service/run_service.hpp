@@ -35,7 +35,9 @@ inline constexpr std::size_t kMaxSamples = 2000;
 struct RunService {
   Progress progress;                        // last copy of the engine's publication
   Wheel wheel;                              // the current wheel
+  bool wheel_complete = false;              // `wheel` passed the validation of the run that made it
   Wheel marked;                             // the copy kept by `mark`
+  bool marked_complete = false;             // `marked` passed it; travels with the copy
   std::vector<Sample> samples;              // chart points of the current run, oldest first
   BinomialTable binomial;                   // built once, read by the wheel queries
   Options options;                          // replaced whole by `set_options`

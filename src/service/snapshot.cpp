@@ -39,6 +39,22 @@ EnabledActions enabled_actions(const RunService& s, bool running) {
   return e;
 }
 
+enum class Completeness { None, Complete, Incomplete };
+
+// The current wheel's own completeness, kept with it, unless a run has a
+// design of its own to show: its validated result not taken yet, or a
+// complete design found (validated at the end). A run that has neither, or
+// that ended without a result, says nothing about the wheel.
+Completeness completeness(const RunService& s, bool running) {
+  const Progress& p = s.progress;
+  if (running && p.complete != 2 && !p.best.empty()) {
+    return p.complete == 1 ? Completeness::Complete : Completeness::Incomplete;
+  }
+  if (running && p.best_total != 0) return Completeness::Complete;
+  if (s.wheel.empty()) return Completeness::None;
+  return s.wheel_complete ? Completeness::Complete : Completeness::Incomplete;
+}
+
 }  // namespace
 
 const char* suggestion_name(Suggestion suggestion) {
@@ -83,8 +99,9 @@ Snapshot build_snapshot(const RunService& s) {
     snap.temperature = p.temperature;
   }
   snap.max_total = p.max_total;
-  snap.complete = p.complete != 0 && (p.best_total != 0 || wheel_len != 0);
-  snap.invalid = p.complete == 0;
+  const Completeness shown = completeness(s, running);
+  snap.complete = shown == Completeness::Complete;
+  snap.invalid = shown == Completeness::Incomplete;
   snap.elapsed_ms = duration_ms(p.elapsed);
   if (running && s.mode != RunMode::Rule && s.options.auto_stop) {
     const std::uint64_t limit = saturating_ms(s.options.time_limit_secs);
@@ -95,8 +112,14 @@ Snapshot build_snapshot(const RunService& s) {
   snap.exported = s.exported;
   snap.enabled = enabled_actions(s, running);
   snap.suggested = running ? Suggestion::Stop : (wheel_len == 0 ? Suggestion::RunFull : Suggestion::None);
-  snap.status = running ? "Trabalhando... F5 para parar"
-                        : "Ins parâmetros, F9 regra Ostrand, F8 + annealing";
+  if (running) {
+    snap.status = "Trabalhando... F5 para parar";
+  } else if (p.out_of_memory) {
+    // The run left nothing behind: the wheel is the one from before it.
+    snap.status = "Memória insuficiente: cálculo interrompido";
+  } else {
+    snap.status = "Ins parâmetros, F9 regra Ostrand, F8 + annealing";
+  }
   snap.wheel_replacements = s.wheel_replacements;
   return snap;
 }

@@ -53,8 +53,8 @@ struct Snapshot {
   std::optional<std::uint64_t> target;         // the annealing's target while annealing
   std::optional<double> temperature;           // the annealing's temperature while annealing
   std::uint64_t max_total = 0;                 // largest design size of the run
-  bool complete = false;                       // a validated or pending result exists
-  bool invalid = false;                        // the final result failed validation
+  bool complete = false;                       // the wheel shown passed validation, or the run's design is complete
+  bool invalid = false;                        // the wheel shown failed validation
   std::uint64_t elapsed_ms = 0;                // the run's elapsed time
   std::optional<std::uint64_t> remaining_ms;   // time left before the automatic stop
   std::uint64_t wheel_len = 0;                 // games of the current wheel
@@ -62,7 +62,7 @@ struct Snapshot {
   bool exported = false;                       // the wheel was exported
   EnabledActions enabled;                      // which page actions may run
   Suggestion suggested = Suggestion::RunFull;  // the suggested next action
-  std::string status;                          // the status line
+  std::string status;                          // the status line; says so when the last run ran out of memory
   std::uint64_t wheel_replacements = 0;        // the service's count: the page's sign of a new wheel of the same length
 };
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -259,16 +264,74 @@ TEST(EngineRun, GamesThatDoNotFitTheParametersGiveAnEmptyInvalidResult) {
   }
 }
 
-TEST(EngineRun, RunningOutOfMemoryGivesAnEmptyInvalidResult) {
-  RunRequest r = request_for({15, 6, 4, 5}, 9, true);
-  auto shared = r.shared;
-  run_engine_limited(std::move(r), 3003 * 14 - 1);
-  const Progress p = shared->copy();
-  EXPECT_EQ(p.phase, Phase::Done);
+void expect_out_of_memory(const Progress& p, std::uint64_t formations) {
+  EXPECT_EQ(p.phase, Phase::Interrupted);
+  EXPECT_TRUE(p.out_of_memory);
   EXPECT_EQ(p.complete, 0);
   EXPECT_TRUE(p.best.empty());
   EXPECT_EQ(p.total, 0u);
-  EXPECT_EQ(p.uncovered, 3003u);
+  EXPECT_EQ(p.uncovered, formations);
+}
+
+// The check before the lists are taken counts what the run holds at its
+// peak, not only the lists it holds throughout (the preview's figure).
+TEST(EngineRun, ARunThatWouldRunOutOfMemoryEndsAtOnceAsInterrupted) {
+  struct Case {
+    std::uint64_t limit;
+    bool runs;
+  };
+  const Case cases[] = {
+      {3003 * kBytesPerFormation - 1, false},
+      {3003 * kBytesPerFormation, false},
+      {3003 * kPeakBytesPerFormation - 1, false},
+      {3003 * kPeakBytesPerFormation, true},
+  };
+  for (const Case& c : cases) {
+    RunRequest r = request_for({15, 6, 4, 5}, 9, true);
+    auto shared = r.shared;
+    run_engine(std::move(r), c.limit);
+    const Progress p = shared->copy();
+    if (c.runs) {
+      EXPECT_EQ(p.phase, Phase::Done) << c.limit;
+      EXPECT_FALSE(p.out_of_memory) << c.limit;
+      expect_valid_result({15, 6, 4, 5}, p);
+    } else {
+      expect_out_of_memory(p, 3003);
+      EXPECT_EQ(p.moves, 0u) << c.limit;
+    }
+  }
+}
+
+// Under an address-space limit that holds the construction's lists but not
+// the reduction's, the allocation itself fails halfway through the run.
+TEST(EngineRun, AnAllocationThatFailsHalfwayEndsTheRunAsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+  // 1,184,040 formations: 16.6 MB of lists throughout, 7.1 MB more for the
+  // reduction's counts.
+  const ParamsDto params{28, 6, 3, 7};
+  const std::uint64_t formations = 1'184'040;
+  // In a process of its own: memory the earlier tests freed would hold the
+  // lists without growing the address space.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsigned long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+          if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+          std::fclose(statm);
+        }
+        rlimit limit{};
+        const std::uint64_t used = std::uint64_t{pages} * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        limit.rlim_cur = limit.rlim_max = used + formations * kBytesPerFormation + (4u << 20);
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+        const Progress p = run(request_for(params, 9, false));
+        const bool ok = p.phase == Phase::Interrupted && p.out_of_memory && p.best.empty() && p.complete == 0;
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 // Filling a gigabyte of per-formation lists takes seconds; a stop seen then

@@ -6,6 +6,7 @@
 
 #include "lib/app_state.hpp"
 #include "lib/json_read.hpp"
+#include "lib/router.hpp"
 #include "lib/support/recording_reply.hpp"
 
 namespace zelmor {
@@ -103,6 +104,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ArgCase>& param_info) {
       return std::string(param_info.param.command) + "_" + std::to_string(param_info.index);
     });
+
+// A value of megabytes would come back as an error of megabytes.
+TEST(ArgumentReading, AMessageQuotesOnlyTheStartOfALongValue) {
+  AppState state;
+  std::string euros;
+  while (euros.size() < 10'000'000) euros += "\xE2\x82\xAC";
+  const std::string start = euros.substr(0, 39);  // 13 whole characters of 3 bytes
+  struct Case {
+    std::string command, args, error;
+  };
+  const Case cases[] = {
+      {"start", R"({"mode":")" + euros + R"("})",
+       "invalid args `mode` for command `start`: unknown variant `" + start +
+           "…`, expected one of `Rule`, `Full`, `Continue`"},
+      {"set_params", R"({"p":")" + euros + R"("})",
+       "invalid args `p` for command `set_params`: invalid type: string \"" + start +
+           "…\", expected struct ParamsDto"},
+      {"export_text", R"({"format":{")" + euros + R"(":null}})",
+       "invalid args `format` for command `export_text`: unknown variant `" + start + "…`, expected `Txt` or `Csv`"},
+  };
+  for (const Case& c : cases) {
+    const auto out = invoke(state, c.command, c.args);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.text, c.error);
+  }
+  EXPECT_EQ(command_not_found(euros), "Command " + start + "… not found");
+}
 
 TEST(ArgumentReading, AcceptsTheArrayFormAndIgnoresUnknownKeys) {
   AppState state;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "lib/export_text.hpp"
 
@@ -49,6 +52,7 @@ TEST_F(ExportFileTest, CreatesAFileAndTruncatesALongerOne) {
 
 TEST_F(ExportFileTest, ReportsTheSystemErrorOfPathsThatCannotBeWritten) {
   std::ofstream(dir / "plain") << "x";
+  fs::create_symlink("loop", dir / "loop");
   struct Case {
     std::string path;
     std::string rewritten;
@@ -61,6 +65,8 @@ TEST_F(ExportFileTest, ReportsTheSystemErrorOfPathsThatCannotBeWritten) {
       // permission bits do not stop.
       {"/sys/zelmor-export-test.txt", "Permission denied (erro 13)"},
       {"", "No such file or directory (erro 2)"},
+      {(dir / "loop").string(), "Too many levels of symbolic links (erro 40)"},
+      {(dir / "plain").string() + "/", "Not a directory (erro 20)"},
   };
   for (const Case& c : cases) {
     std::optional<std::string> error = write_whole_file(c.path, "data\n");
@@ -69,7 +75,7 @@ TEST_F(ExportFileTest, ReportsTheSystemErrorOfPathsThatCannotBeWritten) {
   }
   EXPECT_EQ(read(dir / "plain"), "x");
   // Nothing is left behind by the failed writes.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(ExportFileTest, APathWithANulCharacterWritesNoFileAtAll) {
@@ -78,35 +84,147 @@ TEST_F(ExportFileTest, APathWithANulCharacterWritesNoFileAtAll) {
   EXPECT_TRUE(fs::is_empty(dir));
 }
 
+// Also for a file written in place, which it is when it has a second name.
 TEST_F(ExportFileTest, AWriteCutShortByAFileSizeLimitIsAnErrorAndKeepsTheOldFile) {
+  for (const bool second_name : {false, true}) {
+    const fs::path path = dir / "V15060405A.TXT";
+    const fs::path other = dir / "other.txt";
+    const std::string good = "; C(15,6,4,5) 1 jogos\n01 02 03 04 05 06\n";
+    ASSERT_EQ(write_whole_file(path.string(), good), std::nullopt);
+    if (second_name) fs::create_hard_link(path, other);
+    // In a child: the limit would otherwise kill the process at the write.
+    EXPECT_EXIT(
+        {
+          rlimit limit{};
+          ::getrlimit(RLIMIT_FSIZE, &limit);
+          limit.rlim_cur = 4096;
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          const std::optional<std::string> error = write_whole_file(path.string(), std::string(100'000, 'x'));
+          std::_Exit(error && io_error_text(*error) == "File too large (erro 27)" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << second_name;
+    EXPECT_EQ(read(path), good) << second_name;
+    if (second_name) {
+      EXPECT_EQ(read(other), good);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), second_name ? 2 : 1);
+    fs::remove(path);
+    fs::remove(other);
+  }
+}
+
+// The file written is the one opening the path for writing would write, and
+// it stays the file it was: links still links, other names still its names,
+// its owner and permissions its own.
+TEST_F(ExportFileTest, WritesTheFileThePathOpensAndKeepsWhatItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> lay_out;  // the folder before the write
+    const char* written;                           // the path given
+    std::vector<const char*> new_text;             // names that then read the new text
+    std::vector<const char*> links;                // names that must still be links
+    unsigned names = 1;                            // the file's hard links after the write
+  };
+  auto file = [](const fs::path& path) { std::ofstream(path) << "old\n"; };
+  const Case cases[] = {
+      {"a plain file", [&](const fs::path& d) { file(d / "f.txt"); }, "f.txt", {"f.txt"}, {}},
+      {"a link", [&](const fs::path& d) { file(d / "f.txt"); fs::create_symlink(d / "f.txt", d / "link"); },
+       "link", {"f.txt", "link"}, {"link"}},
+      {"a relative link to another folder",
+       [&](const fs::path& d) {
+         file(d / "f.txt");
+         fs::create_directory(d / "sub");
+         fs::create_symlink("../f.txt", d / "sub" / "link");
+       },
+       "sub/link", {"f.txt"}, {"sub/link"}},
+      {"a chain of links",
+       [&](const fs::path& d) {
+         file(d / "f.txt");
+         fs::create_symlink("f.txt", d / "one");
+         fs::create_symlink("one", d / "two");
+       },
+       "two", {"f.txt"}, {"one", "two"}},
+      {"a link that points nowhere", [&](const fs::path& d) { fs::create_symlink("made.txt", d / "link"); },
+       "link", {"made.txt"}, {"link"}},
+      {"a file with a second name",
+       [&](const fs::path& d) {
+         file(d / "f.txt");
+         fs::create_hard_link(d / "f.txt", d / "other");
+       },
+       "f.txt", {"f.txt", "other"}, {}, 2},
+  };
+  const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  for (const Case& c : cases) {
+    const fs::path d = dir / c.name;
+    fs::create_directory(d);
+    c.lay_out(d);
+    const bool existed = fs::exists(d / c.new_text[0]);
+    if (existed) {
+      fs::permissions(d / c.new_text[0], kept);
+      // Root may give the file away; the write must leave it with its owner.
+      if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((d / c.new_text[0]).c_str(), 65534, 65534), 0);
+      }
+    }
+    struct stat before {};
+    ::stat((d / c.new_text[0]).c_str(), &before);
+    EXPECT_EQ(write_whole_file((d / c.written).string(), "new\n"), std::nullopt) << c.name;
+    for (const char* name : c.new_text) EXPECT_EQ(read(d / name), "new\n") << c.name << ": " << name;
+    for (const char* name : c.links) EXPECT_TRUE(fs::is_symlink(d / name)) << c.name << ": " << name;
+    struct stat after {};
+    ASSERT_EQ(::stat((d / c.new_text[0]).c_str(), &after), 0) << c.name;
+    EXPECT_EQ(after.st_nlink, c.names) << c.name;
+    if (existed) {
+      EXPECT_EQ(fs::status(d / c.new_text[0]).permissions(), kept) << c.name;
+      EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+      EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(d)) {
+      EXPECT_NE(entry.path().filename().string().rfind(".zelmor", 0), 0u) << c.name << ": left " << entry.path();
+    }
+  }
+}
+
+// Replacing a read-only file needs leave to write its folder only; the user
+// asked to write the file, which that does not allow. Root may write any
+// file, so as root the write is tried as another user, who owns the folder
+// and the file.
+TEST_F(ExportFileTest, RefusesAFileTheUserMayNotWrite) {
   const fs::path path = dir / "V15060405A.TXT";
-  const std::string good = "; C(15,6,4,5) 1 jogos\n01 02 03 04 05 06\n";
-  ASSERT_EQ(write_whole_file(path.string(), good), std::nullopt);
-  // In a child: the limit would otherwise kill the process at the write.
+  std::ofstream(path) << "old\n";
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  }
   EXPECT_EXIT(
       {
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 4096;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::optional<std::string> error = write_whole_file(path.string(), std::string(100'000, 'x'));
-        std::_Exit(error && io_error_text(*error) == "File too large (erro 27)" ? 0 : 1);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+        const std::optional<std::string> error = write_whole_file(path.string(), "new\n");
+        std::_Exit(error && io_error_text(*error) == "Permission denied (erro 13)" ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(read(path), good);
+  EXPECT_EQ(read(path), "old\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-TEST_F(ExportFileTest, ReplacesTheFileALinkNamesAndKeepsItsPermissions) {
-  const fs::path file = dir / "real.txt";
-  const fs::path link = dir / "link.txt";
-  ASSERT_EQ(write_whole_file(file.string(), "old\n"), std::nullopt);
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  fs::create_symlink(file, link);
-  EXPECT_EQ(write_whole_file(link.string(), "new\n"), std::nullopt);
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(read(file), "new\n");
-  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+// The temporary file's name is short and is given relative to the folder,
+// so any path the system can open can be written.
+TEST_F(ExportFileTest, WritesAPathNearTheSystemsLengthLimit) {
+  const std::string name = "V15060405A.TXT";
+  const std::size_t folder_length = 4088 - 1 - name.size();
+  fs::path path = dir;
+  // Names of 200 characters, then one of at most 255 (a name's own limit).
+  while (folder_length - path.string().size() > 1 + 255) path /= std::string(200, 'd');
+  path /= std::string(folder_length - path.string().size() - 1, 'e');
+  fs::create_directories(path);
+  path /= name;
+  ASSERT_EQ(path.string().size(), 4088u);
+  EXPECT_EQ(write_whole_file(path.string(), "old\n"), std::nullopt);
+  EXPECT_EQ(write_whole_file(path.string(), "new\n"), std::nullopt);
+  EXPECT_EQ(read(path), "new\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ExportFileTest, RefusesAPipeOrADeviceAtOnceWithoutOpeningIt) {

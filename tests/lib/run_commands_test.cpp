@@ -1,11 +1,13 @@
 // start, stop, snapshot, samples, clear_needs_confirm and app_version.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "lib/app_state.hpp"
+#include "lib/marking.hpp"
 #include "lib/run_commands.hpp"
 #include "service/snapshot.hpp"
 #include "lib/support/fake_engine.hpp"
@@ -105,6 +107,46 @@ TEST(Start, AnEngineThatThrowsEndsAsAnInterruptedRunWithNothingValid) {
   EXPECT_FALSE(snap.running);
   EXPECT_EQ(snap.phase, "Interrompido");
   EXPECT_TRUE(snap.invalid);
+}
+
+// Whichever way a wheel became current, the completeness shown is its own:
+// a run that gives no result of its own (stopped while it set up, out of
+// memory) and the start of a run say nothing about it.
+TEST(Start, TheCompletenessShownIsTheCurrentWheelsOwn) {
+  AppState state;
+  FakeEngine engine;
+  auto service = state.service.lock();
+  auto start = [&](Wheel result, std::uint8_t complete) {
+    engine.result = std::move(result);
+    engine.complete = complete;
+    ASSERT_EQ(start_run(*service, RunMode::Rule, engine.main()), std::nullopt);
+  };
+  auto run = [&](Wheel result, std::uint8_t complete) {
+    engine.release = true;
+    start(std::move(result), complete);
+    wait_joined(*service);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool complete, invalid;
+  };
+  const Step steps[] = {
+      {"a run stopped in its construction", [&] { run(Wheel(381, 1), 0); }, false, true},
+      {"the start of the next run", [&] { engine.release = false; start({}, 2); }, false, true},
+      {"that run stopped while it set up", [&] { service->shared->cancel = true; wait_joined(*service); }, false, true},
+      {"marking the wheel", [&] { mark_wheel(*service); }, false, true},
+      {"a complete result", [&] { run(Wheel{7, 11, 13}, 1); }, true, false},
+      {"a run out of memory", [&] { run({}, 0); }, true, false},
+      {"restoring the marked wheel", [&] { restore_marked(*service); }, false, true},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    const Snapshot snap = build_snapshot(*service);
+    EXPECT_EQ(snap.complete, step.complete) << step.what;
+    EXPECT_EQ(snap.invalid, step.invalid) << step.what;
+  }
+  EXPECT_EQ(service->wheel.size(), 381u);
 }
 
 TEST(Start, ContinueWithoutAWheelIsRefusedAndKeepsTheOldRunView) {

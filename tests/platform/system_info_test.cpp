@@ -3,10 +3,13 @@
 #include "platform/system_info.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <csignal>
 #include <ctime>
 #include <fstream>
@@ -116,6 +119,28 @@ TEST(SystemInfo, AProcessThatEndedLeavesTheTable) {
   waitpid(child, nullptr, 0);
   info->refresh_process(id);
   EXPECT_FALSE(info->process(id));
+}
+
+// What an address-space limit leaves: less than the limit by what the
+// process already holds; without a limit, no bound at all. Run in a child,
+// which the limits leave behind.
+int check_address_space_left() {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = RLIM_INFINITY;
+  if (::setrlimit(RLIMIT_AS, &limit) == 0 && address_space_left() != UINT64_MAX) return 1;
+  std::istringstream statm(file_text("/proc/self/statm"));
+  std::uint64_t pages = 0;
+  statm >> pages;
+  const std::uint64_t used = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  limit.rlim_cur = used + (std::uint64_t{1} << 30);
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+  const std::uint64_t left = address_space_left();
+  return left < limit.rlim_cur && left > (std::uint64_t{1} << 29) ? 0 : 3;
+}
+
+TEST(SystemInfo, AddressSpaceLeftIsWhatTheLimitLeaves) {
+  EXPECT_EXIT(std::_Exit(check_address_space_left()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ProcText, ProcessTicksAreCountedFromTheLastParenthesis) {

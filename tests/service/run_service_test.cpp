@@ -116,6 +116,7 @@ TEST(Refresh, JoinsTheEndedEngineAndTakesItsResult) {
   refresh_service(s);
   EXPECT_FALSE(s.worker.has_value());
   EXPECT_EQ(s.wheel, (Wheel{7, 11, 13}));
+  EXPECT_TRUE(s.wheel_complete);
   EXPECT_FALSE(s.exported);
   EXPECT_EQ(s.marked, (Wheel{1, 2}));
   EXPECT_EQ(s.progress.phase, Phase::Done);
@@ -125,14 +126,18 @@ TEST(Refresh, JoinsTheEndedEngineAndTakesItsResult) {
 TEST(Refresh, AnEmptyResultEndsTheRunButKeepsThePreviousWheel) {
   RunService s = new_run_service({15, 6, 4, 5}, Options{});
   s.wheel = {3, 5};
+  s.wheel_complete = true;
   s.exported = true;
   FakeRun run;
-  start_fake(s, run, finished(Phase::Interrupted, {}));
+  Progress none = finished(Phase::Interrupted, {});
+  none.complete = 0;
+  start_fake(s, run, none);
   run.release.set_value();
   wait_until_finished(s);
   refresh_service(s);
   EXPECT_FALSE(s.worker.has_value());
   EXPECT_EQ(s.wheel, (Wheel{3, 5}));
+  EXPECT_TRUE(s.wheel_complete);  // what is known of it stays too
   EXPECT_TRUE(s.exported);
 }
 

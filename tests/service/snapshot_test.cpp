@@ -6,6 +6,7 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -82,6 +83,7 @@ TEST(Snapshot, OfAFreshServiceOffersOnlyARun) {
 TEST(Snapshot, RightAfterAStartShowsPreparingWithThePreviousWheel) {
   RunService s = new_run_service({15, 6, 4, 5}, Options{});
   s.wheel = Wheel(12, 1);
+  s.wheel_complete = true;
   s.mode = RunMode::Full;
   Running run(s);
   const ojson j = json_of(s);
@@ -165,13 +167,65 @@ TEST(Snapshot, AfterAJoinedRunShowsItsFinalValues) {
                                    "clear", "params", "options"}));
 }
 
-TEST(Snapshot, AResultThatFailedValidationIsInvalid) {
+// Until a refresh takes it, a run's own design is what the page sees: its
+// result, else a complete design it found; without either, the current
+// wheel's own completeness, which stays with it.
+TEST(Snapshot, CompletenessIsTheRunsDesignsWhileItHasOneElseTheWheelsOwn) {
+  struct Case {
+    const char* name;
+    bool running;
+    std::uint8_t copied_complete;
+    Wheel copied_best;
+    std::uint64_t best_total;
+    bool wheel_complete;
+    bool complete, invalid;
+  };
+  const Case cases[] = {
+      {"a result that failed validation, not yet taken", true, 0, {1, 2}, 2, true, false, true},
+      {"a validated result, not yet taken", true, 1, {1, 2}, 2, false, true, false},
+      {"a complete design found during the run", true, 2, {1, 2}, 2, false, true, false},
+      {"a run without a design of its own yet", true, 2, {}, 0, false, false, true},
+      {"a run that ended without a result", true, 0, {}, 0, true, true, false},
+      {"after the run, a wheel that failed", false, 1, {1, 2}, 2, false, false, true},
+      {"after the run, a complete wheel", false, 0, {1, 2}, 2, true, true, false},
+  };
+  for (const Case& c : cases) {
+    RunService s = new_run_service({15, 6, 4, 5}, Options{});
+    s.wheel = Wheel(12, 1);
+    s.wheel_complete = c.wheel_complete;
+    s.progress.complete = c.copied_complete;
+    s.progress.best = c.copied_best;
+    s.progress.best_total = c.best_total;
+    std::optional<Running> run;
+    if (c.running) run.emplace(s);
+    const Snapshot snap = build_snapshot(s);
+    EXPECT_EQ(snap.complete, c.complete) << c.name;
+    EXPECT_EQ(snap.invalid, c.invalid) << c.name;
+  }
+  RunService empty = new_run_service({15, 6, 4, 5}, Options{});
+  empty.progress.complete = 0;  // nothing to be complete or not
+  EXPECT_FALSE(build_snapshot(empty).complete);
+  EXPECT_FALSE(build_snapshot(empty).invalid);
+}
+
+// A run that ran out of memory is not finished, and says why it ended.
+TEST(Snapshot, ARunThatRanOutOfMemoryIsInterruptedAndSaysSo) {
   RunService s = new_run_service({15, 6, 4, 5}, Options{});
-  s.wheel = {1};
+  s.wheel = Wheel(12, 1);
+  s.wheel_complete = true;
+  s.progress.phase = Phase::Interrupted;
   s.progress.complete = 0;
-  const ojson j = json_of(s);
-  EXPECT_EQ(j["complete"], false);
-  EXPECT_EQ(j["invalid"], true);
+  s.progress.out_of_memory = true;
+  ojson j = json_of(s);
+  EXPECT_EQ(j["phase"], "Interrompido");
+  EXPECT_EQ(j["status"], "Memória insuficiente: cálculo interrompido");
+  EXPECT_EQ(j["wheel_len"], 12);
+  EXPECT_EQ(j["complete"], true);  // the wheel from before the run
+  EXPECT_EQ(j["invalid"], false);
+  {
+    Running run(s);  // the next run
+    EXPECT_EQ(json_of(s)["status"], "Trabalhando... F5 para parar");
+  }
 }
 
 TEST(Snapshot, SwapAndRestoreNeedAnIdleServiceAndSomethingToGoBackTo) {

@@ -126,6 +126,7 @@ void print_result(const Progress& p, std::optional<double> stop_ms) {
             << ",\"total\":" << p.total << ",\"best_total\":" << p.best_total << ",\"max_total\":" << p.max_total
             << ",\"moves\":" << p.moves << ",\"moved\":" << p.moved << ",\"deleted\":" << p.deleted
             << ",\"uncovered\":" << p.uncovered;
+  if (p.out_of_memory) std::cout << ",\"out_of_memory\":true";
   if (stop_ms) std::cout << ",\"stop_ms\":" << static_cast<std::uint64_t>(*stop_ms);
   std::cout << "}\n";
   std::string row;

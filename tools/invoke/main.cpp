@@ -31,6 +31,7 @@
 #include "platform/command.hpp"
 #include "platform/fatal.hpp"
 #include "platform/shell.hpp"
+#include "platform/utf8_prefix.hpp"
 #include "update/pending.hpp"
 #include "update/settings.hpp"
 
@@ -42,6 +43,20 @@ using nlohmann::json;
 // UTF-8 sequence or be no UTF-8 at all: such bytes are written as U+FFFD.
 std::string error_line(const std::string& message) {
   return "{\"err\":" + json(message).dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+}
+
+// The reader's syntax errors quote what it last read, which may be most of
+// a line of a megabyte; only its start is kept.
+std::string short_parse_error(const std::string& message) {
+  static constexpr std::string_view kQuote = "; last read: '";
+  const std::size_t quote = message.find(kQuote);
+  if (quote == std::string::npos) return message;
+  const std::size_t from = quote + kQuote.size();
+  std::size_t to = message.rfind("'; expected ");
+  if (to == std::string::npos || to < from) to = message.rfind('\'');
+  if (to == std::string::npos || to < from) return message;
+  return message.substr(0, from) + zelmor::platform::quoted_prefix(std::string_view(message).substr(from, to - from)) +
+         message.substr(to);
 }
 
 // Holds the one answer of a request until the runner prints it.
@@ -201,7 +216,7 @@ int main(int argc, char** argv) {
       // Not only syntax errors: a number beyond the double range is refused
       // with out_of_range, and that line is not JSON the runner can use either;
       // nor is one nested deeper than a request may be.
-      out = error_line(e.what());
+      out = error_line(short_parse_error(e.what()));
     }
     if (!out.empty()) {
       print_line(out);

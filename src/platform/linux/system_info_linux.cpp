@@ -1,7 +1,10 @@
 // The Linux system-information reader, from /proc and /sys.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -154,5 +157,16 @@ class LinuxSystemInfo final : public SystemInfo {
 std::unique_ptr<SystemInfo> make_system_info() { return std::make_unique<LinuxSystemInfo>(); }
 
 std::optional<ProcessId> current_process_id() { return static_cast<ProcessId>(getpid()); }
+
+std::uint64_t address_space_left() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
+  // The first field of statm: pages of address space in use.
+  std::uint64_t pages = 0;
+  const auto statm = read_file("/proc/self/statm");
+  if (statm) pages = std::strtoull(statm->c_str(), nullptr, 10);
+  const std::uint64_t used = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
 
 }  // namespace zelmor::platform

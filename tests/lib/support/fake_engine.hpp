@@ -25,6 +25,7 @@ struct FakeEngine {
   std::mutex mutex;
   std::optional<SeenRequest> request;  // what the last run was given
   Wheel result{7, 11, 13};            // published as the run's best
+  std::uint8_t complete = 1;          // published with it; 2 with no result is a run that gave none
 
   EngineMain main() {
     return [this](RunRequest r) {
@@ -40,7 +41,7 @@ struct FakeEngine {
       p.best = result;
       p.best_total = result.size();
       p.total = result.size();
-      p.complete = 1;
+      p.complete = complete;
       p.phase = r.shared->cancel.load() ? Phase::Interrupted : Phase::Done;
     };
   }

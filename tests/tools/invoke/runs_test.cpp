@@ -61,6 +61,12 @@ TEST(InvokeRunner, AnswersLinesThatAreNoRequestWithAnErrorAndGoesOn) {
     EXPECT_EQ(run.line(R"({"cmd":"app_version","args":{}})"), R"({"ok":"0.1.1"})");
   }
   EXPECT_NE(run.line(deep).find("nested deeper than 64 levels"), std::string::npos);
+  // What the reader last read is quoted by its start only.
+  const std::string bad_string = R"({"cmd":")" + std::string(500'000, 'x') + "\x01";
+  const std::string answer = run.line(bad_string);
+  EXPECT_LT(answer.size(), 400u) << answer.substr(0, 400);
+  EXPECT_NE(answer.find("last read: '\\\"" + std::string(39, 'x') + "…'"), std::string::npos)
+      << answer.substr(0, 400);
   // A line of any length was read whole into memory.
   const std::string huge = R"({"cmd":"app_version","args":{"pad":")" + std::string(3 << 20, 'x') + R"("}})";
   EXPECT_EQ(run.line(huge), R"({"err":"line longer than 1048576 bytes"})");
