@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/args.hpp"
-#include "lib/json_duplicates.hpp"
+#include "lib/args.hpp"  // with the request reader that marks duplicate keys
 #include "lib/query_args.hpp"
 #include "lib/record_args.hpp"
 #include "utf8_check.hpp"
