@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/installer.hpp"
+#include "update/offer.hpp"
 #include "update/package.hpp"
 #include "utf8_check.hpp"
 
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using zelmor::platform::InstallerKind;
   static constexpr std::array<InstallerKind, 3> kinds = {InstallerKind::Elf, InstallerKind::WindowsExe,
                                                          InstallerKind::WindowsMsi};
-  const auto result = zelmor::update::installer_from_package(std::span(data, size), kinds);
+  const auto result =
+      zelmor::update::installer_from_package(std::span(data, size), kinds, zelmor::update::kDefaultMaxPackageBytes);
   if (!result.installer) zelmor::fuzz::require_utf8(result.error);
   return 0;
 }

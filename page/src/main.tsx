@@ -1,5 +1,6 @@
 import { createRoot } from 'react-dom/client';
 import './styles/index.css';
+import { AppErrorBoundary } from './features/frame/AppErrorBoundary';
 import { AppRoot } from './features/frame/AppRoot';
 import { inShell, revealWindow } from './host';
 import { installAutocompleteOff, suppressBrowserShortcuts, suppressContextMenu } from './startup';
@@ -12,9 +13,11 @@ installAutocompleteOff();
 suppressBrowserShortcuts();
 
 createRoot(document.getElementById('root')!).render(
-  <StoreProvider>
-    <AppRoot />
-  </StoreProvider>,
+  <AppErrorBoundary>
+    <StoreProvider>
+      <AppRoot />
+    </StoreProvider>
+  </AppErrorBoundary>,
 );
 
 // Side by side with the first render: the reveal does not wait for it.

@@ -7,6 +7,7 @@
 #include <new>
 #include <numeric>
 
+#include "engine/fetch_ahead.hpp"
 #include "engine/subset_walk.hpp"
 #include "engine/union_ranks.hpp"
 
@@ -40,9 +41,8 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
   for_each_covered_mask(state, game, [&](NumberMask f) { visit(state.rank(f), f); });
 }
 
-// Formations ahead whose counts are fetched early, and the sets large
-// enough for it (their counts outgrow the second-level cache).
-constexpr std::size_t kAhead = 16;
+// The sets large enough for their counts to be fetched ahead (their counts
+// outgrow the second-level cache).
 constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 
 [[gnu::always_inline]] inline void prefetch_counts(const EngineState& state, std::uint32_t f) {
@@ -60,17 +60,11 @@ constexpr std::size_t kUnionBatch = 4096;
 // Calls visit(ranks[i], formation_of(i)) for i < n, fetching the counts a
 // few ahead where the set is large enough for it.
 template <bool Ahead, class FormationOf, class Visit>
-[[gnu::always_inline]] inline void visit_ranked(const EngineState& state, const std::uint32_t* ranks, std::size_t n,
-                                                FormationOf&& formation_of, Visit&& visit) {
-  std::size_t i = 0;
-  if constexpr (Ahead) {
-    for (; i < n && i < kAhead; ++i) prefetch_counts(state, ranks[i]);
-    for (i = 0; i + kAhead < n; ++i) {
-      prefetch_counts(state, ranks[i + kAhead]);
-      visit(ranks[i], formation_of(i));
-    }
-  }
-  for (; i < n; ++i) visit(ranks[i], formation_of(i));
+[[gnu::always_inline]] inline void visit_counted(const EngineState& state, const std::uint32_t* ranks, std::size_t n,
+                                                 FormationOf&& formation_of, Visit&& visit) {
+  visit_ranked<Ahead>(
+      n, [&](std::size_t i) { prefetch_counts(state, ranks[i]); },
+      [&](std::size_t i) { visit(ranks[i], formation_of(i)); });
 }
 
 // for_each_covered_index in the same order, ranked ahead of the visits: each
@@ -88,7 +82,7 @@ void for_each_covered_ranked(const EngineState& state, NumberMask game, Visit&& 
   NumberMask formations[kBatch];
   std::size_t n = 0;
   const auto flush = [&] {
-    visit_ranked<Ahead>(state, ranks, n, [&](std::size_t i) { return formations[i]; }, visit);
+    visit_counted<Ahead>(state, ranks, n, [&](std::size_t i) { return formations[i]; }, visit);
     n = 0;
   };
   const auto sums = [](std::uint64_t count) { return count >= UnionRanks::kWorth && count <= kUnionBatch; };
@@ -98,7 +92,7 @@ void for_each_covered_ranked(const EngineState& state, NumberMask game, Visit&& 
       flush();
       const UnionRanks unions(state.binomial, 0, game, p.m);
       const std::size_t inside = unions.write<true>(ranks, 0, others);
-      visit_ranked<Ahead>(state, ranks, inside, [&](std::size_t i) { return others[i]; }, visit);
+      visit_counted<Ahead>(state, ranks, inside, [&](std::size_t i) { return others[i]; }, visit);
     } else if (sums(state.binomial(p.v - p.k, p.m - j))) {
       flush();
       std::size_t listed = 0;
@@ -109,7 +103,7 @@ void for_each_covered_ranked(const EngineState& state, NumberMask game, Visit&& 
       for_each_subset(game, j, [&](NumberMask a) {
         const UnionRanks unions(state.binomial, a, outside, p.m - j);
         const std::size_t per_a = unions.write<false>(ranks, a, nullptr);
-        visit_ranked<Ahead>(state, ranks, per_a, [&](std::size_t i) { return a | others[i]; }, visit);
+        visit_counted<Ahead>(state, ranks, per_a, [&](std::size_t i) { return a | others[i]; }, visit);
         return true;
       });
     } else {

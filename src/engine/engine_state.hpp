@@ -16,6 +16,7 @@
 #include "engine/large_pages.hpp"
 #include "engine/number_mask.hpp"
 #include "engine/params.hpp"
+#include "engine/run_counters.hpp"
 
 namespace zelmor {
 
@@ -31,7 +32,19 @@ inline constexpr std::uint64_t kNoBest = std::numeric_limits<std::uint64_t>::max
 // the time limit where it does), before its period is up: tens of milliseconds.
 inline constexpr std::uint64_t kWorkPerPublication = std::uint64_t{1} << 22;
 
-struct EngineState {
+// The run's best complete design: recorded by the working state and carried
+// over, with the counters, when the annealing starts from a fresh design.
+struct BestWheel {
+  Wheel best;                          // smallest complete design so far, in Wheel order
+  std::uint64_t best_total = kNoBest;  // size of best; kNoBest while none
+
+  BestWheel& best_wheel() { return *this; }
+  const BestWheel& best_wheel() const { return *this; }
+};
+
+// With the run's counters (RunCounters) and its best design (BestWheel) as
+// parts of their own.
+struct EngineState : RunCounters, BestWheel {
   BinomialTable binomial;                 // built at creation
   FormationRanker rank;                   // colex rank of formations, by byte look-ups
   std::vector<NumberMask> games;          // game per slot; stale in free slots
@@ -61,23 +74,19 @@ struct EngineState {
   std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition
   std::vector<std::uint32_t> redundant;     // slots whose unique_count fell to 0 (may be stale)
-  Wheel best;                             // smallest complete design so far, in Wheel order
   EngineClock::time_point started_at;     // the run's elapsed time counts from here
   ParamsDto params;                       // v, k, t, m
   NumberMask full_mask = 0;               // the numbers 1..v
   std::uint64_t game_count = 0;           // present slots
   SplitMix64 rng;                         // the run's generator
-  std::uint64_t moves = 0;                // local moves tried
-  std::uint64_t moved = 0;                // swap_number calls
-  std::uint64_t deleted = 0;              // remove_game calls
-  std::uint64_t max_total = 0;            // largest game_count reached
-  std::uint64_t best_total = kNoBest;     // size of best; kNoBest while none
   std::uint64_t step_count = 0;           // paces publication
   bool collect_redundant = false;         // push slots whose unique_count reaches 0
   std::uint64_t work_per_publication = kWorkPerPublication;  // formations ranked that call for a publication
-  // Recording a best design of tens of thousands of games after every removal
-  // would sort the whole design each time; instead best is patched with the
-  // games that came and went since it was recorded (while that log is short).
+  // The log that keeps recording best cheap, which belongs to this design
+  // (a fresh design starts without it). Recording a best design of tens of
+  // thousands of games after every removal would sort the whole design each
+  // time; instead best is patched with the games that came and went since it
+  // was recorded (while that log is short).
   bool best_is_design = false;            // best was recorded from the design and the log is complete
   std::vector<NumberMask> came;           // games the design gained since best was recorded
   std::vector<NumberMask> gone;           // games it lost since then

@@ -270,14 +270,14 @@ std::uint32_t GreedyMemo::choose_afresh(Entry& e, const NumberMask* games, const
   const std::uint64_t* ties = scratch_.ties.data();
   const std::size_t words = (slots + 63) / 64;
   std::uint32_t n = 0;
-  for (std::size_t w = 0; w < words && n <= kTies; ++w) {
-    for (std::uint64_t bits = ties[w]; bits != 0 && n <= kTies; bits &= bits - 1) {
-      if (n < kTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
+  for (std::size_t w = 0; w < words && n <= kGreedyTies; ++w) {
+    for (std::uint64_t bits = ties[w]; bits != 0 && n <= kGreedyTies; bits &= bits - 1) {
+      if (n < kGreedyTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
       ++n;
     }
   }
   // Too many ties to keep: weigh them as greedy_slot does, every time.
-  if (n > kTies) {
+  if (n > kGreedyTies) {
     e.ties = 0;
     return greedy_slot(games, present, slots, formation, scratch_, rng);
   }

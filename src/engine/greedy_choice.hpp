@@ -8,6 +8,7 @@
 
 #include "engine/combinatorics.hpp"
 #include "engine/number_mask.hpp"
+#include "engine/tuning.hpp"
 
 namespace zelmor {
 
@@ -30,7 +31,13 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 // weighed against the same design again and again. Per formation it keeps
 // the slots tied at the top and the draws before the first of them until the
 // design changes in a way that can move them; only the draws that settle the
-// ties are made again.
+// ties are made again. Goals step 5 (with the loss memo and the gain sets):
+// anneal (15,6,4,5) 0.688 -> 0.360 s; step 6 (kept across exchanges that
+// leave a formation's common numbers as they were, with the loss memo's
+// upkeep and the mask states) 0.360 -> 0.291 s; step 17 (the tie walk's
+// draws tested a step short) 2.24 G -> 2.10 G instructions; step 18 (a choice
+// from a kept entry apart from its refill, with the loss memo's look-up
+// inline) 2.08 G -> 1.94 G.
 class GreedyMemo {
  public:
   // key: the formation's index.
@@ -44,13 +51,12 @@ class GreedyMemo {
 
  private:
   static constexpr std::uint32_t kEntries = 64;  // direct-mapped by formation index
-  static constexpr std::uint32_t kTies = 28;     // more ties than this are weighed afresh
   struct Entry {
     NumberMask formation = 0;
     std::uint64_t skipped = 0;  // draws before the first top slot
     std::uint32_t key = 0;
     std::uint32_t ties = 0;     // 0: nothing kept
-    std::uint32_t slot[kTies] = {};  // the top slots in slot order
+    std::uint32_t slot[kGreedyTies] = {};  // the top slots in slot order
   };
   // choose for a formation whose entry holds nothing or another's ties:
   // out of line, so that a choice from a kept entry costs little more than

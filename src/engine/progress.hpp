@@ -10,6 +10,7 @@
 
 #include "engine/number_mask.hpp"
 #include "engine/params.hpp"
+#include "engine/run_counters.hpp"
 
 namespace zelmor {
 
@@ -28,15 +29,13 @@ const char* phase_label(Phase phase);
 
 using Duration = std::chrono::nanoseconds;
 
-struct Progress {
+// With the run's counters (max_total, moves, moved, deleted) as the engine
+// state counts them.
+struct Progress : RunCounters {
   Wheel best;                     // best complete design so far; after the end, the result
   Duration elapsed{0};            // since the working state was created
   std::uint64_t total = 0;        // games in the current design; after the end, the result's size
   std::uint64_t best_total = 0;   // size of the best complete design, 0 until one exists
-  std::uint64_t max_total = 0;    // largest design size of the run so far
-  std::uint64_t moves = 0;        // local moves tried
-  std::uint64_t moved = 0;        // exchanges performed
-  std::uint64_t deleted = 0;      // games removed
   std::uint64_t way = 0;          // formations walked by the construction; 0 later
   std::uint64_t uncovered = 0;    // formations the current design leaves uncovered
   double temperature = 0.0;       // annealing temperature; 0 in other phases

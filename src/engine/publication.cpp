@@ -50,10 +50,7 @@ void publish_progress(const EngineState& state, SharedProgress& shared, Phase ph
   Progress& p = shared.progress;
   p.phase = phase;
   p.total = state.game_count;
-  p.max_total = state.max_total;
-  p.moves = state.moves;
-  p.moved = state.moved;
-  p.deleted = state.deleted;
+  p.counters() = state.counters();
   p.uncovered = state.uncovered.size();
   p.temperature = temperature;
   p.target = target;

@@ -5,6 +5,7 @@
 #include "engine/engine_phases.hpp"
 #include "engine/cpu_paths.hpp"
 #include "engine/fast_draws.hpp"
+#include "engine/fetch_ahead.hpp"
 #include "engine/publication.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/subset_walk.hpp"
@@ -53,31 +54,22 @@ template <class Bits>
   return candidates;
 }
 
-// How far ahead of its count update a formation's counts are fetched: a
-// large set's counts lie far apart.
-constexpr std::size_t kFetchAhead = 16;
-
 // One gain (or loss) of a cover by the slot for each of the n ranked
 // formations formation_of(i), in order, their entries fetched a few ahead.
 template <bool Gain, class FormationOf>
 [[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                 FormationOf&& formation_of, std::uint32_t slot) {
   const EngineState::Cover* const covers = state.covers.data();
-  const auto step = [&](std::size_t y) {
-    const auto formation = [&] { return formation_of(y); };
-    if constexpr (Gain) {
-      gain_listed(state, ranks[y], formation, slot);
-    } else {
-      lose_listed(state, ranks[y], formation, slot);
-    }
-  };
-  std::size_t y = 0;
-  for (; y < n && y < kFetchAhead; ++y) __builtin_prefetch(covers + ranks[y], 1);
-  for (y = 0; y + kFetchAhead < n; ++y) {
-    __builtin_prefetch(covers + ranks[y + kFetchAhead], 1);
-    step(y);
-  }
-  for (; y < n; ++y) step(y);
+  visit_ranked<true>(
+      n, [&](std::size_t y) { __builtin_prefetch(covers + ranks[y], 1); },
+      [&](std::size_t y) {
+        const auto formation = [&] { return formation_of(y); };
+        if constexpr (Gain) {
+          gain_listed(state, ranks[y], formation, slot);
+        } else {
+          lose_listed(state, ranks[y], formation, slot);
+        }
+      });
 }
 
 // Formations an exchange ranks by the byte tables ahead of their counts,

@@ -43,12 +43,8 @@ void end_failed_run(SharedProgress& shared, const ParamsDto& params, std::except
 // per-formation lists.
 bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint64_t memory_limit) {
   const EngineClock::time_point started_at = state.started_at;
-  Wheel best = std::move(state.best);
-  const std::uint64_t best_total = state.best_total;
-  const std::uint64_t moves = state.moves;
-  const std::uint64_t moved = state.moved;
-  const std::uint64_t deleted = state.deleted;
-  const std::uint64_t max_total = state.max_total;
+  BestWheel best = std::move(state.best_wheel());
+  const RunCounters counters = state.counters();
   const std::uint64_t work_per_publication = state.work_per_publication;
   SharedProgress& shared = *request.shared;
   state = EngineState{};
@@ -57,16 +53,14 @@ bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint
   // Stopped while setting up: what the run keeps is its best and counters.
   if (fresh) state = std::move(*fresh);
   state.started_at = started_at;
-  state.best = std::move(best);
-  state.best_total = best_total;
-  state.moves = moves;
-  state.moved = moved;
-  state.deleted = deleted;
+  state.best_wheel() = std::move(best);
+  state.counters() = counters;
   state.work_per_publication = work_per_publication;
-  if (!fresh) {
-    state.max_total = max_total;
-    return false;
-  }
+  if (!fresh) return false;
+  // While the fresh design is filled its own largest size is published; the
+  // run's comes back after.
+  state.max_total = 0;
+  const std::uint64_t best_total = state.best_total;
   const unsigned v = request.params.v;
   const unsigned k = request.params.k;
   const std::uint64_t per_game = formations_per_game(state.binomial, request.params);
@@ -79,12 +73,12 @@ bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint
     if (pace.work(per_game)) {
       publish_progress(state, shared, Phase::Annealing, request.start_temperature, best_total - 1, 0);
       if (shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit)) {
-        state.max_total = max_total;
+        state.max_total = counters.max_total;
         return false;
       }
     }
   }
-  state.max_total = max_total;
+  state.max_total = counters.max_total;
   return true;
 }
 
@@ -155,7 +149,7 @@ void publish_no_result(SharedProgress& shared, const RunRequest& request, Engine
   p.best.clear();
   p.total = p.best_total = 0;
   p.target = 0;
-  p.max_total = p.moves = p.moved = p.deleted = 0;
+  p.counters() = RunCounters{};
   p.uncovered = failed ? binomial(request.params.v, request.params.m) : 0;
   p.elapsed = std::chrono::duration_cast<Duration>(EngineClock::now() - started_at);
   p.complete = failed ? 0 : 2;
@@ -179,10 +173,7 @@ void publish_result(EngineState& state, const RunRequest& request, Phase end) {
   p.phase = end;
   p.total = p.best_total = result.size();
   p.target = 0;
-  p.max_total = state.max_total;
-  p.moves = state.moves;
-  p.moved = state.moved;
-  p.deleted = state.deleted;
+  p.counters() = state.counters();
   p.uncovered = valid ? 0 : state.uncovered.size();
   p.elapsed = elapsed;
   p.complete = valid ? 1 : 0;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 #include "lib/json_read.hpp"
 #include "platform/command.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 
 namespace zelmor {
 namespace {

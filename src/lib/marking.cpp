@@ -13,6 +13,7 @@ Answer mark_wheel(RunService& service) {
 Answer restore_marked(RunService& service) {
   if (service.worker || service.marked.empty()) return Answer::error(kRestoreRefusal);
   service.wheel = service.marked;
+  ++service.wheel_replacements;
   service.exported = false;
   return Answer::value(std::to_string(service.wheel.size()));
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 
 namespace zelmor {
 

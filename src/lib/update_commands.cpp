@@ -34,6 +34,7 @@ UpdateContext context_of(const platform::CommandRequest& request, const char* fi
 update::UpdaterSettings settings_of(platform::AppHandle& app) {
   update::UpdaterSettings s = update::settings_from_config(app.config());
   s.before_exit = [&app] { app.pre_exit_cleanup(); };
+  s.exit_abandoned = [&app] { app.undo_pre_exit_cleanup(); };
   return s;
 }
 

@@ -17,6 +17,7 @@ class CommandReply {
  public:
   virtual ~CommandReply() = default;
   virtual void resolve(std::string json_text) = 0;  // the text of one JSON value
+  // The error text; the backend sends it as valid UTF-8 (platform/utf8_text.hpp).
   virtual void reject(std::string message) = 0;
 };
 

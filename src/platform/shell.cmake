@@ -1,5 +1,6 @@
 # The desktop shell: zelmor_shell_core holds what needs no windowing system
-# (capability, assets, colours, paths); zelmor_shell adds the request routing
+# (capability, assets, colours, paths, the JSON reading rules and UTF-8 texts
+# that the commands and the updater share too); zelmor_shell adds the request routing
 # and shared plug-ins with the GTK 3 + WebKitGTK 4.1 backend under them.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZELMOR_WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
@@ -8,7 +9,8 @@ pkg_check_modules(ZELMOR_BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
 set(_shell_dir "${CMAKE_CURRENT_SOURCE_DIR}")
 add_library(zelmor_shell_core STATIC
   "${_shell_dir}/assets.cpp" "${_shell_dir}/capability.cpp" "${_shell_dir}/color.cpp"
-  "${_shell_dir}/fatal.cpp" "${_shell_dir}/paths.cpp")
+  "${_shell_dir}/fatal.cpp" "${_shell_dir}/paths.cpp"
+  "${_shell_dir}/json_duplicates.cpp" "${_shell_dir}/utf8_text.cpp")
 target_link_libraries(zelmor_shell_core PUBLIC zelmor_platform_api PkgConfig::ZELMOR_BROTLIDEC
   PRIVATE zelmor_warnings zelmor_sanitizers)
 target_link_libraries(zelmor_shell_core INTERFACE zelmor_sanitizers)

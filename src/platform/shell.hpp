@@ -43,6 +43,9 @@ class AppHandle {
   // itself (the update install): every window goes out of sight; nothing is
   // torn down.
   virtual void pre_exit_cleanup() = 0;
+  // Brings back what pre_exit_cleanup put out of sight, when the end it was
+  // for does not come (the installer could not be started).
+  virtual void undo_pre_exit_cleanup() = 0;
   // Sends an event to the page of every window; payload is JSON text.
   virtual void emit(const std::string& event, const std::string& payload_json) = 0;
   virtual const AppConfig& config() const = 0;

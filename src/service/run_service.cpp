@@ -24,7 +24,8 @@ RunService::RunService(RunService&& other) noexcept
       worker(std::move(other.worker)),
       prev_params(other.prev_params),
       exported(other.exported),
-      mode(other.mode) {
+      mode(other.mode),
+      wheel_replacements(other.wheel_replacements) {
   // The moved-from service owns no run any more: its teardown must not wait.
   other.worker.reset();
 }
@@ -91,6 +92,7 @@ void refresh_service(RunService& service) {
   service.progress = service.shared->copy();
   if (!service.progress.best.empty()) {
     service.wheel = service.progress.best;
+    ++service.wheel_replacements;
     service.exported = false;
   }
   append_sample(service.samples, service.progress);
@@ -127,6 +129,7 @@ void drop_run_service(RunService& service) {
 
 void reset_results(RunService& service) {
   service.wheel.clear();
+  ++service.wheel_replacements;
   service.marked.clear();
   service.progress = Progress{};
   service.samples.clear();

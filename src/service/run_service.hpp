@@ -45,6 +45,7 @@ struct RunService {
   std::optional<ParamsDto> prev_params;     // the parameters before the last change
   bool exported = false;                    // the wheel was exported since it became current
   std::optional<RunMode> mode;              // the mode of the last started run
+  std::uint64_t wheel_replacements = 0;     // times `wheel` was replaced, also by one of equal length
 
   RunService(ParamsDto params_in, Options options_in);
   RunService(RunService&& other) noexcept;

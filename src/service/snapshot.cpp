@@ -97,6 +97,7 @@ Snapshot build_snapshot(const RunService& s) {
   snap.suggested = running ? Suggestion::Stop : (wheel_len == 0 ? Suggestion::RunFull : Suggestion::None);
   snap.status = running ? "Trabalhando... F5 para parar"
                         : "Ins parâmetros, F9 regra Ostrand, F8 + annealing";
+  snap.wheel_replacements = s.wheel_replacements;
   return snap;
 }
 
@@ -176,6 +177,7 @@ std::string write_snapshot(const Snapshot& s) {
   field("enabled", value(enabled));
   field("suggested", value(suggestion_name(s.suggested)));
   field("status", value(s.status));
+  field("wheel_replacements", value(s.wheel_replacements));
   out += '}';
   return out;
 }

@@ -63,11 +63,12 @@ struct Snapshot {
   EnabledActions enabled;                      // which page actions may run
   Suggestion suggested = Suggestion::RunFull;  // the suggested next action
   std::string status;                          // the status line
+  std::uint64_t wheel_replacements = 0;        // the service's count: the page's sign of a new wheel of the same length
 };
 
 Snapshot build_snapshot(const RunService& service);
 
-// The compact JSON object of the snapshot, its 27 keys in record order.
+// The compact JSON object of the snapshot, its 28 keys in record order.
 std::string write_snapshot(const Snapshot& snapshot);
 
 // `{"v":..,"k":..,"t":..,"m":..}` and the options object, as the snapshot writes them.

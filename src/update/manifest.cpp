@@ -1,11 +1,23 @@
 #include "update/manifest.hpp"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/json_duplicates.hpp"
+
 namespace zelmor::update {
 namespace {
 
 using nlohmann::json;
 
 std::string type_name(const json& v) { return v.type_name(); }
+
+// The first key the reader found twice in the object, refused as the command
+// records refuse theirs: a second `version` must not win over the first.
+void refuse_duplicates(const json& obj) {
+  if (const auto key = first_duplicate(obj)) throw UpdateError("duplicate field `" + *key + "`");
+}
 
 const json* field(const json& obj, const char* key) {
   const auto it = obj.find(key);
@@ -23,6 +35,7 @@ PackageLocation read_location(const json& entry, const std::string& name) {
   if (!entry.is_object()) {
     throw UpdateError("invalid type: " + type_name(entry) + ", expected an object for platform `" + name + "`");
   }
+  refuse_duplicates(entry);
   PackageLocation loc;
   const json* url = field(entry, "url");
   const json* sig = field(entry, "signature");
@@ -38,11 +51,12 @@ PackageLocation read_location(const json& entry, const std::string& name) {
 Release read_manifest(std::string_view body) {
   json doc;
   try {
-    doc = json::parse(body);
+    doc = parse_json_marking_duplicates(body);
   } catch (const json::exception& e) {
     throw UpdateError(e.what());
   }
   if (!doc.is_object()) throw UpdateError("invalid type: " + type_name(doc) + ", expected a release manifest object");
+  refuse_duplicates(doc);
 
   Release r;
   const json* version = field(doc, "version");
@@ -68,8 +82,9 @@ Release read_manifest(std::string_view body) {
     if (!platforms->is_object()) {
       throw UpdateError("invalid type: " + type_name(*platforms) + ", expected an object for `platforms`");
     }
-    for (const auto& [name, entry] : platforms->items()) read_location(entry, name);
-    r.platforms = *platforms;
+    refuse_duplicates(*platforms);
+    r.platforms.emplace();
+    for (const auto& [name, entry] : platforms->items()) r.platforms->emplace_back(name, read_location(entry, name));
   } else {
     const json* url = field(doc, "url");
     if (url == nullptr) throw UpdateError("the `url` field was not set on the updater response");
@@ -91,12 +106,14 @@ std::optional<UpdateOffer> offer_for(const Release& release, const UpdaterSettin
 
   PackageLocation loc = release.top_level;
   if (release.platforms) {
-    const auto it = release.platforms->find(platform_key);
-    if (it == release.platforms->end()) {
+    const auto& entries = *release.platforms;
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == platform_key; });
+    if (it == entries.end()) {
       throw UpdateError("None of the fallback platforms `" + json::array({platform_key}).dump() +
                         "` were found in the response `platforms` object");
     }
-    loc = read_location(*it, platform_key);
+    loc = it->second;
   }
   UpdateOffer offer;
   offer.version = to_string(release.version);

@@ -5,9 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "update/date_time.hpp"
 #include "update/offer.hpp"
@@ -29,12 +28,14 @@ struct Release {
   SemVer version;                  // leading "v"s dropped
   std::optional<std::string> notes;
   std::optional<DateTime> pub_date;
-  // Either the `platforms` object (name -> location) or the top-level pair.
-  std::optional<nlohmann::json> platforms;
+  // Either the `platforms` entries (name, location) or the top-level pair.
+  std::optional<std::vector<std::pair<std::string, PackageLocation>>> platforms;
   PackageLocation top_level;
 };
 
-// Throws UpdateError with the reader's text for a body of another shape.
+// Throws UpdateError with the reader's text for a body of another shape,
+// nested deeper than a request may be (platform/request_nesting.hpp) or with
+// a key given twice in an object it reads.
 Release read_manifest(std::string_view body);
 
 // The offer for a release newer than the running version; nullopt for an

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/utf8_text.hpp"
 #include "update/semver.hpp"
 
 namespace zelmor::update {
@@ -28,7 +29,7 @@ std::vector<std::uint8_t> base64(std::string_view text) {
   if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, &end,
                         sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size()) {
-    throw Failure{"Invalid Base64 text: " + std::string(text.substr(0, 80))};
+    throw Failure{"Invalid Base64 text: " + std::string(platform::cut_utf8(text, 80))};
   }
   out.resize(len);
   return out;

@@ -2,6 +2,7 @@
 // What the update commands share: the updater's settings as the build gives
 // them, and the offer an update check found, which carries them on to the
 // download and the install.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 
 namespace zelmor::update {
 
+// Installers are tens of megabytes; the whole package is held in memory.
+inline constexpr std::uint64_t kDefaultMaxPackageBytes = std::uint64_t{512} << 20;
+
 struct UpdaterSettings {
   std::string endpoint;                     // URL template with {{target}}, {{arch}}, {{current_version}}
   std::string pubkey;                       // Base64 of minisign's public-key text
@@ -19,7 +23,10 @@ struct UpdaterSettings {
   std::vector<std::string> installer_args;  // after the mode's switches
   std::string current_version;              // the running program's version
   std::string test_ca_file;                 // tests only: see platform::HttpClientOptions
+  long stall_seconds = 30;                  // see platform::HttpClientOptions; tests shorten it
+  std::uint64_t max_package_bytes = kDefaultMaxPackageBytes;  // a larger package is refused
   std::function<void()> before_exit;        // the shell's pre-exit clean-up; may be empty
+  std::function<void()> exit_abandoned;     // undoes before_exit when the installer did not start
 };
 
 struct UpdateOffer {

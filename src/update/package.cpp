@@ -15,15 +15,11 @@ bool starts(std::span<const std::uint8_t> b, std::initializer_list<std::uint8_t>
 
 std::optional<platform::InstallerKind> installer_kind(PackageKind k) {
   switch (k) {
-    case PackageKind::WindowsExe:
-      return platform::InstallerKind::WindowsExe;
-    case PackageKind::WindowsMsi:
-      return platform::InstallerKind::WindowsMsi;
-    case PackageKind::Elf:
-      return platform::InstallerKind::Elf;
+    case PackageKind::WindowsExe: return platform::InstallerKind::WindowsExe;
+    case PackageKind::WindowsMsi: return platform::InstallerKind::WindowsMsi;
+    case PackageKind::Elf: return platform::InstallerKind::Elf;
     case PackageKind::Zip:
-    case PackageKind::Unknown:
-      break;
+    case PackageKind::Unknown: break;
   }
   return std::nullopt;
 }
@@ -33,7 +29,32 @@ bool is_native(PackageKind k, std::span<const platform::InstallerKind> native) {
   return kind && std::find(native.begin(), native.end(), *kind) != native.end();
 }
 
-InstallerOrError from_archive(std::span<const std::uint8_t> bytes, std::span<const platform::InstallerKind> native) {
+// Reads up to `n` bytes of an open entry; fewer only at its end. Negative on a
+// read failure.
+zip_int64_t read_up_to(zip_file_t* file, std::uint8_t* into, std::uint64_t n) {
+  std::uint64_t got = 0;
+  while (got < n) {
+    const zip_int64_t r = zip_fread(file, into + got, n - got);
+    if (r < 0) return r;
+    if (r == 0) break;
+    got += static_cast<std::uint64_t>(r);
+  }
+  return static_cast<zip_int64_t>(got);
+}
+
+struct ZipFile {
+  zip_file_t* file;
+  ~ZipFile() { zip_fclose(file); }
+};
+
+std::string archive_error(const std::string& what) { return "cannot read the archive: " + what; }
+
+// An archive's entries are looked at by their first bytes only, inflating no
+// more of an entry than those, so entries of other kinds cost nothing however
+// large they claim or turn out to be. The installer itself is read at its
+// declared size, which must be within the bound, and must be all there is.
+InstallerOrError from_archive(std::span<const std::uint8_t> bytes, std::span<const platform::InstallerKind> native,
+                              std::uint64_t max_bytes) {
   // A spanned archive's marker stands before an ordinary local header.
   if (starts(bytes, {0x50, 0x4B, 0x30, 0x30})) bytes = bytes.subspan(4);
   zip_error_t error;
@@ -41,7 +62,7 @@ InstallerOrError from_archive(std::span<const std::uint8_t> bytes, std::span<con
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   zip_t* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
   if (archive == nullptr) {
-    std::string text = std::string("cannot read the archive: ") + zip_error_strerror(&error);
+    std::string text = archive_error(zip_error_strerror(&error));
     if (source != nullptr) zip_source_free(source);
     zip_error_fini(&error);
     return {std::nullopt, text};
@@ -49,6 +70,7 @@ InstallerOrError from_archive(std::span<const std::uint8_t> bytes, std::span<con
   zip_error_fini(&error);
   const std::unique_ptr<zip_t, void (*)(zip_t*)> owner(archive, [](zip_t* z) { zip_discard(z); });
 
+  constexpr std::size_t kMagicBytes = 8;  // the longest signature package_kind tells
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
@@ -56,17 +78,29 @@ InstallerOrError from_archive(std::span<const std::uint8_t> bytes, std::span<con
     if (zip_stat_index(archive, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) continue;
     const std::string name = (st.valid & ZIP_STAT_NAME) != 0 ? st.name : "";
     if (name.empty() || name.back() == '/') continue;
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
-    if (file == nullptr) return {std::nullopt, std::string("cannot read the archive: ") + zip_strerror(archive)};
+    const ZipFile file{zip_fopen_index(archive, index, 0)};
+    if (file.file == nullptr) return {std::nullopt, archive_error(zip_strerror(archive))};
+
+    std::uint8_t magic[kMagicBytes];
+    const zip_int64_t head = read_up_to(file.file, magic, std::min<std::uint64_t>(kMagicBytes, st.size));
+    if (head < 0) return {std::nullopt, archive_error(zip_file_strerror(file.file))};
+    const PackageKind kind = package_kind(std::span<const std::uint8_t>(magic, static_cast<std::size_t>(head)));
+    if (!is_native(kind, native)) continue;
+
+    if (st.size > max_bytes) {
+      return {std::nullopt, "the installer in the archive is larger than " + std::to_string(max_bytes) + " bytes"};
+    }
     std::vector<std::uint8_t> data(static_cast<std::size_t>(st.size));
-    const zip_int64_t got = zip_fread(file, data.data(), data.size());
-    std::string failure = got < 0 || static_cast<zip_uint64_t>(got) != st.size
-                              ? std::string("cannot read the archive: ") + zip_file_strerror(file)
-                              : std::string();
-    zip_fclose(file);
-    if (!failure.empty()) return {std::nullopt, failure};
-    const PackageKind kind = package_kind(data);
-    if (is_native(kind, native)) return {Installer{*installer_kind(kind), std::move(data)}, ""};
+    std::copy(magic, magic + head, data.begin());
+    const zip_int64_t rest = read_up_to(file.file, data.data() + head, st.size - static_cast<std::uint64_t>(head));
+    if (rest < 0) return {std::nullopt, archive_error(zip_file_strerror(file.file))};
+    std::uint8_t more = 0;
+    const zip_int64_t beyond = read_up_to(file.file, &more, 1);
+    if (beyond < 0) return {std::nullopt, archive_error(zip_file_strerror(file.file))};
+    if (static_cast<std::uint64_t>(head + rest) != st.size || beyond != 0) {
+      return {std::nullopt, archive_error("the size of `" + name + "` differs from the size its entry declares")};
+    }
+    return {Installer{*installer_kind(kind), std::move(data)}, ""};
   }
   return {std::nullopt, kNoBinaryInArchive};
 }
@@ -85,9 +119,9 @@ PackageKind package_kind(std::span<const std::uint8_t> b) {
 }
 
 InstallerOrError installer_from_package(std::span<const std::uint8_t> package,
-                                        std::span<const platform::InstallerKind> native) {
+                                        std::span<const platform::InstallerKind> native, std::uint64_t max_bytes) {
   const PackageKind kind = package_kind(package);
-  if (kind == PackageKind::Zip) return from_archive(package, native);
+  if (kind == PackageKind::Zip) return from_archive(package, native, max_bytes);
   if (!is_native(kind, native)) return {std::nullopt, kInvalidBinary};
   return {Installer{*installer_kind(kind), std::vector<std::uint8_t>(package.begin(), package.end())}, ""};
 }

@@ -24,13 +24,15 @@ struct Installer {
 };
 
 // The installer this backend can start, or the reason there is none (one of
-// the two texts above, or the archive reader's).
+// the two texts above, or the archive reader's). An archive's installer larger
+// than `max_bytes` is refused before anything is inflated for it.
 struct InstallerOrError {
   std::optional<Installer> installer;
   std::string error;
 };
 InstallerOrError installer_from_package(std::span<const std::uint8_t> package,
-                                        std::span<const platform::InstallerKind> native);
+                                        std::span<const platform::InstallerKind> native,
+                                        std::uint64_t max_bytes);
 
 // The installer's parameters: "/UPDATE" and the configured arguments for an
 // executable, msiexec's basic interface for a Windows Installer package.

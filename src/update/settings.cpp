@@ -1,5 +1,7 @@
 #include "update/settings.hpp"
 
+#include <algorithm>
+
 namespace zelmor::update {
 namespace {
 
@@ -21,6 +23,13 @@ UpdaterSettings settings_from_config(const platform::AppConfig& config) {
   }
   s.pubkey = text_at(u, "pubkey");
   s.test_ca_file = text_at(u, kTestCaKey);
+  // JSON integers of either kind: a configuration written as 30 is a signed one.
+  if (const auto t = u.find(kTestStallKey); t != u.end() && t->is_number_integer() && *t > 0) {
+    s.stall_seconds = static_cast<long>(std::min<std::uint64_t>(t->get<std::uint64_t>(), 86400));
+  }
+  if (const auto m = u.find(kMaxPackageKey); m != u.end() && m->is_number_integer() && *m >= 0) {
+    s.max_package_bytes = m->get<std::uint64_t>();
+  }
   if (const auto w = u.find("windows"); w != u.end() && w->is_object()) {
     s.install_mode = text_at(*w, "installMode");
     if (const auto a = w->find("installerArgs"); a != w->end() && a->is_array()) {

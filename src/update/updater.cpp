@@ -1,11 +1,12 @@
 #include "update/updater.hpp"
 
-#include <charconv>
+#include <algorithm>
 
 #include "platform/installer.hpp"
 #include "update/endpoint.hpp"
 #include "update/minisign.hpp"
 #include "update/package.hpp"
+#include "update/progress_pacer.hpp"
 
 namespace zelmor::update {
 namespace {
@@ -31,6 +32,10 @@ std::vector<platform::HttpHeader> with_accept(std::vector<platform::HttpHeader> 
 
 }  // namespace
 
+std::string package_too_large(std::uint64_t bound) {
+  return "the update package is larger than " + std::to_string(bound) + " bytes";
+}
+
 std::string check_for_update(Pending& pending, const UpdaterSettings& settings, const std::string& lang,
                              platform::HttpClient& client) {
   if (!is_https(settings.endpoint)) throw UpdateError(kInsecureEndpoint);
@@ -41,22 +46,29 @@ std::string check_for_update(Pending& pending, const UpdaterSettings& settings, 
 
   long status = 0;
   std::string body;
+  bool too_large = false;
   const auto failure = client.get(url, with_accept(headers, "application/json"),
-                                  {[&status](const platform::HttpResponseHead& head) {
+                                  {[&](const platform::HttpResponseHead& head) {
                                      status = head.status;
-                                     return success(status) && status != 204;
+                                     if (!success(status) || status == 204) return false;
+                                     too_large = head.length && *head.length > kMaxManifestBytes;
+                                     return !too_large;
                                    },
-                                   [&body](std::span<const std::uint8_t> chunk) {
-                                     body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+                                   [&](std::span<const std::uint8_t> chunk) {
+                                     too_large = body.size() + chunk.size() > kMaxManifestBytes;
+                                     if (!too_large)
+                                       body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+                                     return !too_large;
                                    }});
   if (failure) throw UpdateError(*failure);
+  if (too_large) throw UpdateError(kManifestTooLarge);
 
   std::optional<UpdateOffer> offer;
   if (status != 204) {
     if (!success(status)) throw UpdateError(kNoReleaseJson);
     const Release release = read_manifest(body);
-    offer = offer_for(release, settings, headers,
-                      std::string(platform::update_target()) + "-" + platform::update_arch());
+    offer =
+        offer_for(release, settings, headers, std::string(platform::update_target()) + "-" + platform::update_arch());
   }
   std::string info = offer ? update_info_json(*offer) : "null";
   pending.set_bytes(std::nullopt);
@@ -71,22 +83,33 @@ void download_update(Pending& pending, platform::HttpClient& client, const Progr
   long status = 0;
   std::optional<std::uint64_t> total;
   std::uint64_t done = 0;
+  const std::uint64_t bound = offer->settings.max_package_bytes;
+  bool too_large = false;
   Package bytes;
-  const auto failure = client.get(
-      offer->download_url, with_accept(offer->headers, "application/octet-stream"),
-      {[&](const platform::HttpResponseHead& head) {
-         status = head.status;
-         if (head.content_length) total = parse_content_length(*head.content_length);
-         if (total) bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*total, 256u << 20)));
-         return success(status);
-       },
-       [&](std::span<const std::uint8_t> chunk) {
-         done += chunk.size();
-         if (progress) progress(done, total);
-         bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-       }});
+  ProgressPacer pacer(progress, kProgressInterval);
+  const auto failure =
+      client.get(offer->download_url, with_accept(offer->headers, "application/octet-stream"),
+                 {[&](const platform::HttpResponseHead& head) {
+                    status = head.status;
+                    if (!success(status)) return false;
+                    total = head.length;
+                    too_large = total && *total > bound;
+                    if (too_large) return false;
+                    if (total) bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*total, 256u << 20)));
+                    return true;
+                  },
+                  [&](std::span<const std::uint8_t> chunk) {
+                    too_large = done + chunk.size() > bound;
+                    if (too_large) return false;
+                    done += chunk.size();
+                    pacer.chunk(done, total);
+                    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+                    return true;
+                  }});
   if (failure) throw UpdateError(*failure);
+  if (too_large) throw UpdateError(package_too_large(bound));
   if (!success(status)) throw UpdateError("`Download request failed with status: " + status_with_reason(status) + "`");
+  pacer.finish();
 
   if (auto refused = verify_package(bytes, offer->signature, offer->settings.pubkey, offer->version)) {
     throw UpdateError(*refused);
@@ -103,29 +126,22 @@ void install_update(Pending& pending) {
   if (auto refused = verify_package(*bytes, offer->signature, offer->settings.pubkey, offer->version)) {
     throw UpdateError(*refused);
   }
-  InstallerOrError found = installer_from_package(*bytes, platform::native_installer_kinds());
+  const UpdaterSettings& s = offer->settings;
+  InstallerOrError found = installer_from_package(*bytes, platform::native_installer_kinds(), s.max_package_bytes);
   bytes.reset();
   if (!found.installer) throw UpdateError(found.error);
 
-  const UpdaterSettings& s = offer->settings;
   const std::string failure = platform::start_installer(
       {found.installer->kind, found.installer->bytes,
        installer_parameters(found.installer->kind, s.install_mode, s.installer_args), s.before_exit});
+  // The clean-up may have hidden the window: the user must see this failure
+  // and still be able to close the program.
+  if (s.exit_abandoned) s.exit_abandoned();
   throw UpdateError(failure);
 }
 
 std::string progress_json(std::uint64_t done, std::optional<std::uint64_t> total) {
   return "{\"done\":" + std::to_string(done) + ",\"total\":" + (total ? std::to_string(*total) : "null") + "}";
-}
-
-std::optional<std::uint64_t> parse_content_length(const std::string& value) {
-  std::string_view digits = value;
-  if (digits.starts_with('+')) digits.remove_prefix(1);
-  if (digits.empty()) return std::nullopt;
-  std::uint64_t n = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return n;
 }
 
 }  // namespace zelmor::update

@@ -37,7 +37,7 @@ test('answers keep the host key order', { skip }, async () => {
       const { text, value } = await app.invokeResult('snapshot');
       assert.ok(text.startsWith('{"params":{"v":15,"k":6,"t":4,"m":5},"prev_params":null,"preview":{'), text);
       assert.deepEqual(Object.keys(value.options), ['auto_stop', 'time_limit_secs', 'warn_clear', 'seed']);
-      assert.equal(Object.keys(value).at(-3), 'enabled');
+      assert.deepEqual(Object.keys(value).slice(-4), ['enabled', 'suggested', 'status', 'wheel_replacements']);
     }
   } finally {
     await app.close();

@@ -1,4 +1,4 @@
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 
 #include <gtest/gtest.h>
 

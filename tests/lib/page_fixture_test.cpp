@@ -1,8 +1,8 @@
 // The page's tests take their picture of the host from answers the host
 // itself writes here: a snapshot of a fresh service, of a running and of a
-// finished run, and a samples answer. The committed copy the page imports
-// must match what the commands answer now, so the page cannot drift from the
-// host unnoticed.
+// finished run, a samples answer, and a page of that run's table rows. The
+// committed copy the page imports must match what the commands answer now, so
+// the page cannot drift from the host unnoticed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,6 +51,13 @@ nlohmann::ordered_json host_answers() {
   }
   answers["snapshot_done"] = answer(state, "snapshot");
   answers["samples"] = answer(state, "samples");
+  // Kept as the text itself: the page reads the rows from the answer's text
+  // and takes a fast path only for the exact form the host writes, so the
+  // form is what its test must see. A highlighted number and a draw give
+  // both highlight states and hit counts.
+  const auto rows = invoke(state, "rows", R"({"offset":0,"limit":200,"query":{"dezena":2,"only_highlighted":false,"draw":[1,2,3,7,8,9]}})");
+  EXPECT_TRUE(rows.ok) << rows.text;
+  answers["rows"] = rows.text;
   return answers;
 }
 

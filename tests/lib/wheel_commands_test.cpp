@@ -22,6 +22,21 @@ std::string tooltip(AppState& state, const std::string& id) {
   return r.ok ? nlohmann::json::parse(r.text).get<std::string>() : "";
 }
 
+// A rule run whose engine has published a wheel of n games and ended; no
+// snapshot has joined it yet.
+void finish_rule_run(AppState& state, std::size_t n) {
+  {
+    auto service = state.service.lock();
+    ASSERT_FALSE(start_run(*service, RunMode::Rule, [n](RunRequest request) {
+      std::lock_guard guard(request.shared->lock);
+      request.shared->progress.best = games(n);
+      request.shared->progress.total = n;
+      request.shared->progress.phase = Phase::Done;
+    }));
+  }
+  while (!state.service.lock()->worker->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 constexpr const char* kGenerate = " Gere um fechamento primeiro (F9 ou F8).";
 constexpr const char* kStop = " Pare o cálculo primeiro (F5).";
 
@@ -172,16 +187,7 @@ TEST(MarkingCommands, DuringARunOnlyMarkIsAllowed) {
 TEST(MarkingCommands, AFinishedRunCountsUntilASnapshotTakesItsResult) {
   AppState state;
   state.service.lock()->marked = games(3);
-  {
-    auto service = state.service.lock();
-    ASSERT_FALSE(start_run(*service, RunMode::Rule, [](RunRequest request) {
-      std::lock_guard guard(request.shared->lock);
-      request.shared->progress.best = games(4);
-      request.shared->progress.total = 4;
-      request.shared->progress.phase = Phase::Done;
-    }));
-  }
-  while (!state.service.lock()->worker->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  finish_rule_run(state, 4);
   EXPECT_EQ(call(state, "restore"), err("Nenhum fechamento marcado."));
   EXPECT_EQ(call(state, "clear"), err("Nada para limpar agora."));
 
@@ -189,6 +195,25 @@ TEST(MarkingCommands, AFinishedRunCountsUntilASnapshotTakesItsResult) {
   EXPECT_EQ(state.service.lock()->wheel, games(4));
   EXPECT_EQ(call(state, "restore"), ok("3"));
   EXPECT_EQ(call(state, "clear"), ok("null"));
+}
+
+// The page tells a new wheel from the old one by this count alone when both
+// have the same length, so every path that puts another wheel in place counts.
+TEST(MarkingCommands, EveryReplacementOfTheWheelIsCountedAndMarkingIsNot) {
+  AppState state;
+  auto replacements = [&state] {
+    Result r = call(state, "snapshot");
+    EXPECT_TRUE(r.ok) << r.text;
+    return nlohmann::json::parse(r.text)["wheel_replacements"].get<std::uint64_t>();
+  };
+  finish_rule_run(state, 4);
+  EXPECT_EQ(replacements(), 1u);  // this snapshot joined the run and took its wheel
+  EXPECT_EQ(call(state, "mark"), ok("4"));
+  EXPECT_EQ(replacements(), 1u);
+  EXPECT_EQ(call(state, "restore"), ok("4"));  // the same length, another wheel for all the page knows
+  EXPECT_EQ(replacements(), 2u);
+  EXPECT_EQ(call(state, "clear"), ok("null"));
+  EXPECT_EQ(replacements(), 3u);
 }
 
 }  // namespace

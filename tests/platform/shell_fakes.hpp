@@ -60,6 +60,7 @@ class FakeApp : public platform::AppHandle {
   void run_on_main(std::function<void()> f) override { f(); }
   void exit(int code) override { exit_codes.push_back(code); }
   void pre_exit_cleanup() override { ++cleanups; }
+  void undo_pre_exit_cleanup() override {}
   void emit(const std::string& event, const std::string& payload) override { events.push_back(event + " " + payload); }
   const platform::AppConfig& config() const override { return app_config; }
   const platform::ManagedStates& states() const override { return managed; }

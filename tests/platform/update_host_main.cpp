@@ -3,6 +3,8 @@
 //   --update-endpoint URL     the endpoint template,
 //   --update-pubkey BASE64    the public key packages must be signed with,
 //   --test-ca FILE            the test server's certificate authority (updater),
+//   --update-stall-seconds N  how long a transfer may stall before it fails (30),
+//   --update-max-package-bytes N  the largest package accepted,
 //   --release-site ORIGIN     the site the page reads the version history from,
 //   --release-site-cert FILE  that server's own certificate, which the web view
 //                             then accepts for the site's host.
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
       if (flag == "--update-endpoint") updater["endpoints"] = {value};
       if (flag == "--update-pubkey") updater["pubkey"] = value;
       if (flag == "--test-ca") updater[zelmor::update::kTestCaKey] = value;
+      if (flag == "--update-stall-seconds") updater[zelmor::update::kTestStallKey] = std::stoull(value);
+      if (flag == "--update-max-package-bytes") updater[zelmor::update::kMaxPackageKey] = std::stoull(value);
       if (flag == "--release-site") ctx.config.page_head = zelmor::host::page_head_for(value);
       if (flag == "--release-site-cert") site_cert = value;
     }

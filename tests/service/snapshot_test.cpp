@@ -55,7 +55,8 @@ TEST(Snapshot, OfAFreshServiceOffersOnlyARun) {
   EXPECT_EQ(keys, (Keys{"params", "prev_params", "preview", "options", "running", "phase", "mode", "total",
                         "best", "moved", "moves", "deleted", "way", "uncovered", "target", "temperature",
                         "max_total", "complete", "invalid", "elapsed_ms", "remaining_ms", "wheel_len",
-                        "marked_len", "exported", "enabled", "suggested", "status"}));
+                        "marked_len", "exported", "enabled", "suggested", "status",
+                        "wheel_replacements"}));
   EXPECT_EQ(j["params"].dump(), R"({"v":15,"k":6,"t":4,"m":5})");
   EXPECT_TRUE(j["prev_params"].is_null());
   EXPECT_EQ(j["options"].dump(), R"({"auto_stop":true,"time_limit_secs":30,"warn_clear":true,"seed":59087})");
@@ -70,6 +71,7 @@ TEST(Snapshot, OfAFreshServiceOffersOnlyARun) {
   EXPECT_EQ(j["invalid"], false);
   EXPECT_EQ(j["suggested"], "RunFull");
   EXPECT_EQ(j["status"], "Ins parâmetros, F9 regra Ostrand, F8 + annealing");
+  EXPECT_EQ(j["wheel_replacements"], 0);
   EXPECT_EQ(enabled_keys(j), (Keys{"run_rule", "run_full", "table", "params", "options"}));
   Keys all;
   for (const auto& [key, value] : j["enabled"].items()) all.push_back(key);

@@ -1,6 +1,8 @@
 // Telling the package kind and finding the installer this system starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/installer.hpp"
 #include "update/endpoint.hpp"
 #include "update/package.hpp"
@@ -16,6 +18,7 @@ using testing::Bytes;
 const Bytes kElf = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0, 'x'};
 const Bytes kExe = {'M', 'Z', 0x90, 0};
 const Bytes kMsi = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0};
+constexpr std::uint64_t kBound = 1 << 20;
 
 // A ZIP archive (stored or deflated) holding the given entries, made by Python's zipfile.
 Bytes zip_of(const std::vector<std::pair<std::string, Bytes>>& entries, bool deflate = true) {
@@ -67,7 +70,7 @@ TEST(Installer, OnLinuxIsAnElfExecutableOrTheFirstOneInAZip) {
       {"zip with exe and msi", zip_of({{"setup.exe", kExe}, {"setup.msi", kMsi}}), kNoBinaryInArchive},
   };
   for (const Case& c : cases) {
-    const InstallerOrError found = installer_from_package(c.package, linux_kinds);
+    const InstallerOrError found = installer_from_package(c.package, linux_kinds, kBound);
     if (c.error == nullptr) {
       ASSERT_TRUE(found.installer) << c.name << ": " << found.error;
       EXPECT_EQ(found.installer->kind, InstallerKind::Elf) << c.name;
@@ -80,17 +83,74 @@ TEST(Installer, OnLinuxIsAnElfExecutableOrTheFirstOneInAZip) {
   // A broken archive is refused with the reader's text, never started.
   Bytes broken = zip_of({{"zelmor-setup", kElf}});
   broken.resize(broken.size() / 2);
-  const InstallerOrError found = installer_from_package(broken, linux_kinds);
+  const InstallerOrError found = installer_from_package(broken, linux_kinds, kBound);
   EXPECT_FALSE(found.installer);
   EXPECT_FALSE(found.error.empty());
 }
 
+// The archive with the uncompressed size of entry `index` changed to `size`
+// in its local and its central header, as a hostile archive declares it.
+Bytes with_declared_size(Bytes zip, int index, std::uint32_t size) {
+  const auto patch = [&](std::initializer_list<std::uint8_t> magic, std::size_t offset) {
+    int seen = 0;
+    for (std::size_t at = 0; at + 4 <= zip.size(); ++at) {
+      if (!std::equal(magic.begin(), magic.end(), zip.begin() + static_cast<std::ptrdiff_t>(at))) continue;
+      if (seen++ != index) continue;
+      for (int b = 0; b < 4; ++b) zip[at + offset + b] = static_cast<std::uint8_t>(size >> (8 * b));
+      return;
+    }
+    FAIL() << "no header " << index;
+  };
+  patch({0x50, 0x4B, 0x03, 0x04}, 22);
+  patch({0x50, 0x4B, 0x01, 0x02}, 24);
+  return zip;
+}
+
+TEST(Installer, AnArchiveIsReadAtSizesWithinTheBoundAndOnlyTheInstallerIsInflated) {
+  const InstallerKind linux_kinds[] = {InstallerKind::Elf};
+  Bytes big_elf = kElf;
+  big_elf.resize(50000, 'x');
+  const Bytes zeros(8u << 20, 0);  // 8 MiB, far past the bound, in a few kilobytes
+  struct Case {
+    const char* name;
+    Bytes package;
+    std::string error;     // empty when kElf is found
+    bool prefix = false;   // the error only begins with it
+  };
+  const std::string too_large = "the installer in the archive is larger than " + std::to_string(kBound) + " bytes";
+  const std::string differs = "cannot read the archive: the size of `setup` differs from the size its entry declares";
+  const Case cases[] = {
+      // Other entries are told by their first bytes and skipped, whatever they
+      // hold or claim to hold.
+      {"a large entry first", zip_of({{"zeros.bin", zeros}, {"setup", kElf}}), ""},
+      {"an entry claiming 3.75 GiB first", with_declared_size(zip_of({{"readme", testing::text_bytes("hi")}, {"setup", kElf}}), 0, 0xF0000000u), ""},
+      // The installer is refused before anything is made for it when it claims more than the bound.
+      {"an installer claiming 3.75 GiB", with_declared_size(zip_of({{"setup", kElf}}), 0, 0xF0000000u), too_large},
+      {"an installer past the bound", zip_of({{"setup", [] { Bytes b = kElf; b.resize(kBound + 1); return b; }()}}), too_large},
+      // It must hold what it declares, no more and no less.
+      {"an installer longer than declared", with_declared_size(zip_of({{"setup", big_elf}}), 0, 100), differs},
+      {"an installer shorter than declared", with_declared_size(zip_of({{"setup", kElf}}, false), 0, 5000),
+       "cannot read the archive: ", true},
+  };
+  for (const Case& c : cases) {
+    const InstallerOrError found = installer_from_package(c.package, linux_kinds, kBound);
+    if (c.error.empty()) {
+      ASSERT_TRUE(found.installer) << c.name << ": " << found.error;
+      EXPECT_EQ(found.installer->bytes, kElf) << c.name;
+      continue;
+    }
+    EXPECT_FALSE(found.installer) << c.name;
+    if (c.prefix) EXPECT_TRUE(found.error.starts_with(c.error)) << c.name << ": " << found.error;
+    else EXPECT_EQ(found.error, c.error) << c.name;
+  }
+}
+
 TEST(Installer, AWindowsBackendFindsItsKindsInAnArchive) {
   const InstallerKind windows_kinds[] = {InstallerKind::WindowsExe, InstallerKind::WindowsMsi};
-  const InstallerOrError found = installer_from_package(zip_of({{"a.elf", kElf}, {"setup.msi", kMsi}}), windows_kinds);
+  const InstallerOrError found = installer_from_package(zip_of({{"a.elf", kElf}, {"setup.msi", kMsi}}), windows_kinds, kBound);
   ASSERT_TRUE(found.installer) << found.error;
   EXPECT_EQ(found.installer->kind, InstallerKind::WindowsMsi);
-  EXPECT_EQ(installer_from_package(kElf, windows_kinds).error, kInvalidBinary);
+  EXPECT_EQ(installer_from_package(kElf, windows_kinds, kBound).error, kInvalidBinary);
 }
 
 TEST(Installer, ParametersBeginWithUpdateAndEndWithTheConfiguredArguments) {
@@ -147,7 +207,7 @@ TEST(Download, ContentLengthIsAnUnsignedDecimalOrNoSize) {
       {"+", std::nullopt},
       {"", std::nullopt},
   };
-  for (const auto& [text, size] : cases) EXPECT_EQ(parse_content_length(text), size) << text;
+  for (const auto& [text, size] : cases) EXPECT_EQ(platform::parse_content_length(text), size) << text;
   EXPECT_EQ(status_with_reason(404), "404 Not Found");
   EXPECT_EQ(status_with_reason(599), "599 <unknown status code>");
 }

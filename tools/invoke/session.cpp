@@ -13,10 +13,10 @@
 #include "lib/app_version.hpp"
 #include "lib/host/app_context.hpp"
 #include "lib/host/build_settings.hpp"
-#include "lib/json_duplicates.hpp"
 #include "lib/router.hpp"
 #include "platform/command.hpp"
 #include "platform/fatal.hpp"
+#include "platform/json_duplicates.hpp"
 #include "platform/shell.hpp"
 #include "update/pending.hpp"
 #include "update/settings.hpp"
@@ -88,6 +88,7 @@ class ToolApp final : public platform::AppHandle {
   void run_on_main(std::function<void()> f) override { f(); }
   void exit(int code) override { platform::exit_process(code); }
   void pre_exit_cleanup() override { writer_.flush(); }
+  void undo_pre_exit_cleanup() override {}
   void emit(const std::string& event, const std::string& payload_json) override {
     writer_.print("{\"event\":" + json(event).dump() + ",\"payload\":" + payload_json + "}");
   }

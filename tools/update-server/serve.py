@@ -24,8 +24,12 @@ a JSON list of releases, newest first: {"items": the Nth slice of
 A request whose Origin header is one of the --cors-origin values gets it back
 in Access-Control-Allow-Origin, so a web page of that origin may read it.
 Query parameters shape the answer: length=0 drops Content-Length (chunked
-transfer), chunk=N sends N bytes at a time, pause_ms=N waits between chunks,
-status=N answers that status. --log appends one JSON line per request with its
+transfer), content_length=TEXT sends TEXT as the Content-Length instead and
+ends the body by closing the connection, chunk=N sends N bytes at a time,
+pause_ms=N waits between chunks, status=N answers that status; for hostile
+servers, endless=1 follows the file with blanks that never end and
+stall_after=N stops sending after N bytes of the body while keeping the
+connection open. --log appends one JSON line per request with its
 path and headers. The server only listens on the loopback address and stops
 by itself after --lifetime seconds (default 1800), or when its standard input
 closes with --exit-on-eof.
@@ -75,6 +79,15 @@ def release_page(file, query, per_page):
     start = page * per_page
     return json.dumps({"items": releases[start:start + per_page],
                        "has_more": len(releases) > start + per_page}).encode()
+
+
+def pieces(body, step, endless):
+    """The body in pieces of `step` bytes, followed by blanks forever when endless."""
+    for at in range(0, len(body), step):
+        yield body[at:at + step]
+    filler = b" " * step
+    while endless:
+        yield filler
 
 
 def make_handler(folder, origin_box, log_path, log_lock, cors_origins=(), per_page=10):
@@ -127,6 +140,10 @@ def make_handler(folder, origin_box, log_path, log_lock, cors_origins=(), per_pa
             chunked = query.get("length") == "0"
             if chunked:
                 self.send_header("Transfer-Encoding", "chunked")
+            elif "content_length" in query:
+                self.send_header("Content-Length", query["content_length"])
+                self.send_header("Connection", "close")
+                self.close_connection = True
             else:
                 self.send_header("Content-Length", str(len(body)))
             self.send_header("Content-Type", "application/json" if file and file.endswith(".json")
@@ -135,16 +152,32 @@ def make_handler(folder, origin_box, log_path, log_lock, cors_origins=(), per_pa
                 self.send_header("Access-Control-Allow-Origin", self.headers["Origin"])
                 self.send_header("Vary", "Origin")
             self.end_headers()
+            try:
+                self.send_body(body, query, chunked)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+                self.close_connection = True  # the client gave up, as it may
+
+        def send_body(self, body, query, chunked):
             step = max(1, int(query.get("chunk", 65536)))
             pause = int(query.get("pause_ms", 0)) / 1000.0
-            for at in range(0, len(body), step):
-                piece = body[at:at + step]
-                if chunked:
-                    self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
-                else:
-                    self.wfile.write(piece)
-                self.wfile.flush()
-                if pause and at + step < len(body):
+            stall_after = int(query["stall_after"]) if "stall_after" in query else None
+            sent = 0
+            for piece in pieces(body, step, query.get("endless") == "1"):
+                if stall_after is not None and sent + len(piece) > stall_after:
+                    piece = piece[:stall_after - sent]
+                if piece:
+                    if chunked:
+                        self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+                    else:
+                        self.wfile.write(piece)
+                    self.wfile.flush()
+                    sent += len(piece)
+                if stall_after is not None and sent >= stall_after:
+                    # Silent, with the connection held, until the client gives up.
+                    while self.rfile.read(1):
+                        pass
+                    return
+                if pause and (sent < len(body) or query.get("endless") == "1"):
                     time.sleep(pause)
             if chunked:
                 self.wfile.write(b"0\r\n\r\n")

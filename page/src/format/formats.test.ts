@@ -89,6 +89,19 @@ describe('formats', () => {
     expect(parseLimit(text)).toBeNull();
   });
 
+  it.each([
+    ['99999999999999999999', null],
+    ['9007199254740992', null], // 2^53: the next one up reads the same
+    ['9007199254740991', Number.MAX_SAFE_INTEGER],
+    ['150119987579017 min', null], // 2^53 / 60 rounded up, times 60
+    ['150119987579016 min', 150119987579016 * 60],
+    ['150119987579017:00', null],
+    ['150119987579016:31', Number.MAX_SAFE_INTEGER],
+    ['2501999792983:59:59', null],
+  ])('reads %j only while the page holds it exactly', (text, s) => {
+    expect(parseLimit(text)).toBe(s);
+  });
+
   it('reads back every limit it formats', () => {
     for (const s of [1, 30, 59, 60, 90, 125, 300, 3599, 3600, 3725]) expect(parseLimit(formatLimit(s))).toBe(s);
   });

@@ -48,10 +48,18 @@ export function formatLimit(seconds: number): string {
 /**
  * The inverse of formatLimit for typed text; null when the text is not a
  * limit. Besides m:ss it reads h:mm:ss, the form formatLimit gives from one
- * hour up, so a stored limit always reads back.
+ * hour up, so a stored limit always reads back. A limit the page cannot hold
+ * exactly (2^53 s and up; the host takes up to 2^64 - 1) is not a limit
+ * either: it would reach the host changed or be refused there.
  */
 export function parseLimit(text: string): number | null {
-  const t = text.trim().toLowerCase();
+  const secs = readLimit(text.trim().toLowerCase());
+  return secs !== null && Number.isSafeInteger(secs) ? secs : null;
+}
+
+// Every number below is exact as long as the result is a safe integer: a run
+// of digits read inexactly is already 2^53 or more, and so is its product.
+function readLimit(t: string): number | null {
   let m = /^(\d+):([0-5]\d)$/.exec(t);
   if (m) return Number(m[1]) * 60 + Number(m[2]);
   m = /^(\d+):([0-5]\d):([0-5]\d)$/.exec(t);

@@ -81,6 +81,7 @@ export interface Snapshot {
   enabled: EnabledActions;
   suggested: Suggestion;
   status: string;
+  wheel_replacements: number;
 }
 
 export interface Sample {

@@ -1,10 +1,13 @@
 // The store provider: the reducer, and the work with the host behind it.
 import { useCallback, useEffect, useMemo, useReducer, useRef, type ReactNode } from 'react';
 import { api, errorText, inShell } from '../host';
+import type { Snapshot } from '../host/types';
 import { startPollLoop, restoreSession } from './poll';
 import { StoreContext, type StoreContextValue } from './context';
 import { storeReducer } from './reducer';
+import { reuseUnchanged, sameValue } from './sameValue';
 import { readSavedSession, sessionToSave, writeSavedSession } from './session';
+import { useSnapshotTiming } from './snapshotTiming';
 import { initialState } from './state';
 
 export const NOTICE_MS = 8000;
@@ -12,11 +15,19 @@ export const NOTICE_MS = 8000;
 export function StoreProvider({ children }: { children: ReactNode }) {
   const [s, d] = useReducer(storeReducer, undefined, () => initialState(readSavedSession()));
   const running = useRef(false);
+  const lastSnap = useRef<Snapshot | null>(null);
+  useSnapshotTiming(s.snap);
 
   const atualizar = useCallback(async () => {
     if (!inShell()) return;
-    const snap = await api.snapshot();
-    running.current = snap.running;
+    const answer = await api.snapshot();
+    running.current = answer.running;
+    // An idle poll brings the same record twice a second: it must not even
+    // run the store's render. A run's poll brings new counters with the same
+    // parameters, options and flags, kept as the objects the screens hold.
+    if (lastSnap.current !== null && sameValue(lastSnap.current, answer)) return;
+    const snap = reuseUnchanged(lastSnap.current, answer);
+    lastSnap.current = snap;
     d({ type: 'snap', snap, agora: new Date().toISOString() });
   }, []);
 

@@ -2,7 +2,7 @@
 // restore at start and the poll loop. Written against small interfaces so the
 // timing rules can be tested with fake timers.
 import type { Options, ParamsDto } from '../host/types';
-import type { SavedSession } from './session';
+import type { SavedSession } from './state';
 
 export const POLL_RUNNING_MS = 100;
 export const POLL_IDLE_MS = 500;

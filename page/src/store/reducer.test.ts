@@ -23,6 +23,39 @@ describe('start state', () => {
     expect(s.historico).toEqual([]);
     expect(s.recentes).toEqual([]);
   });
+
+  const good = {
+    quando: '2026-01-02T03:04:05.000Z',
+    params: '15/6/4/5',
+    modo: 'Regra do Ostrand',
+    fase: 'Concluído',
+    jogos: 21,
+    valido: true,
+    tempoMs: 120,
+    semente: 59087,
+    limite: null,
+  };
+  it.each([
+    ['a null entry', null],
+    ['a text', 'entrada'],
+    ['a list', [good]],
+    ['an entry without its time', { ...good, quando: undefined }],
+    ['games as text', { ...good, jogos: '21' }],
+    ['a limit as text', { ...good, limite: '30' }],
+    ['a validity as a number', { ...good, valido: 1 }],
+    ['a nested object as the phase', { ...good, fase: { a: 1 } }],
+  ])('drops %s from the history and keeps the good entries', (_name, bad) => {
+    const s = initialState({ painel: 'historico', historico: [good, bad, { ...good, limite: 30, extra: 1 }] } as never);
+    expect(s.historico).toEqual([good, { ...good, limite: 30 }]);
+    expect(s.painel).toBe('historico');
+  });
+
+  it('drops recent sets that are not parameter keys and falls back for unknown choices', () => {
+    const s = initialState({ recentes: ['15/6/4/5', null, 7, { v: 1 }, '1/2/3', '25/15/14/15'], tema: 'azul', painel: 5 } as never);
+    expect(s.recentes).toEqual(['15/6/4/5', '25/15/14/15']);
+    expect(s.tema).toBe('sistema');
+    expect(s.painel).toBe('evolucao');
+  });
 });
 
 describe('snap', () => {

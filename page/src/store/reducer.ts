@@ -51,7 +51,7 @@ export function storeReducer(s: StoreState, a: Action): StoreState {
       // An idle poll brings the same record again: nothing to change, nothing to render.
       return s.snap !== null && sameValue(s.snap, a.snap) ? s : withSnapshot(s, a.snap, a.agora);
     case 'samples':
-      return { ...s, samples: a.samples };
+      return sameValue(s.samples, a.samples) ? s : { ...s, samples: a.samples };
     case 'abrir':
       return { ...s, dialogos: a.dialogo ? [a.dialogo] : [], exportSel: null };
     case 'empilhar':

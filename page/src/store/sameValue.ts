@@ -30,3 +30,19 @@ function sorted(v: unknown): Json {
 export function valueKey(v: unknown): string {
   return JSON.stringify(sorted(v)) ?? '';
 }
+
+/**
+ * `next` with every object-valued field that holds what `prev`'s holds taken
+ * from `prev`: a snapshot during a run brings new counters but the same
+ * parameters, options, preview and flags, and a screen given one of those
+ * parts can then skip its render by identity.
+ */
+export function reuseUnchanged<T extends object>(prev: T | null, next: T): T {
+  if (prev === null) return next;
+  const out = { ...next };
+  for (const k of Object.keys(out) as (keyof T)[]) {
+    const v = out[k];
+    if (typeof v === 'object' && v !== null && sameValue(prev[k], v)) out[k] = prev[k];
+  }
+  return out;
+}

@@ -1,18 +1,7 @@
 // The session kept in the web view's local storage under "zelmor.v2".
-import type { Options, ParamsDto } from '../host/types';
-import type { StoreState } from './state';
+import type { SavedSession, StoreState } from './state';
 
 export const SESSION_KEY = 'zelmor.v2';
-
-export interface SavedSession {
-  params?: ParamsDto;
-  options?: Options;
-  tema?: StoreState['tema'];
-  recentes?: StoreState['recentes'];
-  pastaExport?: StoreState['pastaExport'];
-  painel?: StoreState['painel'];
-  historico?: StoreState['historico'];
-}
 
 type StorageLike = Pick<Storage, 'getItem' | 'setItem'>;
 

@@ -1,8 +1,7 @@
 // The page's one store: its state, its actions and the start state built from
 // the saved session.
 import type { DialogId } from '../features/dialogs/ids';
-import type { ParamsDto, Sample, Snapshot } from '../host/types';
-import type { SavedSession } from './session';
+import type { Options, ParamsDto, Sample, Snapshot } from '../host/types';
 
 export type Painel = 'evolucao' | 'dezenas' | 'historico';
 export type Tema = 'claro' | 'escuro' | 'sistema';
@@ -51,6 +50,17 @@ export interface StoreState {
   exportSel: number[] | null;
 }
 
+/** The record kept in local storage; its values are read unchecked. */
+export interface SavedSession {
+  params?: ParamsDto;
+  options?: Options;
+  tema?: Tema;
+  recentes?: string[];
+  pastaExport?: string;
+  painel?: Painel;
+  historico?: HistoryEntry[];
+}
+
 export type Action =
   | { type: 'snap'; snap: Snapshot; agora?: string }
   | { type: 'samples'; samples: Sample[] }
@@ -75,9 +85,30 @@ export function paramsKey(p: ParamsDto): string {
   return `${p.v}/${p.k}/${p.t}/${p.m}`;
 }
 
-// The saved record's values are taken as they are; only a value of the wrong
-// kind (a hand-edited or damaged record) falls back, so it cannot stop the page.
+// The saved record is read back value by value: a value of the wrong kind (a
+// hand-edited or damaged record) falls back as a missing one does, and a bad
+// entry of a list is dropped with the good ones kept, so it cannot stop the page.
 const isText = (x: unknown): x is string => typeof x === 'string';
+const isCount = (x: unknown): x is number => typeof x === 'number' && Number.isFinite(x) && x >= 0;
+const oneOf = <T extends string>(values: readonly T[], x: unknown): x is T => values.includes(x as T);
+
+const PAINEIS = ['evolucao', 'dezenas', 'historico'] as const satisfies readonly Painel[];
+const TEMAS = ['claro', 'escuro', 'sistema'] as const satisfies readonly Tema[];
+const PARAMS_KEY = /^\d{1,2}\/\d{1,2}\/\d{1,2}\/\d{1,2}$/;
+
+/** A saved history entry with every field of its kind, rebuilt in the record's order; else null. */
+export function historyEntry(x: unknown): HistoryEntry | null {
+  if (typeof x !== 'object' || x === null || Array.isArray(x)) return null;
+  const e = x as Record<keyof HistoryEntry, unknown>;
+  if (!isText(e.quando) || !isText(e.params) || !isText(e.modo) || !isText(e.fase)) return null;
+  if (!isCount(e.jogos) || typeof e.valido !== 'boolean' || !isCount(e.tempoMs) || !isCount(e.semente)) return null;
+  if (e.limite !== null && !isCount(e.limite)) return null;
+  const { quando, params, modo, fase, jogos, valido, tempoMs, semente, limite } = e;
+  return { quando, params, modo, fase, jogos, valido, tempoMs, semente, limite };
+}
+
+const listOf = <T,>(x: unknown, keep: (item: unknown) => T | null, max: number): T[] =>
+  Array.isArray(x) ? x.map(keep).filter((item): item is T => item !== null).slice(0, max) : [];
 
 export function initialState(saved: SavedSession = {}): StoreState {
   return {
@@ -86,11 +117,11 @@ export function initialState(saved: SavedSession = {}): StoreState {
     dialogos: [],
     erroGravar: null,
     aviso: null,
-    painel: isText(saved.painel) ? (saved.painel as Painel) : 'evolucao',
-    historico: Array.isArray(saved.historico) ? (saved.historico as HistoryEntry[]) : [],
+    painel: oneOf(PAINEIS, saved.painel) ? saved.painel : 'evolucao',
+    historico: listOf(saved.historico, historyEntry, HISTORY_MAX),
     graficoDesde: 0,
-    tema: isText(saved.tema) ? (saved.tema as Tema) : 'sistema',
-    recentes: Array.isArray(saved.recentes) ? (saved.recentes as string[]) : [],
+    tema: oneOf(TEMAS, saved.tema) ? saved.tema : 'sistema',
+    recentes: listOf(saved.recentes, (k) => (isText(k) && PARAMS_KEY.test(k) ? k : null), RECENT_MAX),
     pastaExport: isText(saved.pastaExport) ? saved.pastaExport : '',
     exportSel: null,
   };

@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ContextMenu, type MenuItem } from './ContextMenu';
 import { ContextMenuHost } from './ContextMenuHost';
 import { DialogWindow } from './DialogWindow';
-import { textFieldEntries, textFieldAt, type MenuDeps } from './textFieldMenu';
+import { fieldUndoKey, textFieldEntries, textFieldAt, type MenuDeps } from './textFieldMenu';
 
 afterEach(cleanup);
 
@@ -179,5 +179,40 @@ describe('ContextMenuHost', () => {
       'ColarCtrl+V',
       'Selecionar tudoCtrl+A',
     ]);
+  });
+});
+
+describe('undo keys in text fields', () => {
+  const field = (html: string) => {
+    document.body.innerHTML = html;
+    return document.body.firstElementChild!;
+  };
+  const mods = { ctrlKey: true, shiftKey: false, altKey: false, metaKey: false };
+  it.each([
+    ['Ctrl+Z undoes', '<input>', { key: 'z' }, 'undo'],
+    ['Ctrl+Shift+Z redoes', '<textarea></textarea>', { key: 'Z', shiftKey: true }, 'redo'],
+    ['Ctrl+Y redoes', '<input type="number">', { key: 'y' }, 'redo'],
+    ['Ctrl+Shift+Y is not a key of the field', '<input>', { key: 'Y', shiftKey: true }, null],
+    ['Z without Ctrl types', '<input>', { key: 'z', ctrlKey: false }, null],
+    ['Ctrl+Alt+Z is not undo', '<input>', { key: 'z', altKey: true }, null],
+    ['a read-only field has nothing to undo', '<input readonly>', { key: 'z' }, null],
+    ['a check box is no text field', '<input type="checkbox">', { key: 'z' }, null],
+    ['outside a field the key is left alone', '<div tabindex="0"></div>', { key: 'z' }, null],
+  ] as const)('%s', (_name, html, over, expected) => {
+    expect(fieldUndoKey({ ...mods, ...over, target: field(html) })).toBe(expected);
+  });
+
+  it('runs the editing command on the focused field and takes the key from the browser', () => {
+    const exec = vi.fn(() => true);
+    document.execCommand = exec;
+    render(
+      <>
+        <input aria-label="campo" defaultValue="15" />
+        <ContextMenuHost />
+      </>,
+    );
+    expect(fireEvent.keyDown(screen.getByLabelText('campo'), { key: 'z', ctrlKey: true })).toBe(false);
+    expect(fireEvent.keyDown(screen.getByLabelText('campo'), { key: 'y', ctrlKey: true })).toBe(false);
+    expect(exec.mock.calls.map((c) => (c as unknown[])[0])).toEqual(['undo', 'redo']);
   });
 });

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { readClipboard, writeClipboard } from '../host';
 import { ContextMenu, type MenuItem } from './ContextMenu';
-import { selectionEntries, textFieldAt, textFieldEntries, type MenuDeps } from './textFieldMenu';
+import { fieldUndoKey, selectionEntries, textFieldAt, textFieldEntries, type MenuDeps } from './textFieldMenu';
 
 const deps: MenuDeps = {
   writeClipboard,
@@ -15,7 +15,7 @@ interface Open {
   items: MenuItem[];
 }
 
-/** The page-wide context menu of text fields and selected text. */
+/** The page-wide context menu of text fields and selected text, and the fields' undo keys. */
 export function ContextMenuHost() {
   const [menu, setMenu] = useState<Open | null>(null);
   useEffect(() => {
@@ -38,6 +38,17 @@ export function ContextMenuHost() {
     };
     document.addEventListener('contextmenu', onMenu);
     return () => document.removeEventListener('contextmenu', onMenu);
+  }, []);
+  // The keys of the menu's "Desfazer" and "Refazer", in every text field.
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      const command = e.defaultPrevented ? null : fieldUndoKey(e);
+      if (!command) return;
+      e.preventDefault();
+      deps.command(command);
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
   }, []);
 
   if (!menu) return null;

@@ -14,9 +14,30 @@ export interface DialogWindowProps {
   bodyClass?: string;
   /** A narrower activity than the stack's (a dialog with sub-dialogs of its own). */
   active?: boolean;
+  /** The dialog puts the focus on its own control once it can (the table's rows): it opens on the window. */
+  ownFocus?: boolean;
 }
 
 const length = (x: number | string | undefined) => (typeof x === 'number' ? `${x}px` : x);
+
+const CONTROLS = 'input:not([type=hidden]), textarea, select, button, a[href], [tabindex]:not([tabindex="-1"])';
+
+function canFocus(el: HTMLElement): boolean {
+  return !(el as HTMLButtonElement).disabled && el.closest('[inert]') === null;
+}
+
+/**
+ * Where a dialog starts: the first control of its body (a form's first
+ * field), else the primary button of its footer, else any enabled button
+ * there, else the window itself (the close box is never the start).
+ */
+function startFocus(win: HTMLElement): HTMLElement {
+  const first = (root: Element | null, selector: string) =>
+    [...(root?.querySelectorAll<HTMLElement>(selector) ?? [])].find(canFocus);
+  const body = win.querySelector(':scope > .dlg-title ~ :not(.dlg-footer)');
+  const footer = win.querySelector(':scope > .dlg-footer');
+  return first(body, CONTROLS) ?? first(footer, '.btn-primary') ?? first(footer, 'button') ?? win;
+}
 
 export function DialogWindow({
   title,
@@ -28,6 +49,7 @@ export function DialogWindow({
   appMark = false,
   bodyClass = 'win-body',
   active,
+  ownFocus = false,
 }: DialogWindowProps) {
   const stackActive = useDialogActive();
   const isActive = active ?? stackActive;
@@ -53,11 +75,36 @@ export function DialogWindow({
     return () => window.removeEventListener('keydown', onKey, true);
   }, [isActive, closable]);
 
-  // Keys go to the dialog, not to whatever had the focus behind it.
+  // Keys go to the dialog, not to whatever had the focus behind it: to the
+  // control a dialog gives the focus itself, else to its first control.
   useEffect(() => {
     const el = win.current;
-    if (el && !el.contains(document.activeElement)) el.focus({ preventScroll: true });
+    if (el && !el.contains(document.activeElement)) (ownFocus ? el : startFocus(el)).focus({ preventScroll: true });
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- where a dialog opens is decided once
   }, []);
+
+  // A dialog that comes back on top (the one above it closed, taking the
+  // focused control with it) takes the focus back where it was.
+  const lastFocus = useRef<HTMLElement | null>(null);
+  useEffect(() => {
+    const el = win.current;
+    if (!el) return;
+    const onFocus = (e: FocusEvent) => {
+      if (e.target instanceof HTMLElement) lastFocus.current = e.target;
+    };
+    el.addEventListener('focusin', onFocus);
+    return () => el.removeEventListener('focusin', onFocus);
+  }, []);
+  const wasActive = useRef(isActive);
+  useEffect(() => {
+    const back = isActive && !wasActive.current;
+    wasActive.current = isActive;
+    const el = win.current;
+    if (!back || !el || el.contains(document.activeElement)) return;
+    const last = lastFocus.current;
+    const target = last && el.contains(last) && canFocus(last) ? last : startFocus(el);
+    target.focus({ preventScroll: true });
+  }, [isActive]);
 
   const style: CSSProperties = { width: length(width), height: length(height) };
   return (

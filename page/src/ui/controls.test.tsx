@@ -155,4 +155,46 @@ describe('DialogWindow', () => {
     esc();
     expect(onClose).toHaveBeenCalledTimes(1);
   });
+
+  const footer = (primaryOff = false) => (
+    <>
+      <button className="btn btn-secondary">Cancelar</button>
+      <button className="btn btn-primary" disabled={primaryOff}>
+        OK
+      </button>
+    </>
+  );
+  it.each([
+    ['the first enabled control of its body', <><button disabled>Limpar</button><input aria-label="Arquivo" /></>, footer(), false, 'Arquivo'],
+    ['the primary button without a control in its body', <p>texto</p>, footer(), false, 'OK'],
+    ['another button while the primary one is disabled', <p>texto</p>, footer(true), false, 'Cancelar'],
+    ['the window without any control (never its close box)', <p>texto</p>, undefined, false, 'Dlg'],
+    ['the window when the dialog places the focus itself', <input aria-label="Ir para" />, footer(), true, 'Dlg'],
+  ])('opens on %s', (_name, body, foot, own, expected) => {
+    render(
+      <DialogWindow title="Dlg" width={400} onClose={() => undefined} footer={foot} ownFocus={own}>
+        {body}
+      </DialogWindow>,
+    );
+    const el = document.activeElement as HTMLElement;
+    expect(el.getAttribute('aria-label') ?? el.textContent).toBe(expected);
+  });
+
+  it('takes the focus back where it was when the dialog above it closes', () => {
+    const Stack = ({ above }: { above: boolean }) => (
+      <>
+        <DialogWindow title="Exportar" width={520} active={!above} footer={footer()}>
+          <input aria-label="Arquivo" />
+        </DialogWindow>
+        {above && <DialogWindow title="Erro" width={400} footer={<button className="btn btn-primary">Entendi</button>} />}
+      </>
+    );
+    const { rerender } = render(<Stack above={false} />);
+    act(() => screen.getByText('OK').focus());
+    rerender(<Stack above />);
+    expect(document.activeElement?.textContent).toBe('Entendi');
+    rerender(<Stack above={false} />);
+    expect(document.activeElement?.textContent).toBe('OK');
+  });
 });
+

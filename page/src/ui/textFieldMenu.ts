@@ -23,6 +23,22 @@ export function textFieldAt(target: EventTarget | null): TextField | null {
   return null;
 }
 
+/**
+ * The editing command of an undo or redo key typed in an editable text
+ * field: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. WebKitGTK gives these
+ * keys no default in a field, so the page runs the same commands as the
+ * menu's "Desfazer" and "Refazer"; elsewhere they replace the default.
+ */
+export function fieldUndoKey(e: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'metaKey' | 'target'>): 'undo' | 'redo' | null {
+  if (!e.ctrlKey || e.altKey || e.metaKey) return null;
+  const field = textFieldAt(e.target);
+  if (!field || field.readOnly || field.disabled) return null;
+  const key = e.key.toLowerCase();
+  if (key === 'z') return e.shiftKey ? 'redo' : 'undo';
+  if (key === 'y' && !e.shiftKey) return 'redo';
+  return null;
+}
+
 function selectionOf(field: TextField): { start: number | null; end: number | null } {
   try {
     return { start: field.selectionStart, end: field.selectionEnd };

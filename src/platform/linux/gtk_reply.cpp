@@ -1,6 +1,7 @@
 #include "platform/linux/gtk_reply.hpp"
 
 #include "platform/linux/main_thread.hpp"
+#include "platform/utf8_text.hpp"
 
 namespace zelmor::platform::gtk {
 
@@ -38,6 +39,10 @@ void GtkReply::reject(std::string message) { send(false, std::move(message)); }
 
 void GtkReply::send(bool ok, std::string text) {
   if (answered_.exchange(true)) return;
+  // Every error leaves the host here. An error text may quote bytes from
+  // outside (a reader's message around a bad byte, a cut signature); WebKit
+  // would turn one that is not UTF-8 into an answer of `undefined`.
+  if (!ok) text = valid_utf8(text);
   Channel* channel = channel_;
   if (on_main_thread()) {
     channel->answer(ok, text);

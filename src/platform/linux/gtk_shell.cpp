@@ -92,6 +92,18 @@ void GtkShell::pre_exit_cleanup() {
   for (auto& w : left) w->hide();
 }
 
+void GtkShell::undo_pre_exit_cleanup() {
+  std::vector<std::shared_ptr<GtkWindowImpl>> left;
+  {
+    std::lock_guard lock(windows_mutex_);
+    for (auto& [label, w] : windows_) left.push_back(w);
+  }
+  for (auto& w : left) {
+    w->show();
+    w->set_focus();
+  }
+}
+
 void GtkShell::ready() {
   for (const WindowConfig& wc : core_.config().windows) {
     auto w = std::make_shared<GtkWindowImpl>(*this, wc, core_.config().default_icon, context_, automation_);

@@ -95,6 +95,7 @@ class GtkShell : public App, public AppHandle {
   void run_on_main(std::function<void()> f) override;
   void exit(int code) override;
   void pre_exit_cleanup() override;
+  void undo_pre_exit_cleanup() override;
   void emit(const std::string& event, const std::string& payload_json) override;
   const AppConfig& config() const override { return core_.config(); }
   const ManagedStates& states() const override { return core_.states(); }

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "lib/app_state.hpp"
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 #include "lib/router.hpp"
 #include "lib/run_commands.hpp"
 

@@ -1,6 +1,6 @@
 #include "lib/support/recording_reply.hpp"
 
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 #include "lib/router.hpp"
 
 namespace zelmor::testing {

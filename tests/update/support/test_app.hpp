@@ -32,12 +32,15 @@ class TestApp final : public platform::AppHandle {
   void run_on_main(std::function<void()> f) override { f(); }
   void exit(int code) override { exits.push_back(code); }
   void pre_exit_cleanup() override { ++cleanups; }
+  void undo_pre_exit_cleanup() override { ++undone_cleanups; }
   void emit(const std::string& event, const std::string& payload) override;
   const platform::AppConfig& config() const override { return config_; }
   const platform::ManagedStates& states() const override { return states_; }
   platform::Plugin* plugin(std::string_view) override { return nullptr; }
 
   update::Pending& pending() { return *states_.get<update::Pending>(); }
+  // The "updater" entry of the configuration; each command reads it afresh.
+  nlohmann::json& updater_config() { return config_.plugins["updater"]; }
   // Sends the command and waits for its answer.
   Answer call(const std::string& name, const nlohmann::json& args = nlohmann::json::object());
   // Starts the command; the answer comes later through wait().
@@ -48,6 +51,7 @@ class TestApp final : public platform::AppHandle {
 
   std::vector<int> exits;
   int cleanups = 0;
+  int undone_cleanups = 0;
 
  private:
   platform::AppConfig config_;

@@ -4,7 +4,6 @@ import { BusyButton, DialogWindow } from '../../ui';
 import { releaseSite } from '../updates/releases';
 import { checkForUpdates } from '../updates/updateCycle';
 import { useUpdateState } from '../updates/updateState';
-import { hasDialog } from '../dialogs/registry';
 import { aboutStatus } from './aboutTexts';
 import { VersionHistory } from './VersionHistory';
 import '../updates/updates.css';
@@ -44,14 +43,15 @@ export function AboutDialog() {
                 <button
                   type="button"
                   className="btn btn-primary"
-                  onClick={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
+                  onClick={() => d({ type: 'empilhar', dialogo: 'atualizar' })}
                 >
                   Reiniciar e atualizar
                 </button>
               ) : (
                 <BusyButton
                   className="btn btn-secondary"
-                  state={u.fase === 'procurando' || u.fase === 'baixando' ? 'busy' : 'idle'}
+                  // an automatic check leaves it free: a press takes that check over
+                  state={(u.fase === 'procurando' || u.fase === 'baixando') && u.forcada ? 'busy' : 'idle'}
                   busyLabel="Procurando…"
                   onClick={() => void checkForUpdates(true)}
                 >

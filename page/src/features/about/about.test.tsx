@@ -61,6 +61,17 @@ describe('about dialog', () => {
     expect(store.state().dialogos).toEqual(['sobre', 'atualizar']);
   });
 
+  it('leaves "Procurar atualizações" free during an automatic check and busy during the user\'s', () => {
+    vi.stubGlobal('fetch', () => new Promise(() => {}));
+    setUpdateState({ fase: 'procurando', forcada: false });
+    show({ snap: snapshot(), dialogos: ['sobre'] });
+    const button = () => screen.getByText(/Procurar atualizações|Procurando…/).closest('button')!;
+    expect(button().disabled).toBe(false);
+    expect(button().textContent).toBe('Procurar atualizações');
+    act(() => setUpdateState({ forcada: true }));
+    expect(button().textContent).toContain('Procurando…');
+  });
+
   it.each<[Parameters<typeof aboutStatus>[0], string]>([
     [{ fase: 'procurando', versao: '', pct: 0, erro: '', verificado: false }, 'Procurando atualizações…'],
     [{ fase: 'baixando', versao: '0.2.0', pct: 42, erro: '', verificado: true }, 'Baixando a versão 0.2.0… 42%'],

@@ -3,7 +3,7 @@ import { api } from '../../host';
 import type { ActionId, EnabledActions, Snapshot, Suggestion } from '../../host/types';
 import { formatInt } from '../../format/formats';
 import type { StoreContextValue } from '../../store';
-import { hasDialog, type DialogId } from '../dialogs/registry';
+import type { DialogId } from '../dialogs/ids';
 import type { IconName } from '../../ui';
 
 export type Grupo = 'Cálculo' | 'Fechamento' | 'Configuração' | 'Rodapé' | 'Oculto';
@@ -25,11 +25,7 @@ export interface ActionDef {
 
 export const EXIT_EVENT = 'zelmor:sair';
 
-// A key whose screen does not exist yet opens nothing: an empty entry on the
-// stack would block every key but F5 with nothing to close.
-const open = (dialogo: DialogId) => (ctx: StoreContextValue) => {
-  if (hasDialog(dialogo)) ctx.d({ type: 'abrir', dialogo });
-};
+const open = (dialogo: DialogId) => (ctx: StoreContextValue) => ctx.d({ type: 'abrir', dialogo });
 
 export const actions: readonly ActionDef[] = [
   {
@@ -60,7 +56,7 @@ export const actions: readonly ActionDef[] = [
     run: (ctx) =>
       void ctx.exec(async () => {
         await api.stop();
-        if (hasDialog('parando')) ctx.d({ type: 'empilhar', dialogo: 'parando' });
+        ctx.d({ type: 'empilhar', dialogo: 'parando' });
       }),
   },
   {
@@ -120,7 +116,7 @@ export const actions: readonly ActionDef[] = [
     run: (ctx) =>
       void ctx.exec(async () => {
         if (!(await api.clearNeedsConfirm())) await api.clear();
-        else if (hasDialog('limpar')) ctx.d({ type: 'abrir', dialogo: 'limpar' });
+        else ctx.d({ type: 'abrir', dialogo: 'limpar' });
       }),
   },
   {

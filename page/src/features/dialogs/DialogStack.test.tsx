@@ -5,8 +5,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { storeHandle, TestStore } from '../../test/storeHarness';
 import { DialogWindow, useDialogActive } from '../../ui';
 import { DialogStack } from './DialogStack';
-import type { DialogId } from './ids';
-import type { DialogProps } from './registry';
+import type { DialogId, DialogProps } from './ids';
 
 // Two closable dialogs with state of their own, and one that cannot be closed.
 vi.mock('./registry', async () => {
@@ -65,10 +64,5 @@ describe('dialog stack', () => {
     act(() => store.d({ type: 'remover', dialogo: 'parando' }));
     esc();
     expect(screen.queryByRole('dialog')).toBeNull();
-  });
-
-  it('draws nothing for a key without a screen', () => {
-    render(<Harness start={['sobre', 'tabela']} />);
-    expect(screen.getAllByRole('dialog').map((d) => d.getAttribute('aria-label'))).toEqual(['tabela']);
   });
 });

@@ -8,7 +8,6 @@ export function DialogStack() {
   const top = dialogos.length - 1;
   return dialogos.map((id, i) => {
     const Dialog = dialogRegistry[id];
-    if (!Dialog) return null;
     return (
       <DialogActiveContext.Provider key={id} value={i === top}>
         <Dialog active={i === top} />

@@ -1,5 +1,6 @@
-// Every dialog key the page knows. The registry maps those whose screen
-// exists to their component; nothing else may be put on the stack.
+// Every dialog key the page knows, and what the stack hands each dialog. The
+// registry maps every key to its component; nothing else may be put on the
+// stack.
 
 export const DIALOG_IDS = [
   'parametros',
@@ -19,3 +20,8 @@ export const DIALOG_IDS = [
 ] as const;
 
 export type DialogId = (typeof DIALOG_IDS)[number];
+
+export interface DialogProps {
+  /** True only for the top dialog of the stack (also read by useDialogActive). */
+  active: boolean;
+}

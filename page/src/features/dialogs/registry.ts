@@ -1,5 +1,6 @@
-// The dialog key -> component map the stack renders from. A screen adds its
-// entry here (one import, one line) when it exists.
+// The dialog key -> component map the stack renders from. Typed over every
+// key, so a key without its screen does not compile. Only the stack imports
+// it: a dialog that opens another dispatches the key, never the component.
 import type { ComponentType } from 'react';
 import { AboutDialog } from '../about/AboutDialog';
 import { ClearDialog } from '../confirm/ClearDialog';
@@ -15,18 +16,9 @@ import { ParamsDialog } from '../params/ParamsDialog';
 import { TableDialog } from '../table/TableDialog';
 import { UpdateDialog } from '../updates/UpdateDialog';
 import { WhatsNewDialog } from '../updates/WhatsNewDialog';
-import type { DialogId } from './ids';
+import type { DialogId, DialogProps } from './ids';
 
-export type { DialogId } from './ids';
-
-export interface DialogProps {
-  /** True only for the top dialog of the stack (also read by useDialogActive). */
-  active: boolean;
-}
-
-export type DialogComponent = ComponentType<DialogProps>;
-
-export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
+export const dialogRegistry: { readonly [K in DialogId]: ComponentType<DialogProps> } = {
   parametros: ParamsDialog,
   opcoes: OptionsDialog,
   tabela: TableDialog,
@@ -42,8 +34,3 @@ export const dialogRegistry: { readonly [K in DialogId]?: DialogComponent } = {
   atualizar: UpdateDialog,
   novidades: WhatsNewDialog,
 };
-
-/** Whether a key has a screen to show; a key without one is never stacked. */
-export function hasDialog(id: DialogId): boolean {
-  return dialogRegistry[id] !== undefined;
-}

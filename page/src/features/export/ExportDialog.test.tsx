@@ -95,6 +95,11 @@ describe('the export dialog', { timeout: 30_000 }, () => {
     fireEvent.change(path(), { target: { value: 'relatorio.dat' } });
     fireEvent.click(screen.getByText('Texto (.TXT)'));
     expect(path().value).toBe('relatorio.dat');
+    fireEvent.click(screen.getByText('CSV · uma dezena por coluna'));
+    // the chosen format chosen again still gives a typed path its ending
+    fireEvent.change(path(), { target: { value: 'lista.txt' } });
+    fireEvent.click(screen.getByText('CSV · uma dezena por coluna'));
+    expect(path().value).toBe('lista.CSV');
     fireEvent.change(path(), { target: { value: '   ' } });
     expect(gravar().disabled).toBe(true);
   });
@@ -123,7 +128,9 @@ describe('the export dialog', { timeout: 30_000 }, () => {
     fakeHost('Permission denied (erro 13)');
     render(<Harness sel={null} />);
     await waitFor(() => expect(path().value).not.toBe(''), slow);
+    expect(document.activeElement).toBe(path()); // the dialog starts on its first control
     fireEvent.change(path(), { target: { value: '/sys/V.TXT' } });
+    act(() => gravar().focus());
     fireEvent.click(gravar());
     await waitFor(() => expect(screen.getAllByRole('dialog')).toHaveLength(2), slow);
     expect(screen.getByTestId('save-error').textContent).toBe('Permission denied (erro 13)');
@@ -132,5 +139,7 @@ describe('the export dialog', { timeout: 30_000 }, () => {
     expect(screen.getAllByRole('dialog').map((d) => d.getAttribute('aria-label'))).toEqual(['Exportar']);
     expect(path().value).toBe('/sys/V.TXT');
     expect(gravar().textContent).toBe('Gravar');
+    expect(document.activeElement).toBe(gravar()); // back where it was before the error
+
   });
 });

@@ -12,7 +12,8 @@ export function FormatChoice({ format, onChange }: { format: ExportFormat; onCha
       <div className="seg" role="radiogroup" aria-label="Formato">
         {FORMATS.map(([f, label]) => (
           <label key={f} className="seg-opt" data-format={f}>
-            <input type="radio" name="export-format" checked={format === f} onChange={() => onChange(f)} />
+            {/* a click, not a change: choosing the chosen format again still rewrites the path's ending */}
+            <input type="radio" name="export-format" checked={format === f} readOnly onClick={() => onChange(f)} />
             {label}
           </label>
         ))}

@@ -5,7 +5,6 @@ import { useStore } from '../../store';
 import { ContextMenuHost, useTheme } from '../../ui';
 import { EXIT_EVENT } from '../actions/actions';
 import { DialogStack } from '../dialogs/DialogStack';
-import { hasDialog } from '../dialogs/registry';
 import { MainArea } from '../main';
 import { useGlobalKeys } from '../actions/useGlobalKeys';
 import { startUpdates } from '../updates/updateCycle';
@@ -23,15 +22,19 @@ export function AppRoot() {
 
   useEffect(() => startUpdates(), []);
   useEffect(() => {
-    if (update.novidades && hasDialog('novidades')) d({ type: 'empilhar', dialogo: 'novidades' });
+    if (update.novidades) d({ type: 'empilhar', dialogo: 'novidades' });
   }, [update.novidades, d]);
 
   const running = s.snap?.running ?? false;
   // A run must be stopped (and confirmed) before the window goes away.
   const closeProcedure = useCallback(() => {
     if (!running) closeWindow();
-    else if (hasDialog('sair')) d({ type: 'abrir', dialogo: 'sair' });
+    else d({ type: 'abrir', dialogo: 'sair' });
   }, [running, d]);
+
+  // Stable, so the title bar skips the render of every snapshot.
+  const onTema = useCallback(() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' }), [escuro, d]);
+  const onAtualizacao = useCallback(() => d({ type: 'empilhar', dialogo: 'atualizar' }), [d]);
 
   useCloseRequest(closeProcedure);
   useEffect(() => {
@@ -46,9 +49,9 @@ export function AppRoot() {
         <TitleBar
           onClose={closeProcedure}
           escuro={escuro}
-          onTema={() => d({ type: 'tema', tema: escuro ? 'claro' : 'escuro' })}
+          onTema={onTema}
           atualizacaoPronta={update.fase === 'pronta' ? update.versao : null}
-          onAtualizacao={() => hasDialog('atualizar') && d({ type: 'empilhar', dialogo: 'atualizar' })}
+          onAtualizacao={onAtualizacao}
         />
         <div className="app-body">
           <Sidebar onHover={setHover} />

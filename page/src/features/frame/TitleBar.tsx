@@ -1,4 +1,4 @@
-import { useEffect, useState, type MouseEvent } from 'react';
+import { memo, useEffect, useState, type MouseEvent } from 'react';
 import { appVersion, dragRegionPress, inShell, minimizeWindow, toggleMaximize, useMaximized } from '../../host';
 import { Icon } from '../../ui';
 
@@ -23,7 +23,20 @@ function useAppVersion(): string | null {
   return version;
 }
 
-export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualizacao }: TitleBarProps) {
+/** The window's close button, also in the frame that replaces a failed page. */
+export function CloseButton({ onClose }: { onClose(): void }) {
+  return (
+    <button className="winbtn close" title="Fechar (Alt+X)" onClick={onClose}>
+      {/* drawn in its own 10 px view: the icon's cross would come out half as big */}
+      <svg className="cross" width={10} height={10} viewBox="0 0 10 10" aria-hidden="true" focusable="false">
+        <path d="M0 0 10 10M10 0 0 10" stroke="currentColor" strokeWidth={1} />
+      </svg>
+    </button>
+  );
+}
+
+// Rendered again only when its own inputs change, not with every snapshot.
+export const TitleBar = memo(function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualizacao }: TitleBarProps) {
   const version = useAppVersion();
   const [maximized, setMaximized] = useState(false);
   useMaximized(setMaximized);
@@ -62,13 +75,8 @@ export function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualiz
         <button className="winbtn" title={maximized ? 'Restaurar' : 'Maximizar'} onClick={toggleMaximize}>
           <span className={maximized ? 'boxes' : 'box'} />
         </button>
-        <button className="winbtn close" title="Fechar (Alt+X)" onClick={onClose}>
-          {/* drawn in its own 10 px view: the icon's cross would come out half as big */}
-          <svg className="cross" width={10} height={10} viewBox="0 0 10 10" aria-hidden="true" focusable="false">
-            <path d="M0 0 10 10M10 0 0 10" stroke="currentColor" strokeWidth={1} />
-          </svg>
-        </button>
+        <CloseButton onClose={onClose} />
       </div>
     </header>
   );
-}
+});

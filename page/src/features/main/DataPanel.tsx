@@ -1,7 +1,8 @@
-import { useState } from 'react';
+import { memo, useRef, useState } from 'react';
 import { formatInt, formatLimit } from '../../format/formats';
-import type { Snapshot } from '../../host/types';
+import type { Options, ParamsDto, Preview } from '../../host/types';
 import { Icon, Panel } from '../../ui';
+import { FloatTip } from './FloatTip';
 
 export function lowerBoundTip(schonheim: boolean): string {
   return (
@@ -14,10 +15,20 @@ export function lowerBoundTip(schonheim: boolean): string {
 
 const yesNo = (b: boolean) => (b ? 'SIM' : 'NÃO');
 
-/** The parameters, what they imply and the run options. */
-export function DataPanel({ snap }: { snap: Snapshot }) {
+interface DataProps {
+  params: ParamsDto;
+  preview: Preview;
+  options: Options;
+  markedLen: number;
+}
+
+/**
+ * The parameters, what they imply and the run options. Given only the parts
+ * it shows, which a run's snapshots bring unchanged, it skips their renders.
+ */
+export const DataPanel = memo(function DataPanel({ params: p, preview, options: o, markedLen }: DataProps) {
   const [tip, setTip] = useState(false);
-  const { params: p, preview, options: o } = snap;
+  const tipLine = useRef<HTMLDivElement>(null);
   const quad: [string, number][] = [
     ['Dezenas', p.v],
     ['Por jogo', p.k],
@@ -44,13 +55,13 @@ export function DataPanel({ snap }: { snap: Snapshot }) {
           <span className="k">Fechamento total</span>
           <span>{formatInt(preview.full_wheel)}</span>
         </div>
-        <div className="kv-tip">
+        <div className="kv-tip" ref={tipLine}>
           <span className="k" data-testid="limite-inferior" onMouseEnter={() => setTip(true)} onMouseLeave={() => setTip(false)}>
             Limite inferior
             <Icon name="info" size={13} style={{ color: 'var(--color-accent)' }} />
           </span>
           <span>{formatInt(preview.lower_bound)}</span>
-          {tip && <div className="floattip">{lowerBoundTip(preview.lower_bound_is_schonheim)}</div>}
+          {tip && <FloatTip line={tipLine}>{lowerBoundTip(preview.lower_bound_is_schonheim)}</FloatTip>}
         </div>
         <div>
           <span className="k">Parada automática</span>
@@ -62,7 +73,7 @@ export function DataPanel({ snap }: { snap: Snapshot }) {
         </div>
         <div>
           <span className="k">Marcado</span>
-          <span>{snap.marked_len > 0 ? `SIM · ${formatInt(snap.marked_len)} jogos` : 'NÃO'}</span>
+          <span>{markedLen > 0 ? `SIM · ${formatInt(markedLen)} jogos` : 'NÃO'}</span>
         </div>
         <div>
           <span className="k">Semente</span>
@@ -71,4 +82,4 @@ export function DataPanel({ snap }: { snap: Snapshot }) {
       </div>
     </Panel>
   );
-}
+});

@@ -16,7 +16,7 @@ export function MainArea() {
       <MainHead snap={snap} />
       <div className="main-grid">
         <div className="col">
-          <DataPanel snap={snap} />
+          <DataPanel params={snap.params} preview={snap.preview} options={snap.options} markedLen={snap.marked_len} />
           <SystemPanel running={snap.running} />
         </div>
         <ResultsColumn />

@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import type { MachineInfo } from '../../host';
 import { Panel } from '../../ui';
 import { Sparkline } from './Sparkline';
@@ -29,8 +30,11 @@ function Machine({ info }: { info: MachineInfo | null }) {
   );
 }
 
-/** The machine's processor and memory, and how much of them the program uses. */
-export function SystemPanel({ running }: { running: boolean }) {
+/**
+ * The machine's processor and memory, and how much of them the program uses;
+ * it renders for its own readings and the running flag, not for every snapshot.
+ */
+export const SystemPanel = memo(function SystemPanel({ running }: { running: boolean }) {
   const { info, readings } = useSystemReadings();
   const last = readings[readings.length - 1];
   return (
@@ -49,4 +53,4 @@ export function SystemPanel({ running }: { running: boolean }) {
       </div>
     </Panel>
   );
-}
+});

@@ -79,6 +79,18 @@ describe('options dialog', () => {
     expect(state.dialogos).toEqual([]);
   });
 
+  it('marks a limit too large to hold exactly, and OK keeps the limit and sends every other change', async () => {
+    host.setOptions.mockResolvedValue(null);
+    open();
+    type('Limite livre', '99999999999999999999');
+    expect(screen.getByLabelText('Limite livre').classList.contains('bad-in')).toBe(true);
+    flip('Parada automática');
+    flip('Avisar antes de limpar');
+    type('Semente', '42');
+    await click('OK');
+    expect(host.setOptions).toHaveBeenCalledWith({ auto_stop: false, time_limit_secs: 150, warn_clear: false, seed: 42 });
+  });
+
   it('sends at least one second, and keeps the opening seed for an empty field', async () => {
     host.setOptions.mockResolvedValue(null);
     open();

@@ -16,6 +16,7 @@ describe('time limit texts', () => {
     ['1h', 30],
     ['abc', 30],
     ['', 30],
+    ['99999999999999999999', 30],
   ])('OK with the free text %j over a chosen 30 s sends %i', (text, sent) => {
     expect(limitToSend(text, 30)).toBe(sent);
   });

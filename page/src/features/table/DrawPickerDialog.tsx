@@ -22,6 +22,7 @@ export function DrawPickerDialog({ v, m, inicial, onOk, onCancelar }: Props) {
     else next.add(d);
     setChosen(next);
   };
+  const confirm = () => onOk([...chosen].sort((a, b) => a - b));
   const footer = (
     <>
       <button type="button" className="btn btn-secondary foot-left" disabled={chosen.size === 0} onClick={() => setChosen(new Set())}>
@@ -30,7 +31,7 @@ export function DrawPickerDialog({ v, m, inicial, onOk, onCancelar }: Props) {
       <button type="button" className="btn btn-secondary" onClick={onCancelar}>
         Cancelar
       </button>
-      <button type="button" className="btn btn-primary" autoFocus onClick={() => onOk([...chosen].sort((a, b) => a - b))}>
+      <button type="button" className="btn btn-primary" autoFocus onClick={confirm}>
         OK
       </button>
     </>
@@ -43,7 +44,16 @@ export function DrawPickerDialog({ v, m, inicial, onOk, onCancelar }: Props) {
           {chosen.size} de {m}
         </span>
       </div>
-      <div className="picker-grid">
+      <div
+        className="picker-grid"
+        // A clicked cell keeps the focus; Enter still confirms, as it does
+        // from OK, and Space toggles the cell.
+        onKeyDown={(e) => {
+          if (e.key !== 'Enter' || e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return;
+          e.preventDefault();
+          confirm();
+        }}
+      >
         {Array.from({ length: v }, (_, i) => {
           const d = i + 1;
           const on = chosen.has(d);

@@ -6,7 +6,7 @@ import type { Snapshot } from '../../host/types';
 import { useStore } from '../../store';
 import { DialogWindow } from '../../ui';
 import { actionById, isEnabled } from '../actions/actions';
-import { hasDialog, type DialogProps } from '../dialogs/registry';
+import type { DialogProps } from '../dialogs/ids';
 import { drawText as drawTextOf, cleanDrawText } from './drawField';
 import { DrawPickerDialog } from './DrawPickerDialog';
 import { DrawResultDialog } from './DrawResultDialog';
@@ -54,6 +54,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
         width="min(960px, calc(100vw - 48px))"
         height="calc(100vh - 72px)"
         appMark
+        ownFocus
         bodyClass="win-fill"
         active={active && shownSub === null}
         onClose={() => ctx.d({ type: 'fechar' })}
@@ -140,7 +141,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
           q={view.q}
           ord={it.ord}
           canRestore={isEnabled('restore', snap)}
-          onExport={hasDialog('exportar') ? () => ctx.d({ type: 'exportar', sel: ascending(sel.sel) }) : undefined}
+          onExport={() => ctx.d({ type: 'exportar', sel: ascending(sel.sel) })}
           onCopySel={it.copySel}
           onCopyAll={it.copyAll}
           onSelectAll={it.doSelectAll}

@@ -36,6 +36,11 @@ export function GoToBar(p: GoToBarProps) {
       e.preventDefault();
       e.stopImmediatePropagation();
       latest.current.onEscape();
+      // With an empty wheel there are no rows to take the focus: the window
+      // takes it, so that the next Escape closes the table.
+      if (document.activeElement === input.current) {
+        input.current?.closest<HTMLElement>('[role=dialog]')?.focus({ preventScroll: true });
+      }
     };
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);

@@ -134,11 +134,17 @@ describe('scrolling to a position', () => {
 
 describe('request keys', () => {
   it('join the wheel-changing snapshot fields and the query', () => {
-    const base = baseKey(snapshot({ wheel_len: 21, phase: 'Concluído', marked_len: 3 }));
-    expect(base).toBe('21|Concluído|false|3');
+    const base = baseKey(snapshot({ wheel_len: 21, phase: 'Concluído', marked_len: 3, wheel_replacements: 4 }));
+    expect(base).toBe('21|Concluído|false|3|4');
     expect(requestKey(base, tableQuery(7, true, [1, 2]))).toBe(
-      '21|Concluído|false|3|{"dezena":7,"only_highlighted":true,"draw":[1,2]}',
+      '21|Concluído|false|3|4|{"dezena":7,"only_highlighted":true,"draw":[1,2]}',
     );
+  });
+
+  it('change when the wheel is replaced by one of the same length', () => {
+    // a marked wheel restored over a run's result of the same size
+    const before = snapshot({ wheel_len: 45, phase: 'Concluído', marked_len: 45, wheel_replacements: 2 });
+    expect(baseKey({ ...before, wheel_replacements: 3 })).not.toBe(baseKey(before));
   });
 
   it('filter only while a number is highlighted', () => {

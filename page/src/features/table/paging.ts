@@ -99,9 +99,14 @@ export function wholeRows(visible: number): number {
   return Math.max(1, Math.floor(visible / ROW_H));
 }
 
-/** Any change of it means the wheel may have changed. */
-export function baseKey(s: Pick<Snapshot, 'wheel_len' | 'phase' | 'running' | 'marked_len'>): string {
-  return [s.wheel_len, s.phase, s.running, s.marked_len].join('|');
+/**
+ * Any change of it means the wheel may have changed. The host's count of
+ * replacements is what tells apart two wheels of the same length (a restored
+ * mark, a new run of the same size); the other fields alone would keep showing
+ * the old rows then.
+ */
+export function baseKey(s: Pick<Snapshot, 'wheel_len' | 'phase' | 'running' | 'marked_len' | 'wheel_replacements'>): string {
+  return [s.wheel_len, s.phase, s.running, s.marked_len, s.wheel_replacements].join('|');
 }
 
 export function tableQuery(highlight: number | null, filter: boolean, draw: number[]): TableQuery {

@@ -4,7 +4,9 @@
 // behind, and the young-generation collections that this garbage set off
 // landed inside scroll frames. A slot keeps its elements and what it shows,
 // and painting it writes only what changed: its classes, offset, texts,
-// label, badge and canvas. A row not loaded yet shows "…" alone.
+// label, badge and canvas. A row not loaded yet shows "…" alone. The scroll
+// figures before and after, and what was tried and not kept: page/BENCHMARKS.md,
+// "Scrolling the table of games".
 import { twoDigits } from '../../format/formats';
 import { paintRow, rowRuns, type ChipRun, type ChipSheet } from './chipSheet';
 import { ROW_H, type TableGeometry } from './geometry';

@@ -3,6 +3,7 @@ import { api } from '../../host';
 import { INVALID_ANSWER } from '../../host/bridge';
 import { parseExact } from '../../host/exactJson';
 import type { Row, RowsPage } from '../../host/types';
+import answers from '../../test/host-answers.json';
 import { gameHits, gameNumbers, gameOrdinal, packRows, type RowPage } from './paging';
 import { readRowIndices, readRowsPage } from './rowsAnswer';
 
@@ -222,5 +223,16 @@ describe('reading the row numbers of a rows answer', () => {
     ['empty', ''],
   ])('fails an answer %s as invalid JSON', (_name, text) => {
     expect(thrown(() => readRowIndices(text))).toBe(INVALID_ANSWER);
+  });
+});
+
+describe("reading the host's own rows answer", () => {
+  it('takes the hand-read path for the text the host writes, and reads it as the exact reader would', () => {
+    // written by the host's tests, so a change of the host's form shows here
+    const text = answers.rows;
+    const { read, parsed } = readWatched(text);
+    expect(parsed).toBe(false);
+    expect(read).toStrictEqual(general(text));
+    expect(read.page.count).toBeGreaterThan(0);
   });
 });

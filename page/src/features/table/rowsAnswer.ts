@@ -6,7 +6,9 @@
 // hand into reused scratch arrays, with nothing made per row. Any other text,
 // even valid JSON the host never writes, goes through the exact JSON reader
 // and packRows: a surprise costs speed, never a misread page. Ordinals past
-// 2^53 are read exactly either way.
+// 2^53 are read exactly either way. The collections before and after,
+// measured by tests/e2e/table-scroll.bench.mjs: page/BENCHMARKS.md, "Less
+// garbage: rows written directly, pages read from their text".
 import { parseExactAnswer, type RowsPage } from '../../host';
 import { packRows, type RowPage } from './paging';
 

@@ -26,13 +26,22 @@ export function progressPct(p: DownloadProgress): number | null {
   return Math.min(99, Math.round((p.done / p.total) * 100));
 }
 
-/** Checks for a newer release and downloads it; a failed automatic check is silent. */
+/**
+ * Checks for a newer release and downloads it; a failed automatic check is
+ * silent. The user asking while an automatic check runs takes that check
+ * over, so its end, a failure included, is shown: the host fails a transfer
+ * that stalls, so the check does end, and the user is never locked out.
+ */
 export async function checkForUpdates(forced = false): Promise<void> {
   if (!inShell()) return;
   const { fase } = getUpdateState();
-  if (fase === 'procurando' || fase === 'baixando' || fase === 'instalando') return;
+  if (fase === 'procurando' || fase === 'baixando') {
+    if (forced) setUpdateState({ forcada: true });
+    return;
+  }
+  if (fase === 'instalando') return;
   if (fase === 'pronta' && !forced) return;
-  setUpdateState({ fase: 'procurando', erro: '' });
+  setUpdateState({ fase: 'procurando', erro: '', forcada: forced });
   try {
     const offer = await api.updateCheck(UPDATE_LANG);
     setUpdateState({ verificado: true });
@@ -44,7 +53,7 @@ export async function checkForUpdates(forced = false): Promise<void> {
     await api.updateDownload();
     setUpdateState({ fase: 'pronta', pct: 100 });
   } catch (e) {
-    setUpdateState({ fase: forced ? 'erro' : 'parado', erro: errorText(e) });
+    setUpdateState({ fase: getUpdateState().forcada ? 'erro' : 'parado', erro: errorText(e) });
   }
 }
 

@@ -23,6 +23,8 @@ export interface UpdateState {
   verificado: boolean;
   /** The last error text. */
   erro: string;
+  /** The running check is the user's own (its failure is shown). */
+  forcada: boolean;
   /** What is new in the running version, to be shown once. */
   novidades: WhatsNew | null;
 }
@@ -35,6 +37,7 @@ export const INITIAL_UPDATE_STATE: UpdateState = {
   atual: '',
   verificado: false,
   erro: '',
+  forcada: false,
   novidades: null,
 };
 

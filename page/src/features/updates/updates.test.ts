@@ -172,6 +172,21 @@ describe('checkForUpdates', () => {
     expect(getUpdateState()).toMatchObject({ fase: 'erro', erro: text });
   });
 
+  it('lets the user take a hanging automatic check over, and then shows how it ends', async () => {
+    const check = deferred<null>();
+    const shell = fakeShell({ update_check: () => check.promise });
+    const automatic = checkForUpdates();
+    await checkForUpdates(true);
+    expect(shell.calls).toEqual(['update_check']);
+    expect(getUpdateState()).toMatchObject({ fase: 'procurando', forcada: true });
+    check.reject('Operation too slow. Less than 1024 bytes/sec transferred the last 30 seconds');
+    await automatic;
+    expect(getUpdateState()).toMatchObject({ fase: 'erro', erro: 'Operation too slow. Less than 1024 bytes/sec transferred the last 30 seconds' });
+    // the next automatic check is the page's own again: its failure is silent
+    await checkForUpdates();
+    expect(getUpdateState()).toMatchObject({ fase: 'parado', forcada: false });
+  });
+
   it('leaves a ready update alone unless forced', async () => {
     const shell = fakeShell({ update_check: async () => null });
     setUpdateState({ fase: 'pronta', versao: '0.2.0', pct: 100 });

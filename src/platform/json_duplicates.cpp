@@ -1,4 +1,4 @@
-#include "lib/json_duplicates.hpp"
+#include "platform/json_duplicates.hpp"
 
 #include <algorithm>
 #include <set>
@@ -47,6 +47,13 @@ bool had_duplicate(const json& object, std::string_view key) {
   const auto it = object.find(std::string(kDuplicateKeyMarker));
   if (it == object.end() || !it->is_array()) return false;
   return std::find(it->begin(), it->end(), json(std::string(key))) != it->end();
+}
+
+std::optional<std::string> first_duplicate(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  const auto it = object.find(std::string(kDuplicateKeyMarker));
+  if (it == object.end() || !it->is_array() || it->empty() || !it->front().is_string()) return std::nullopt;
+  return it->front().get<std::string>();
 }
 
 }  // namespace zelmor

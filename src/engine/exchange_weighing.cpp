@@ -1,0 +1,205 @@
+#include "engine/exchange_weighing.hpp"
+
+#include <limits>
+#include <vector>
+
+#include "engine/acceptance.hpp"
+
+namespace zelmor {
+
+namespace {
+
+template <unsigned Chunks>
+std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
+                         const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
+                         double temperature, ExchangeFormations& formations, bool& sure_reject) {
+  const FormationRanker::View rank = state.rank.view();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
+  const std::uint16_t* count = state.cover_count.data();
+  const std::size_t pairs = a_count * b_count;
+  std::int64_t delta = 0;
+  // With a single B (m = t, or one number outside) the pairs are the A list
+  // itself; a nested loop of one inner step costs a fifth of such a move.
+  if (b_count == 1) {
+    const NumberMask b = bs[0];
+    for (std::size_t x = 0; x < a_count; ++x) {
+      const std::uint32_t f = rank.rank<Chunks>(in | as[x] | b);
+      gains[x] = f;
+      delta -= count[f] == 0;
+    }
+  } else {
+    std::size_t i = 0;
+    for (std::size_t x = 0; x < a_count; ++x) {
+      const NumberMask with_in = in | as[x];
+      for (std::size_t y = 0; y < b_count; ++y, ++i) {
+        const std::uint32_t f = rank.rank<Chunks>(with_in | bs[y]);
+        gains[i] = f;
+        delta -= count[f] == 0;
+      }
+    }
+  }
+  // The shortcut's logarithm costs more than it saves on short lists.
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  std::int64_t reject_from = kNever;
+  bool checked = pairs < kShortPairs;
+  auto lose = [&](std::uint32_t f) {
+    if (count[f] != 1 || ++delta < 1) return false;
+    if (!checked) {
+      reject_from = sure_rejection(rng, temperature);
+      checked = true;
+    }
+    return delta >= reject_from;
+  };
+  if (b_count == 1) {
+    const NumberMask b = bs[0];
+    for (std::size_t x = 0; x < a_count; ++x) {
+      const std::uint32_t f = rank.rank<Chunks>(out | as[x] | b);
+      losses[x] = f;
+      if (lose(f)) {
+        sure_reject = true;
+        return delta;
+      }
+    }
+  } else {
+    std::size_t i = 0;
+    for (std::size_t x = 0; x < a_count; ++x) {
+      const NumberMask with_out = out | as[x];
+      for (std::size_t y = 0; y < b_count; ++y, ++i) {
+        const std::uint32_t f = rank.rank<Chunks>(with_out | bs[y]);
+        losses[i] = f;
+        if (lose(f)) {
+          sure_reject = true;
+          return delta;
+        }
+      }
+    }
+  }
+  return delta;
+}
+
+// The short weighings' walk over the A subsets: each of the lister's stored
+// combinations expanded into its subset as it is needed, instead of the
+// subsets being written to a list first, and weigh(x, a) of the x-th subset
+// a summed. The subset size is fixed at compile time where it is small, in
+// a function of its own per size and weighing, as the two weighings had
+// before they shared this walk (inlined into their callers, the loops
+// cost more instructions).
+template <unsigned R, class Weigh>
+std::int64_t sum_over_subsets(NumberMask a_source, const SubsetLister& a_lister, const Weigh& weigh) {
+  NumberMask member[64];
+  split_members(a_source, member);
+  const std::uint8_t* index = a_lister.indices();
+  const unsigned r = R == 0 ? a_lister.r() : R;
+  std::int64_t delta = 0;
+  for (std::size_t x = 0, a_count = a_lister.count(); x < a_count; ++x) {
+    NumberMask a = 0;
+    for (unsigned j = 0; j < r; ++j) a |= member[index[j]];
+    index += r;
+    delta += weigh(x, a);
+  }
+  return delta;
+}
+
+template <class Weigh>
+[[gnu::always_inline]] inline std::int64_t weigh_short_subsets(NumberMask a_source, const SubsetLister& a_lister,
+                                                               Weigh weigh) {
+  switch (a_lister.r()) {
+    case 1: return sum_over_subsets<1>(a_source, a_lister, weigh);
+    case 2: return sum_over_subsets<2>(a_source, a_lister, weigh);
+    case 3: return sum_over_subsets<3>(a_source, a_lister, weigh);
+    default: return sum_over_subsets<0>(a_source, a_lister, weigh);
+  }
+}
+
+template <unsigned Chunks>
+std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                         const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
+  const FormationRanker::View rank = state.rank.view();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
+  const std::uint16_t* count = state.cover_count.data();
+  const NumberMask in_b = in | b;
+  const NumberMask out_b = out | b;
+  return weigh_short_subsets(a_source, a_lister, [=](std::size_t x, NumberMask a) {
+    const std::uint32_t gain = rank.rank<Chunks>(in_b | a);
+    const std::uint32_t loss = rank.rank<Chunks>(out_b | a);
+    gains[x] = gain;
+    losses[x] = loss;
+    return static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
+  });
+}
+
+}  // namespace
+
+Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled, std::size_t memo_fill,
+                         bool mask_states, bool quick_pdep) {
+  const std::size_t pairs = a_count * b_count;
+  if (pairs == 0) return Weighing::Free;
+  // Short lists with a single B never take the rejection shortcut (see
+  // weigh_pairs), so their gains and losses are weighed in one pass.
+  static_assert(kMostSummed >= kShortPairs - 1, "a short move's states fit their sums");
+  if (b_count == 1 && pairs < kShortPairs && a_tabled) {
+    if (!mask_states) return Weighing::ShortRanks;
+    return quick_pdep ? Weighing::ShortDeposits : Weighing::ShortStates;
+  }
+  // Longer moves count their gains among the uncovered formations while
+  // those are fewer than the pairs, and their losses from the memo where its
+  // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).
+  return LossMemo::fits(memo_fill) ? Weighing::MemoLosses : Weighing::CountedLosses;
+}
+
+std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
+                            const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
+                            double temperature, ExchangeFormations& formations, bool& sure_reject) {
+  return with_rank_chunks(state.rank, [&](auto chunks) {
+    return weigh_pairs<decltype(chunks)::value>(state, rng, out, in, as, a_count, bs, b_count, temperature,
+                                                formations, sure_reject);
+  });
+}
+
+std::int64_t weigh_short_exchange(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                                  const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations) {
+  return with_rank_chunks(state.rank, [&](auto chunks) {
+    return weigh_short<decltype(chunks)::value>(state, out, in, a_source, a_lister, b, formations);
+  });
+}
+
+std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
+                                     const SubsetLister& a_lister, NumberMask b) {
+  // a holds none of the numbers of out | b, nor of in | b: see weigh_short_pdep.
+  const std::uint8_t* with_out = states + (out | b);
+  const std::uint8_t* with_in = states + (in | b);
+  // The losses' states summed in the low 16 bits, the gains' above.
+  const auto sums = static_cast<std::uint64_t>(weigh_short_subsets(a_source, a_lister, [=](std::size_t, NumberMask a) {
+    return static_cast<std::int64_t>(with_out[a]) + (static_cast<std::int64_t>(with_in[a]) << 16);
+  }));
+  return summed_delta(sums & 0xFFFF, sums >> 16);
+}
+
+std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
+  std::vector<NumberMask> patterns;
+  const std::uint8_t* index = lister.indices();
+  if (index == nullptr) return patterns;
+  patterns.resize(lister.count());
+  for (NumberMask& pattern : patterns) {
+    for (unsigned j = 0; j < lister.r(); ++j) pattern |= NumberMask{1} << *index++;
+  }
+  return patterns;
+}
+
+#ifdef ZELMOR_X86
+[[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                 std::size_t count, NumberMask a_source, NumberMask in_b,
+                                                 NumberMask out_b, ExchangeFormations& formations) {
+  for (std::size_t x = 0; x < count; ++x) {
+    const NumberMask a = _pdep_u64(patterns[x], a_source);
+    formations.gain_masks[x] = in_b | a;
+    formations.loss_masks[x] = out_b | a;
+    formations.gains[x] = rank.rank<0>(in_b | a);
+    formations.losses[x] = rank.rank<0>(out_b | a);
+  }
+}
+#endif
+
+}  // namespace zelmor

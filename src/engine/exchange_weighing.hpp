@@ -1,0 +1,149 @@
+#pragma once
+// How the annealing weighs an exchange: the change in uncovered formations
+// that taking `out` from a game and putting `in` into it would make, counted
+// from the current counts without touching them, and the ranks an accepted
+// exchange is applied with. One path per run, chosen from the set's shape.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/annealing_memos.hpp"
+#include "engine/combinatorics.hpp"
+#include "engine/cpu_paths.hpp"
+#include "engine/engine_state.hpp"
+#include "engine/formation_rank.hpp"
+#include "engine/number_mask.hpp"
+#include "engine/subset_lister.hpp"
+#include "engine/tuning.hpp"
+
+namespace zelmor {
+
+// The weighing paths. Every path counts the same delta and makes the same
+// draws; they differ in what they read to count it. A is the t - 1 others of
+// the game's k - 1 kept numbers, B the m - t of the v - k - 1 numbers neither
+// in the game nor coming in; a move meets |A| x |B| pairs. Figures are of
+// whole steps of the logs, which often changed more than the path.
+//
+//   path           set shape                               measured by
+//   Free           no B (m - t > v - k - 1): an exchange   -
+//                  changes no formation and is taken
+//   ShortDeposits  a single B, fewer than kShortPairs      goals step 7 (anneal (12,6,4,4)
+//                  pairs, v <= 16, quick PDEP:             0.217 -> 0.164 s with the step's
+//                  (12,6,4,4), (16,6,3,3), (10,5,3,3)      other changes), 16 and 20 (1.344 G
+//                                                          -> 1.240 G instructions)
+//   ShortStates    the same where PDEP is slow or missing  goals steps 6 and 16; step 20
+//                                                          without quick PDEP 2.34 G -> 2.18 G
+//   ShortRanks     a single B, fewer than kShortPairs      engine step 8 ((12,6,4,4), which
+//                  pairs, v > 16: (18,15,14,15)            then took it, 608 M -> 536 M)
+//   MemoLosses     the rest, where a loss memo entry's     goals steps 5 and 6 (anneal
+//                  fill ranks at most kMostMemoFill:       (15,6,4,5) 0.688 -> 0.291 s,
+//                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s), 18, 21
+//   CountedLosses  the rest: (30,6,3,6)                    goals steps 5 and 7 (their gains;
+//                                                          no goal set anneals this way)
+//   (every pair)   MemoLosses and CountedLosses, move by   engine steps 3 and 4 ((15,6,4,6)
+//                  move, while more formations are         0.80 -> 1.05 M moves/s; 9107 ->
+//                  uncovered than the gain sets hold       8144 instructions a move)
+//                  (UncoveredMasks::kMost): weigh_exchange
+enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, MemoLosses, CountedLosses };
+
+// The path of a run's moves. a_tabled: whether the A subsets' combinations
+// are stored; memo_fill: what a loss memo entry's fill would rank.
+Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled, std::size_t memo_fill,
+                         bool mask_states, bool quick_pdep);
+
+// Whether the path counts its gains among the uncovered formations (and
+// weighs every pair by weigh_exchange while they are too many).
+inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == Weighing::CountedLosses; }
+
+// The change in uncovered formations, each pair's gain and loss
+// ranked into `formations`. Gains are counted in full; losses stop as soon as
+// the acceptance test is sure to fail, which sets sure_reject (the count is
+// then partial and the state is not to be touched).
+std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
+                            const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
+                            double temperature, ExchangeFormations& formations, bool& sure_reject);
+
+// ShortRanks: weigh_exchange for short lists with a single B b, where no
+// shortcut is taken: gains and losses of each A subset of a_source are
+// ranked together.
+std::int64_t weigh_short_exchange(const EngineState& state, NumberMask out, NumberMask in, NumberMask a_source,
+                                  const SubsetLister& a_lister, NumberMask b, ExchangeFormations& formations);
+
+// ShortStates: weigh_short_exchange from the mask states, ranking nothing
+// (only an accepted move needs its ranks).
+std::int64_t weigh_short_from_states(const std::uint8_t* states, NumberMask out, NumberMask in, NumberMask a_source,
+                                     const SubsetLister& a_lister, NumberMask b);
+
+// The A subsets as patterns of positions among the kept numbers (bit j: the
+// (j+1)-th smallest), from the lister's stored combinations.
+std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
+
+#ifdef ZELMOR_X86
+// ShortDeposits: weigh_short_from_states with each A subset made by one pdep
+// of its pattern over the kept numbers, where the member list costs a loop
+// and the ORs. Inline: the moves compiled for BMI2 take it into their loop.
+[[gnu::target("bmi,bmi2")]] inline std::int64_t weigh_short_pdep(const std::uint8_t* states,
+                                                                 const NumberMask* patterns, std::size_t count,
+                                                                 NumberMask a_source, NumberMask in_b,
+                                                                 NumberMask out_b) {
+  // a holds none of out_b's numbers, nor of in_b's: out_b | a is out_b + a,
+  // an index the load's address adds.
+  const std::uint8_t* with_out = states + out_b;
+  const std::uint8_t* with_in = states + in_b;
+  std::uint64_t lost = 0;
+  std::uint64_t gained = 0;
+#pragma GCC unroll 2
+  for (std::size_t x = 0; x < count; ++x) {
+    const NumberMask a = _pdep_u64(patterns[x], a_source);
+    lost += with_out[a];
+    gained += with_in[a];
+  }
+  return summed_delta(lost, gained);
+}
+
+// rank_pairs for the moves weighed by weigh_short_pdep (whole-mask ranks).
+[[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                 std::size_t count, NumberMask a_source, NumberMask in_b,
+                                                 NumberMask out_b, ExchangeFormations& formations);
+#endif
+
+// The ranks and masks of every pair of an accepted exchange that its
+// weighing did not rank.
+template <unsigned Chunks>
+void rank_pairs(const EngineState& state, NumberMask out, NumberMask in, const NumberMask* as, std::size_t a_count,
+                const NumberMask* bs, std::size_t b_count, ExchangeFormations& formations) {
+  const FormationRanker::View rank = state.rank.view();
+  std::uint32_t* gains = formations.gains.data();
+  std::uint32_t* losses = formations.losses.data();
+  NumberMask* gain_masks = formations.gain_masks.data();
+  NumberMask* loss_masks = formations.loss_masks.data();
+  std::size_t i = 0;
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const NumberMask with_in = in | as[x];
+    const NumberMask with_out = out | as[x];
+    for (std::size_t y = 0; y < b_count; ++y, ++i) {
+      gain_masks[i] = with_in | bs[y];
+      loss_masks[i] = with_out | bs[y];
+      gains[i] = rank.rank<Chunks>(gain_masks[i]);
+      losses[i] = rank.rank<Chunks>(loss_masks[i]);
+    }
+  }
+}
+
+// CountedLosses: the losses of the exchange (formations out|a|b with a
+// single cover), counted from the first until `enough` of them, where the
+// caller's acceptance test is sure to fail.
+template <unsigned Chunks>
+std::int64_t count_losses(const EngineState& state, const std::uint8_t* states, NumberMask out, const NumberMask* as,
+                          std::size_t a_count, const NumberMask* bs, std::size_t b_count, std::int64_t enough) {
+  const FormationRanker::View rank = state.rank.view();
+  const std::uint16_t* count = state.cover_count.data();
+  std::int64_t losses = 0;
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const NumberMask with_out = out | as[x];
+    for (std::size_t y = 0; y < b_count; ++y) losses += single_cover<Chunks>(rank, count, states, with_out | bs[y]);
+    if (losses >= enough) return losses;
+  }
+  return losses;
+}
+
+}  // namespace zelmor

@@ -1,0 +1,103 @@
+#include "engine/annealing_memos.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/cpu_paths.hpp"
+#include "engine/exchange_weighing.hpp"
+#include "engine/subset_walk.hpp"
+
+namespace zelmor {
+namespace {
+
+NumberMask random_set(std::mt19937_64& gen, unsigned v, unsigned size) {
+  NumberMask g = 0;
+  while (bit_count(g) < size) g |= NumberMask{1} << (gen() % v);
+  return g;
+}
+
+NumberMask random_member(std::mt19937_64& gen, NumberMask mask) {
+  for (std::uint64_t skip = gen() % bit_count(mask); skip > 0; --skip) mask &= mask - 1;
+  return lowest_number(mask);
+}
+
+// The losses of exchanging out for in in the slot's game, from the counts:
+// the formations out|a|b with one cover, a the t - 1 of the rest of the game,
+// b the m - t of the numbers neither in the game nor in.
+std::int64_t fresh_losses(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in) {
+  const ParamsDto& p = state.params;
+  const NumberMask game = state.games[slot];
+  std::int64_t losses = 0;
+  for_each_subset(game & ~out, p.t - 1, [&](NumberMask a) {
+    return for_each_subset(state.full_mask & ~game & ~in, p.m - p.t, [&](NumberMask b) {
+      losses += state.cover_count[state.rank(out | a | b)] == 1;
+      return true;
+    });
+  });
+  return losses;
+}
+
+// Asked again after accepted exchanges (the memo told as the annealing tells
+// it, before the counts change), the memo gives the count made afresh: from
+// the mask states on sets of up to 16 numbers, from the counts past them, in
+// a table of one entry per slot and number and in the direct-mapped one.
+TEST(LossMemo, EqualsAFreshCountAfterAcceptedExchanges) {
+  struct Case {
+    ParamsDto p;
+    std::size_t games;
+  };
+  const Case cases[] = {
+      {{15, 6, 4, 5}, 40},   // mask states, an entry per slot and number
+      {{15, 6, 4, 5}, 300},  // more than 256 slots: the direct-mapped table
+      {{18, 6, 4, 6}, 30},   // counts by rank
+      {{14, 5, 1, 3}, 25},   // t = 1: each A is empty
+      {{12, 4, 4, 6}, 20},   // t = k: the game's other numbers are the one A
+  };
+  std::mt19937_64 gen(31);
+  for (const Case& c : cases) {
+    const ParamsDto& p = c.p;
+    EngineState state = new_engine_state(p, 1);
+    for (std::size_t g = 0; g < c.games; ++g) add_game(state, random_set(gen, p.v, p.k));
+    const SubsetLister a_lister(p.k - 1, p.t - 1);
+    const SubsetLister b_lister(p.v - p.k - 1, p.m - p.t);
+    const SubsetLister all_b_lister(p.v - p.k, p.m - p.t);
+    ASSERT_TRUE(LossMemo::fits(a_lister.count() * all_b_lister.count()));
+    LossMemo memo(a_lister, all_b_lister, p, state.games.size());
+    MaskStates mask_states(state);
+    mask_states.rebuild(state);
+    const std::size_t pairs = a_lister.count() * b_lister.count();
+    std::vector<NumberMask> as(a_lister.count());
+    std::vector<NumberMask> bs(b_lister.count());
+    ExchangeFormations formations;
+    formations.reserve(pairs);
+    int accepted = 0;
+    for (int move = 0; move < 400; ++move) {
+      const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
+      const NumberMask game = state.games[slot];
+      const NumberMask out = random_member(gen, game);
+      const NumberMask in = random_member(gen, state.full_mask & ~game);
+      const std::int64_t losses = with_rank_chunks(state.rank, [&](auto chunks) {
+        return memo.losses<decltype(chunks)::value>(state, mask_states.data(), slot, out, in);
+      });
+      ASSERT_EQ(losses, fresh_losses(state, slot, out, in)) << "v " << p.v << ", move " << move;
+      // Most moves are rejected, as in the annealing; one in three is taken.
+      if (gen() % 3 != 0) continue;
+      a_lister.list(game & ~out, as.data());
+      b_lister.list(state.full_mask & ~game & ~in, bs.data());
+      with_rank_chunks(state.rank, [&](auto chunks) {
+        rank_pairs<decltype(chunks)::value>(state, out, in, as.data(), as.size(), bs.data(), bs.size(), formations);
+      });
+      memo.exchanging<PortableBits>(state, slot, game, formations, pairs);
+      apply_swap(state, slot, out, in, formations.gains.data(), formations.losses.data(), pairs);
+      mask_states.refresh(state, formations.gains.data(), pairs);
+      mask_states.refresh(state, formations.losses.data(), pairs);
+      ++accepted;
+    }
+    EXPECT_GT(accepted, 100);
+  }
+}
+
+}  // namespace
+}  // namespace zelmor
