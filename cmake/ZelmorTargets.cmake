@@ -8,7 +8,16 @@ if(ZELMOR_WERROR)
 endif()
 
 add_library(zelmor_sanitizers INTERFACE)
-if(ZELMOR_SANITIZE)
+if(ZELMOR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZELMOR_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+  endif()
+  # Every library carries the fuzzer's coverage hooks; only the fuzz targets
+  # link libFuzzer itself (fuzz/CMakeLists.txt).
+  target_compile_options(zelmor_sanitizers INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zelmor_sanitizers INTERFACE -fsanitize=address,undefined)
+elseif(ZELMOR_SANITIZE)
   target_compile_options(zelmor_sanitizers INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(zelmor_sanitizers INTERFACE -fsanitize=address,undefined)

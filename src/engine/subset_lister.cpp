@@ -5,7 +5,7 @@
 
 namespace zelmor {
 
-SubsetLister::SubsetLister(unsigned n, unsigned r, std::size_t max_entries) : n_(n), r_(r) {
+SubsetLister::SubsetLister(unsigned n, unsigned r, std::size_t max_entries) : r_(r) {
   count_ = n <= 64 ? static_cast<std::size_t>(kBinomials(n, r)) : 0;
   if (r == 0 || count_ == 0 || count_ > max_entries || n > 63) return;
   index_.reserve(count_ * r);

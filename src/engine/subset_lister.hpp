@@ -51,7 +51,6 @@ class SubsetLister {
     return s;
   }
 
-  unsigned n_ = 0;                    // numbers in each listed mask
   unsigned r_ = 0;                    // subset size
   std::size_t count_ = 0;             // C(n, r)
   bool tabled_ = false;               // whether index_ holds every combination

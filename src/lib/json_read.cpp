@@ -14,7 +14,8 @@ namespace {
 // of a debug print; a long one only by its start.
 std::string quote(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : platform::quoted_prefix(s)) {
+  for (const char ch : platform::quoted_prefix(s)) {
+    const auto c = static_cast<unsigned char>(ch);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

@@ -144,9 +144,8 @@ std::optional<HitsResult> compute_hits(const Wheel& wheel, const ParamsDto& para
   }
 
   HitsResult result;
-  result.guarantee_ok =
-      std::all_of(dist.begin(), dist.begin() + std::min<std::size_t>(params.t, dist.size()),
-                  [](std::uint64_t n) { return n == 0; });
+  const auto below_t = static_cast<std::ptrdiff_t>(std::min<std::size_t>(params.t, dist.size()));
+  result.guarantee_ok = std::all_of(dist.begin(), dist.begin() + below_t, [](std::uint64_t n) { return n == 0; });
   result.dist = std::move(dist);
   result.formations = count;
   result.games = wheel.size();

@@ -44,7 +44,10 @@ zip_int64_t read_up_to(zip_file_t* file, std::uint8_t* into, std::uint64_t n) {
 
 struct ZipFile {
   zip_file_t* file;
-  ~ZipFile() { zip_fclose(file); }
+  // An entry that could not be opened has nothing to close.
+  ~ZipFile() {
+    if (file != nullptr) zip_fclose(file);
+  }
 };
 
 std::string archive_error(const std::string& what) { return "cannot read the archive: " + what; }

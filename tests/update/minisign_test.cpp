@@ -88,5 +88,20 @@ TEST(Minisign, RefusesMalformedSignaturesAndKeys) {
             kInvalidEncoding);
 }
 
+// Byte runs shaped like UTF-8 sequences that are none: the signature is no
+// text, and is refused as such rather than read on (its error texts would
+// quote the bytes).
+TEST(Minisign, RefusesASignatureThatIsNotWellFormedUtf8) {
+  for (const char* bad : {"\xc0\xaf", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf0\x80\x80\xaf",
+                          "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xe2\x82"}) {
+    const std::string signature = testing::base64(std::string("untrusted comment: x\nRW") + bad + "\nt\ng\n");
+    const auto refused = verify(kPackage, signature);
+    ASSERT_TRUE(refused) << bad;
+    EXPECT_TRUE(refused->starts_with("failed to decode base64 signature `" + signature + "`")) << *refused;
+  }
+  const std::string text = testing::base64("untrusted comment: a\xc3\xa7\xe2\x82\xac\xf0\x9f\x98\x80\nRW\nt\ng\n");
+  EXPECT_EQ(verify(kPackage, text), kInvalidEncoding);
+}
+
 }  // namespace
 }  // namespace zelmor::update

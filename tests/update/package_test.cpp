@@ -88,23 +88,28 @@ TEST(Installer, OnLinuxIsAnElfExecutableOrTheFirstOneInAZip) {
   EXPECT_FALSE(found.error.empty());
 }
 
-// The archive with the uncompressed size of entry `index` changed to `size`
-// in its local and its central header, as a hostile archive declares it.
-Bytes with_declared_size(Bytes zip, int index, std::uint32_t size) {
+// The archive with a field of entry `index` set to `value` (`width` bytes,
+// little-endian) in its local and its central header, as a hostile archive
+// declares it.
+Bytes with_field(Bytes zip, int index, std::size_t local_offset, std::size_t central_offset, std::uint32_t value,
+                 int width) {
   const auto patch = [&](std::initializer_list<std::uint8_t> magic, std::size_t offset) {
     int seen = 0;
     for (std::size_t at = 0; at + 4 <= zip.size(); ++at) {
       if (!std::equal(magic.begin(), magic.end(), zip.begin() + static_cast<std::ptrdiff_t>(at))) continue;
       if (seen++ != index) continue;
-      for (int b = 0; b < 4; ++b) zip[at + offset + b] = static_cast<std::uint8_t>(size >> (8 * b));
+      for (int b = 0; b < width; ++b) zip[at + offset + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
       return;
     }
     FAIL() << "no header " << index;
   };
-  patch({0x50, 0x4B, 0x03, 0x04}, 22);
-  patch({0x50, 0x4B, 0x01, 0x02}, 24);
+  patch({0x50, 0x4B, 0x03, 0x04}, local_offset);
+  patch({0x50, 0x4B, 0x01, 0x02}, central_offset);
   return zip;
 }
+
+// The uncompressed size of entry `index` changed to `size`.
+Bytes with_declared_size(Bytes zip, int index, std::uint32_t size) { return with_field(std::move(zip), index, 22, 24, size, 4); }
 
 TEST(Installer, AnArchiveIsReadAtSizesWithinTheBoundAndOnlyTheInstallerIsInflated) {
   const InstallerKind linux_kinds[] = {InstallerKind::Elf};
@@ -130,6 +135,10 @@ TEST(Installer, AnArchiveIsReadAtSizesWithinTheBoundAndOnlyTheInstallerIsInflate
       // It must hold what it declares, no more and no less.
       {"an installer longer than declared", with_declared_size(zip_of({{"setup", big_elf}}), 0, 100), differs},
       {"an installer shorter than declared", with_declared_size(zip_of({{"setup", kElf}}, false), 0, 5000),
+       "cannot read the archive: ", true},
+      // An entry the reader cannot open (compression method 6, which it does
+      // not know) is an error, not a crash.
+      {"an entry that cannot be opened", with_field(zip_of({{"setup", kElf}}), 0, 8, 10, 6, 2),
        "cannot read the archive: ", true},
   };
   for (const Case& c : cases) {
