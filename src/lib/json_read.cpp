@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/json_duplicates.hpp"
-#include "platform/utf8_prefix.hpp"
+#include "platform/utf8_text.hpp"
 
 namespace zelmor {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "lib/args.hpp"
 #include "lib/async_runtime.hpp"
-#include "platform/utf8_prefix.hpp"
+#include "platform/utf8_text.hpp"
 #include "service/broken_invariant.hpp"
 
 namespace zelmor {

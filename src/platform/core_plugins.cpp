@@ -8,7 +8,7 @@
 #include "platform/paths.hpp"
 #include "platform/plugin_args.hpp"
 #include "platform/shell_core.hpp"
-#include "platform/utf8_prefix.hpp"
+#include "platform/utf8_text.hpp"
 
 namespace zelmor::platform {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/capability.hpp"
-#include "platform/utf8_prefix.hpp"
+#include "platform/utf8_text.hpp"
 
 namespace zelmor::platform {
 

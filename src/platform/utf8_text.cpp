@@ -70,4 +70,9 @@ std::string_view cut_utf8(std::string_view text, std::size_t max_bytes) {
   return text.substr(0, end);
 }
 
+std::string quoted_prefix(std::string_view value) {
+  const std::string_view kept = cut_utf8(value, kQuotedPrefixBytes);
+  return kept.size() == value.size() ? std::string(value) : std::string(kept) + "…";
+}
+
 }  // namespace zelmor::platform

@@ -19,4 +19,12 @@ std::string valid_utf8(std::string_view text);
 // inside a UTF-8 sequence: a cut there leaves no broken character behind.
 std::string_view cut_utf8(std::string_view text, std::size_t max_bytes);
 
+// How much of a bad value an error message quotes: a quoted value of
+// megabytes would make a message of megabytes.
+inline constexpr std::size_t kQuotedPrefixBytes = 40;
+
+// The value as an error message quotes it: whole when it is short, else its
+// first kQuotedPrefixBytes bytes or fewer, cut in front of a character, and "…".
+std::string quoted_prefix(std::string_view value);
+
 }  // namespace zelmor::platform

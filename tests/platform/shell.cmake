@@ -2,10 +2,10 @@
 # window tests that drive it under Xvfb with WebKitWebDriver.
 zelmor_embed_page(zelmor_shell_fixture_assets "${CMAKE_CURRENT_LIST_DIR}/fixtures/page")
 
-# zelmor_shell_test_binary(NAME DIR): the *_test.cpp of DIR against the host,
-# the shell and the fixture page.
-function(zelmor_shell_test_binary name dir)
-  zelmor_sources(sources "${dir}" "*_test.cpp")
+# zelmor_shell_test_binary(NAME DIR PATTERN): the tests of DIR matching
+# PATTERN against the host, the shell and the fixture page.
+function(zelmor_shell_test_binary name dir pattern)
+  zelmor_sources(sources "${dir}" "${pattern}")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zelmor_host zelmor_shell GTest::gtest GTest::gtest_main GTest::gmock
     zelmor_warnings zelmor_sanitizers zelmor_shell_fixture_assets)
@@ -15,7 +15,8 @@ function(zelmor_shell_test_binary name dir)
   gtest_discover_tests(${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
 endfunction()
 
-zelmor_shell_test_binary(shell_tests "${CMAKE_CURRENT_LIST_DIR}")
+# The system reader's tests in this folder have a binary of their own.
+zelmor_shell_test_binary(shell_tests "${CMAKE_CURRENT_LIST_DIR}" "shell_*_test.cpp")
 
 # The program itself around the fixture page, which never reveals the window
 # by itself: the window tests decide when janela_pronta is called.

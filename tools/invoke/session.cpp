@@ -18,7 +18,7 @@
 #include "platform/fatal.hpp"
 #include "platform/json_duplicates.hpp"
 #include "platform/shell.hpp"
-#include "platform/utf8_prefix.hpp"
+#include "platform/utf8_text.hpp"
 #include "update/pending.hpp"
 #include "update/settings.hpp"
 
