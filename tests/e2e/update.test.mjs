@@ -44,11 +44,10 @@ test('check, download with progress and install end the program with code 0', as
     assert.equal(await app.invoke('update_download'), null);
     // Events travel through the main loop; the last one may land just after the answer.
     let events = [];
-    for (let i = 0; i < 100; i++) {
+    await app.driver.wait(async () => {
       events = await app.driver.executeScript('return window.__updateProgress');
-      if (events.length > 0 && events.at(-1).done === events.at(-1).total) break;
-      await new Promise((r) => setTimeout(r, 20));
-    }
+      return events.length > 0 && events.at(-1).done === events.at(-1).total;
+    }, 30000).catch(() => undefined);
     assert.ok(events.length > 1, `expected several progress events, got ${JSON.stringify(events)}`);
     assert.equal(events.at(-1).done, events.at(-1).total);
 

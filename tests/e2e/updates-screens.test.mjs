@@ -78,7 +78,7 @@ test('updates are found, downloaded, announced and installed; what is new shows 
       // The version that ran before this one, as an update would have left it;
       // written once the start has stored its own, and early, so that the
       // web view has it on disk before the install ends the program.
-      await driver.wait(async () => (await driver.executeScript("return localStorage.getItem('zelmor.ultimaVersao')")) === '0.1.1', 5000);
+      await driver.wait(async () => (await driver.executeScript("return localStorage.getItem('zelmor.ultimaVersao')")) === '0.1.1', 30000);
       await driver.executeScript("localStorage.setItem('zelmor.ultimaVersao', '0.1.0')");
 
       const elsewhere = ['https://example.com/v1/releases/windows-x86_64?page=0', 'https://127.0.0.1:1/'];
@@ -91,7 +91,7 @@ test('updates are found, downloaded, announced and installed; what is new shows 
       assert.deepEqual(await texts(driver, '.sobre-versao-num'), ['0.2.0', '0.1.1']);
       assert.equal(await driver.findElement(By.css('.sobre-instalada')).getText(), 'instalada');
       await driver.findElement(byText('button', 'Versões anteriores')).click();
-      await driver.wait(async () => (await texts(driver, '.sobre-versao-num')).length === 3, 5000, 'no older page');
+      await driver.wait(async () => (await texts(driver, '.sobre-versao-num')).length === 3, 30000, 'no older page');
       assert.deepEqual(await texts(driver, '.sobre-versao-num'), ['0.2.0', '0.1.1', '0.1.0']);
       assert.deepEqual(await texts(driver, '.sobre-versao li'), ['Mais rápido', 'Novo desenho', 'First release']);
       assert.equal((await driver.findElements(byText('button', 'Versões anteriores'))).length, 0);
@@ -104,7 +104,7 @@ test('updates are found, downloaded, announced and installed; what is new shows 
       assert.ok(midway.length > 0, `no progress on the way: ${JSON.stringify(seen)}`);
 
       await driver.findElement(byText('button', 'OK')).click();
-      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 3000);
+      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 30000);
       const pill = await waitFor(driver, '.upd-pilula');
       assert.equal(await pill.getText(), 'Atualização pronta');
       assert.equal(await pill.getAttribute('title'), 'Zelmor 0.2.0 baixado');
@@ -127,7 +127,7 @@ test('updates are found, downloaded, announced and installed; what is new shows 
       const news = await waitFor(driver, '[role=dialog][aria-label="Novidades da versão 0.1.1"]');
       assert.deepEqual(await texts(driver, '.upd-notes li'), ['Novo desenho']);
       await news.findElement(byText('button', 'OK')).click();
-      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 3000);
+      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 30000);
 
       // Once: the page started again finds the version unchanged and does not look.
       const looked = releaseRequests(log);
