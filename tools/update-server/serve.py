@@ -25,7 +25,9 @@ A request whose Origin header is one of the --cors-origin values gets it back
 in Access-Control-Allow-Origin, so a web page of that origin may read it.
 Query parameters shape the answer: length=0 drops Content-Length (chunked
 transfer), chunk=N sends N bytes at a time, pause_ms=N waits between chunks,
-status=N answers that status. --log appends one JSON line per request with its
+status=N answers that status, hold=PATH (inside FOLDER) keeps the last chunk
+back while that file exists, for a test that must act while a download is
+under way. --log appends one JSON line per request with its
 path and headers. The server only listens on the loopback address and stops
 by itself after --lifetime seconds (default 1800), or when its standard input
 closes with --exit-on-eof.
@@ -98,6 +100,12 @@ def make_handler(folder, origin_box, log_path, log_lock, cors_origins=(), per_pa
                     return None, int(f.read().strip())
             return None, None
 
+        def held_file(self, name):
+            if not name:
+                return None
+            path = os.path.realpath(os.path.join(root, name.lstrip("/")))
+            return path if path.startswith(root + os.sep) else None
+
         def do_GET(self):
             url = urllib.parse.urlsplit(self.path)
             query = dict(urllib.parse.parse_qsl(url.query))
@@ -137,8 +145,11 @@ def make_handler(folder, origin_box, log_path, log_lock, cors_origins=(), per_pa
             self.end_headers()
             step = max(1, int(query.get("chunk", 65536)))
             pause = int(query.get("pause_ms", 0)) / 1000.0
+            hold = self.held_file(query.get("hold"))
             for at in range(0, len(body), step):
                 piece = body[at:at + step]
+                while hold and at + step >= len(body) and os.path.exists(hold):
+                    time.sleep(0.01)
                 if chunked:
                     self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
                 else:
