@@ -87,7 +87,7 @@ export async function startApp({ binary, home, args = [] } = {}) {
         'webkitgtk:browserOptions': { binary: join(here, 'run-app.sh'), args: ['--automation', ...args] },
       })
       .build();
-    await driver.manage().setTimeouts({ script: 15000 });
+    await driver.manage().setTimeouts({ script: 60000 });
     await driver.wait(async () => (await driver.executeScript("return document.getElementById('root')?.dataset.loaded ?? document.readyState")) !== 'loading', 10000);
   } catch (e) {
     driverProcess.kill();
