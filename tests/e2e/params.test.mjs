@@ -150,7 +150,7 @@ test('a recent entry fills the fields without applying; a refusal of the host st
   await driver.findElement(By.css(`${dialog} .dlg-footer .btn-primary`)).click();
   await until_(async () => (await text(`${dialog} .err-box`)) === 'Pare o cálculo antes de mudar os parâmetros.', 'no refusal');
   assert.deepEqual(await fields(), ['15', '6', '4', '5']);
-  assert.equal(await text('.statusbar .msg'), 'Trabalhando... F5 para parar');
+  await until_(async () => (await text('.statusbar .msg')) === 'Trabalhando... F5 para parar', 'the run is not shown');
   const snap = await app.invoke('snapshot');
   assert.deepEqual(snap.params, { v: 16, k: 6, t: 4, m: 5 });
   await app.invoke('stop');
