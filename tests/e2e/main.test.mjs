@@ -84,6 +84,7 @@ test('a Full run with a short limit is followed live and ends in the history', {
   assert.equal(await text('.main-head .tag-outline'), 'Regra + annealing');
 
   await waitFor('.led:not(.on)', 60000);
+  await waitUntil(async () => (await script('return window.__run.feet.at(-1)')) === 'últimos 60 s · Zelmormotor parado', 'the foot says running');
   const run = await script('return window.__run');
   // the clock went forward while the run lasted, to the limit
   const clocks = run.clocks.map(seconds);
@@ -92,7 +93,6 @@ test('a Full run with a short limit is followed live and ends in the history', {
   assert.ok(clocks.at(-1) >= 4, `clock ${run.clocks}`);
   assert.ok(run.moves > 0, 'no moves counted');
   assert.ok(run.feet.includes('últimos 60 s · Zelmormotor rodando'), `foot ${run.feet}`);
-  assert.equal(run.feet.at(-1), 'últimos 60 s · Zelmormotor parado');
   assert.ok(run.points.length > 1 && Math.max(...run.points) > run.points[0], `chart points ${run.points}`);
   // the time axis runs to the limit
   const axis = run.times.at(-1)?.split(' ') ?? [];
