@@ -65,7 +65,7 @@ const watchRun = `
     push(seen.feet, document.querySelector('.sys-foot')?.textContent);
     if (document.querySelector('.led.on') === null) return;
     const cell = [...document.querySelectorAll('.stats > *')].find((c) => c.querySelector('.label')?.textContent === 'Tentativas');
-    seen.moves = Math.max(seen.moves, Number((cell?.querySelector('.value')?.textContent ?? '0').replace(/\./g, '')) || 0);
+    seen.moves = Math.max(seen.moves, Number((cell?.querySelector('.value')?.textContent ?? '0').replace(/[.]/g, '')) || 0);
     const line = document.querySelector('.ev-total')?.getAttribute('points');
     if (line) push(seen.points, line.split(' ').filter(Boolean).length);
     const times = [...document.querySelectorAll('.ev-times span')].map((e) => e.textContent).join(' ');
@@ -91,7 +91,7 @@ test('a Full run with a short limit is followed live and ends in the history', {
   assert.ok(clocks.every((s, i) => i === 0 || s > clocks[i - 1]), `clock ${run.clocks}`);
   assert.ok(clocks.some((s) => s > 0 && s < 4), `clock ${run.clocks}`);
   assert.ok(clocks.at(-1) >= 4, `clock ${run.clocks}`);
-  assert.ok(run.moves > 0, 'no moves counted');
+  assert.ok(run.moves > 0, `no moves counted: ${JSON.stringify(run)}`);
   assert.ok(run.feet.includes('últimos 60 s · Zelmormotor rodando'), `foot ${run.feet}`);
   assert.ok(run.points.length > 1 && Math.max(...run.points) > run.points[0], `chart points ${run.points}`);
   // the time axis runs to the limit
