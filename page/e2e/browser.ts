@@ -37,8 +37,8 @@ export interface FakeConfig {
   plain?: boolean;
   /** Writes every answer's object keys in a new random order, as a careless transport would. */
   shuffleKeys?: boolean;
-  /** How long a stopped run takes to end, in ms. */
-  stopMs?: number;
+  /** How long a stopped run takes to end, in ms; 'held': until the test ends it with `window.__endRun()`. */
+  stopMs?: number | 'held';
 }
 
 export interface Call {
@@ -114,7 +114,7 @@ export function fakeShell(cfg: FakeConfig) {
   w.__endRun = () => {
     if (!host.running) return;
     clearTimeout(host.runTimer);
-    endRun('Concluído');
+    endRun(host.phase === 'Validando' ? 'Interrompido' : 'Concluído');
   };
   const snapshot = () => {
     const elapsed = host.running ? Date.now() - host.startedAt : host.endedMs;
@@ -195,7 +195,7 @@ export function fakeShell(cfg: FakeConfig) {
         if (host.running) {
           clearTimeout(host.runTimer);
           host.phase = 'Validando';
-          host.runTimer = window.setTimeout(() => endRun('Interrompido'), cfg.stopMs ?? 0);
+          if (cfg.stopMs !== 'held') host.runTimer = window.setTimeout(() => endRun('Interrompido'), cfg.stopMs ?? 0);
         }
         return null;
       case 'clear_needs_confirm':
@@ -284,7 +284,7 @@ export function writes(page: Page): Promise<number[]> {
   return page.evaluate(() => (window as unknown as { __writes: number[] }).__writes);
 }
 
-/** Ends a run started with `held`. */
+/** Ends a run started with `held`, or a stop with `stopMs: 'held'`. */
 export function endRun(page: Page): Promise<void> {
   return page.evaluate(() => (window as unknown as { __endRun(): void }).__endRun());
 }

@@ -2,7 +2,7 @@ import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { calls, fakeShell, launch, openPage, waitForCall, type FakeConfig } from './browser';
+import { calls, endRun, fakeShell, launch, openPage, waitForCall, type FakeConfig } from './browser';
 
 let browser: Browser;
 const url = inject('pageUrl');
@@ -103,7 +103,7 @@ describe('confirmation dialogs', () => {
   });
 
   it('shows the stopping dialog 300 ms after F5 for a slow stop, until the run ended', async () => {
-    const { page, stopAt, shownAt } = await stopOnAClock({ held: true, stopMs: 1500 });
+    const { page, stopAt, shownAt } = await stopOnAClock({ held: true, stopMs: 'held' });
     await page.clock.runFor(280);
     expect(await shownAt()).toBeNull();
     await page.clock.resume();
@@ -113,6 +113,7 @@ describe('confirmation dialogs', () => {
     await page.keyboard.press('Escape');
     await page.mouse.click(5, 400);
     expect(await titles(page)).toEqual(['Parar (F5)']);
+    await endRun(page);
     await page.waitForSelector('.led:not(.on)');
     await expect.poll(() => titles(page)).toEqual([]);
     await page.context().close();
@@ -274,7 +275,7 @@ describe('look', () => {
       await shoot(idle, 'teclas');
       await idle.context().close();
 
-      const page = await open({ saved: { tema }, held: true, stopMs: 60_000 });
+      const page = await open({ saved: { tema }, held: true, stopMs: 'held' });
       await page.waitForSelector('.sb-item.hl');
       await page.keyboard.press('F8');
       await page.waitForSelector('.led.on');

@@ -55,7 +55,7 @@ describe('window reveal', () => {
   });
 
   // The waits themselves are timed with a clock of the test's own in src/host/reveal.test.ts.
-  it('goes on after one size question when it fails, and after several for 500 ms when it never settles', async () => {
+  it('goes on after one size question when it fails, and after 500 ms when it never settles', async () => {
     const gap = async (cfg: FakeConfig) => {
       const page = await open(cfg);
       const ready = await waitForCall(page, 'janela_pronta');
@@ -66,10 +66,9 @@ describe('window reveal', () => {
     };
     const fail = await gap({ innerSize: 'fail' });
     expect(fail).toMatchObject({ asked: 1, after: true });
-    // on a loaded machine the wait may see fewer polls, never a shorter deadline
+    // on a loaded machine the wait may see fewer questions (even one), never a shorter deadline
     const never = await gap({ innerSize: 'never' });
     expect(never).toMatchObject({ after: true });
-    expect(never.asked).toBeGreaterThan(1);
     expect(never.ms).toBeGreaterThanOrEqual(480);
   });
 
