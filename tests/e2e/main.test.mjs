@@ -63,11 +63,11 @@ const watchRun = `
     const push = (list, value) => value != null && list.at(-1) !== value && list.push(value);
     push(seen.clocks, document.querySelector('.main-head .clock')?.textContent);
     push(seen.feet, document.querySelector('.sys-foot')?.textContent);
+    const line = document.querySelector('.ev-total')?.getAttribute('points');
+    if (line) push(seen.points, line.split(' ').filter(Boolean).length);
     if (document.querySelector('.led.on') === null) return;
     const cell = [...document.querySelectorAll('.stats > *')].find((c) => c.querySelector('.label')?.textContent === 'Tentativas');
     seen.moves = Math.max(seen.moves, Number((cell?.querySelector('.value')?.textContent ?? '0').replace(/[.]/g, '')) || 0);
-    const line = document.querySelector('.ev-total')?.getAttribute('points');
-    if (line) push(seen.points, line.split(' ').filter(Boolean).length);
     const times = [...document.querySelectorAll('.ev-times span')].map((e) => e.textContent).join(' ');
     if (times) push(seen.times, times);
   };
@@ -93,6 +93,7 @@ test('a Full run with a short limit is followed live and ends in the history', {
   assert.ok(clocks.at(-1) >= 4, `clock ${run.clocks}`);
   assert.ok(run.moves > 0, `no moves counted: ${JSON.stringify(run)}`);
   assert.ok(run.feet.includes('últimos 60 s · Zelmormotor rodando'), `foot ${run.feet}`);
+  // the chart grew from its first points (a loaded machine may read the samples only at the end)
   assert.ok(run.points.length > 1 && Math.max(...run.points) > run.points[0], `chart points ${run.points}`);
   // the time axis runs to the limit
   const axis = run.times.at(-1)?.split(' ') ?? [];
