@@ -23,9 +23,15 @@ const char* const kBridgeScript = R\"zelmor_js(@_bridge_js@)zelmor_js\";
 }
 " @ONLY)
 
-file(GLOB _shell_linux CONFIGURE_DEPENDS "${_shell_dir}/linux/*.cpp")
-list(FILTER _shell_linux EXCLUDE REGEX "system_info|http_client|installer")
-add_library(zelmor_shell STATIC ${_shell_linux} "${_shell_dir}/shell_core.cpp" "${_shell_dir}/core_plugins.cpp" "${CMAKE_CURRENT_BINARY_DIR}/bridge_js.cpp")
+# The Linux backend's shell sources; its system reader and updater pieces
+# belong to the targets of system_info.cmake and updater.cmake.
+add_library(zelmor_shell STATIC
+  "${_shell_dir}/linux/gtk_plugins.cpp" "${_shell_dir}/linux/gtk_reply.cpp"
+  "${_shell_dir}/linux/gtk_shell.cpp" "${_shell_dir}/linux/gtk_window.cpp"
+  "${_shell_dir}/linux/main_thread.cpp" "${_shell_dir}/linux/paths_linux.cpp"
+  "${_shell_dir}/linux/thread_linux.cpp" "${_shell_dir}/linux/webview_settings_linux.cpp"
+  "${_shell_dir}/linux/window_icon_linux.cpp"
+  "${_shell_dir}/shell_core.cpp" "${_shell_dir}/core_plugins.cpp" "${CMAKE_CURRENT_BINARY_DIR}/bridge_js.cpp")
 target_link_libraries(zelmor_shell PUBLIC zelmor_shell_core PkgConfig::ZELMOR_WEBKIT
   PRIVATE zelmor_warnings zelmor_sanitizers)
 target_link_libraries(zelmor_shell INTERFACE zelmor_sanitizers)

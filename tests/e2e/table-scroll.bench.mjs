@@ -90,8 +90,8 @@
 // in 3,500 (17 ms, 12 of them script, as a collection shows) with either
 // build.
 import { existsSync } from 'node:fs';
-import { By, Key, until } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';
+import { openLargeTable } from './large-table.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 if (!program || !existsSync(program)) throw new Error('set ZELMOR_PROGRAM to build/zelmor');
@@ -100,20 +100,7 @@ const app = await startApp({ binary: program });
 const { driver } = app;
 try {
   await driver.manage().setTimeouts({ script: 600_000 });
-  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 8000);
-  // the rule's reduction cut at one second leaves about 79,000 games
-  await app.invoke('set_options', { o: { auto_stop: true, time_limit_secs: 1, warn_clear: false, seed: 59087 } });
-  await app.invoke('set_params', { p: { v: 25, k: 15, t: 14, m: 15 } });
-  await app.invoke('start', { mode: 'Rule' });
-  await driver.wait(async () => {
-    const s = await app.invoke('snapshot');
-    return !s.running && s.wheel_len > 0;
-  }, 60_000);
-  const len = (await app.invoke('snapshot')).wheel_len;
-  await driver.wait(until.elementLocated(By.css('.sb-item[data-action=table]:not(.off)')), 5000);
-  await driver.actions().sendKeys(Key.TAB).perform();
-  await driver.wait(until.elementLocated(By.css('.trow[data-row="1"]')), 10_000);
-  await driver.sleep(500);
+  const len = await openLargeTable(app);
 
   const pass = (rowsPerFrame, rows, from) =>
     driver.executeAsyncScript(

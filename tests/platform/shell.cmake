@@ -1,21 +1,21 @@
 # The shell's unit tests, the program built around a fixture page, and the
 # window tests that drive it under Xvfb with WebKitWebDriver.
-if(NOT TARGET zelmor_host)
-  return()
-endif()
 zelmor_embed_page(zelmor_shell_fixture_assets "${CMAKE_CURRENT_LIST_DIR}/fixtures/page")
 
-file(GLOB _shell_unit CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/shell_*_test.cpp" "${CMAKE_CURRENT_LIST_DIR}/host_*_test.cpp")
-if(_shell_unit)
-  add_executable(shell_tests ${_shell_unit})
-  target_link_libraries(shell_tests PRIVATE zelmor_host zelmor_shell GTest::gtest GTest::gtest_main GTest::gmock
+# zelmor_shell_test_binary(NAME DIR): the *_test.cpp of DIR against the host,
+# the shell and the fixture page.
+function(zelmor_shell_test_binary name dir)
+  zelmor_sources(sources "${dir}" "*_test.cpp")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE zelmor_host zelmor_shell GTest::gtest GTest::gtest_main GTest::gmock
     zelmor_warnings zelmor_sanitizers zelmor_shell_fixture_assets)
-  target_compile_definitions(shell_tests PRIVATE
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE
     ZELMOR_BINARY_DIR="${PROJECT_BINARY_DIR}" ZELMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(shell_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
-  # The bundle icons' tests read the files the build makes beside the program.
-  add_dependencies(shell_tests zelmor_bundle_icons)
-endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+endfunction()
+
+zelmor_shell_test_binary(shell_tests "${CMAKE_CURRENT_LIST_DIR}")
 
 # The program itself around the fixture page, which never reveals the window
 # by itself: the window tests decide when janela_pronta is called.

@@ -23,6 +23,17 @@ describe('formats', () => {
     ]);
   });
 
+  it('groups every digit of a bigint', () => {
+    expect([0n, 999n, 1832624140942590534n, 18446744073709551615n, 50445672272782096667406248628n, -9007199254740993n].map(formatInt)).toEqual([
+      '0',
+      '999',
+      '1.832.624.140.942.590.534',
+      '18.446.744.073.709.551.615',
+      '50.445.672.272.782.096.667.406.248.628',
+      '-9.007.199.254.740.993',
+    ]);
+  });
+
   it('writes decimals with a comma', () => {
     expect(formatDecimal(2.45, 1)).toBe('2,5');
     expect(formatDecimal(1234.5, 3)).toBe('1.234,500');
@@ -91,6 +102,7 @@ describe('formats', () => {
     [1024 ** 2 * 2.5, '≈ 3 MB'],
     [1024 ** 3 * 1.49, '≈ 1 GB'],
     [1_681_680_000, '≈ 2 GB'],
+    [25656738973196267476n, '≈ 23894700197 GB'],
   ])('formats %s bytes as %s', (b, text) => {
     expect(formatMemory(b)).toBe(text);
   });

@@ -5,8 +5,9 @@ function groupDigits(digits: string): string {
   return digits.replace(/\B(?=(\d{3})+(?!\d))/g, '.');
 }
 
-/** 1234567 -> "1.234.567". */
-export function formatInt(n: number): string {
+/** 1234567 -> "1.234.567"; a bigint keeps every digit. */
+export function formatInt(n: number | bigint): string {
+  if (typeof n === 'bigint') return (n < 0n ? '-' : '') + groupDigits((n < 0n ? -n : n).toString());
   const whole = Math.trunc(n);
   const sign = whole < 0 ? '-' : '';
   return sign + groupDigits(Math.abs(whole).toFixed(0));
@@ -63,7 +64,8 @@ export function parseLimit(text: string): number | null {
 }
 
 /** An approximate size: "≈ 41 KB". */
-export function formatMemory(bytes: number): string {
+export function formatMemory(size: number | bigint): string {
+  const bytes = Number(size);
   const round = (x: number) => Math.floor(x + 0.5);
   const KB = 1024;
   if (bytes < KB) return `≈ ${bytes} B`;

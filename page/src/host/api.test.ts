@@ -45,7 +45,7 @@ describe('api', () => {
     ['rowsPage', () => api.rowsPage(200, 100, q, (t) => t), 'rows', { offset: 200, limit: 100, query: q }],
     ['countWith', () => api.countWith(7), 'count_with', { dezena: 7 }],
     ['nextWith', () => api.nextWith(7, 3, false), 'next_with', { dezena: 7, from: 3, forward: false }],
-    ['findOrdinal', () => api.findOrdinal(99), 'find_ordinal', { ordinal: 99 }],
+    ['findOrdinal', () => api.findOrdinal(99n), 'find_ordinal', { ordinal: 99n }],
     ['frequency', () => api.frequency(), 'frequency', {}],
     ['checkDraw', () => api.checkDraw([1, 5]), 'check_draw', { draw: [1, 5] }],
     ['layoutFor', () => api.layoutFor(25, 900), 'layout_for', { v: 25, px: 900 }],
@@ -115,6 +115,36 @@ describe('the shell transport', () => {
     const snap = await api.snapshot();
     expect(Object.keys(snap.params)).toEqual(['t', 'k', 'm', 'v']);
     expect(snap.prev_params).toBeNull();
+  });
+
+  it('keeps the integers past 2^53 of the answers that carry them whole', async () => {
+    const preview = '{"formations":1832624140942590534,"full_wheel":9007199254740993,"lower_bound":9007199254740991,"memory_bytes":25656738973196267476}';
+    shell(async () => preview);
+    await expect(api.previewParams({ v: 64, k: 32, t: 32, m: 32 })).resolves.toEqual({
+      formations: 1832624140942590534n,
+      full_wheel: 9007199254740993n,
+      lower_bound: 9007199254740991,
+      memory_bytes: 25656738973196267476n,
+    });
+    shell(async () => `{"preview":${preview},"total":3}`);
+    const snap = await api.snapshot();
+    expect([snap.preview.formations, snap.total]).toEqual([1832624140942590534n, 3]);
+    shell(async () => '{"total_rows":1,"rows":[{"index":1,"numbers":[1],"ordinal":376007743224409378,"highlighted":false,"hits":null}]}');
+    const rows = await api.rows(0, 1, { dezena: 1, only_highlighted: true, draw: [] });
+    expect(rows.rows[0].ordinal).toBe(376007743224409378n);
+  });
+
+  it('sends a bigint argument with all its digits, as the text of the arguments', async () => {
+    const invoke = vi.fn(async () => 'null');
+    shell(invoke);
+    await api.findOrdinal(376007743224409378n);
+    await api.findOrdinal(18446744073709551615n);
+    await api.nextWith(7, 3, true);
+    expect(invoke.mock.calls).toEqual([
+      ['find_ordinal', '{"ordinal":376007743224409378}'],
+      ['find_ordinal', '{"ordinal":18446744073709551615}'],
+      ['next_with', { dezena: 7, from: 3, forward: true }],
+    ]);
   });
 
   it('gives a reader the answer text exactly as the host wrote it', async () => {

@@ -1,6 +1,6 @@
 // One wrapper per host command, with the host's exact argument keys. Each
 // answers what the command answers and fails with its error text unchanged.
-import { invoke, invokeRead } from './invoke';
+import { invoke, invokeExact, invokeRead } from './invoke';
 import type {
   ActionId,
   CheckDraw,
@@ -25,10 +25,10 @@ export const api = {
   restaurarSessao: (p: ParamsDto, o: Options) => invoke<null>('restaurar_sessao', { p, o }),
   maquina: () => invoke<MachineInfo>('maquina'),
   leituraSistema: () => invoke<SystemReading>('leitura_sistema'),
-  snapshot: () => invoke<Snapshot>('snapshot'),
+  snapshot: () => invokeExact<Snapshot>('snapshot'),
   samples: () => invoke<Sample[]>('samples'),
   tooltip: (id: ActionId) => invoke<string>('tooltip_for', { id }),
-  previewParams: (p: ParamsDto) => invoke<Preview>('preview_params', { p }),
+  previewParams: (p: ParamsDto) => invokeExact<Preview>('preview_params', { p }),
   setParams: (p: ParamsDto) => invoke<null>('set_params', { p }),
   swapParams: () => invoke<null>('swap_params'),
   setOptions: (o: Options) => invoke<null>('set_options', { o }),
@@ -40,14 +40,15 @@ export const api = {
   clear: () => invoke<null>('clear'),
   mark: () => invoke<number>('mark'),
   restore: () => invoke<number>('restore'),
-  rows: (offset: number, limit: number, query: TableQuery) => invoke<RowsPage>('rows', { offset, limit, query }),
+  rows: (offset: number, limit: number, query: TableQuery) => invokeExact<RowsPage>('rows', { offset, limit, query }),
   /** `rows`, its answer's text given to `read` instead of parsed. */
   rowsPage: <T>(offset: number, limit: number, query: TableQuery, read: (text: string) => T) =>
     invokeRead('rows', { offset, limit, query }, read),
   countWith: (dezena: number) => invoke<number>('count_with', { dezena }),
   nextWith: (dezena: number, from: number, forward: boolean) =>
     invoke<number | null>('next_with', { dezena, from, forward }),
-  findOrdinal: (ordinal: number) => invoke<number | null>('find_ordinal', { ordinal }),
+  /** An ordinal of up to 64 bits, sent with all its digits. */
+  findOrdinal: (ordinal: bigint) => invoke<number | null>('find_ordinal', { ordinal }),
   frequency: () => invoke<number[]>('frequency'),
   checkDraw: (draw: number[]) => invoke<CheckDraw>('check_draw', { draw }),
   layoutFor: (v: number, px: number) => invoke<TableLayout>('layout_for', { v, px }),

@@ -5,6 +5,7 @@
 // callbacks the page registers with the event plug-in. Everything else in the
 // page uses the Transport below, so a test (or another shell) only has to
 // supply one.
+import { holdsBigInt, parseExact, stringifyExact } from './exactJson';
 
 export type Args = Record<string, unknown>;
 export type EventHandler = (payload: unknown) => void;
@@ -25,9 +26,10 @@ export interface ShellInternals {
   /**
    * Resolves with the answer's JSON text as the host wrote it: parsed here,
    * its objects keep the host's key order, which a web view's own transfer of
-   * values does not promise.
+   * values does not promise. The arguments are an object, or the JSON text of
+   * one where a value is a bigint (a web view carries numbers as doubles).
    */
-  invoke(cmd: string, args: Args): Promise<string>;
+  invoke(cmd: string, args: Args | string): Promise<string>;
   /** Set by the page: the shell calls it to deliver an event to a listener. */
   runCallback?: (handler: number, message: { event: string; id?: number; payload: unknown }) => void;
 }
@@ -51,6 +53,15 @@ export function parseAnswer(text: unknown): unknown {
   }
 }
 
+/** The value of an answer's JSON text, integers past 2^53 as bigints. */
+export function parseExactAnswer(text: string): unknown {
+  try {
+    return parseExact(text);
+  } catch {
+    throw INVALID_ANSWER;
+  }
+}
+
 /** The text of a failure, whatever form the web view gave it. */
 export function errorText(e: unknown): string {
   if (typeof e === 'string') return e;
@@ -66,7 +77,7 @@ function shellTransport(internals: ShellInternals): Transport {
   const invokeText = async (cmd: string, args: Args) => {
     let text: unknown;
     try {
-      text = await internals.invoke(cmd, args);
+      text = await internals.invoke(cmd, holdsBigInt(args) ? stringifyExact(args) : args);
     } catch (e) {
       throw errorText(e);
     }

@@ -1,8 +1,9 @@
 // The page's only door to the host.
 export { api, appVersion, janelaPronta } from './api';
 export type { Api } from './api';
-export { inShell, invoke, invokeRead, isWindows, listen } from './invoke';
-export { errorText, parseAnswer, setTransport } from './bridge';
+export { inShell, invoke, invokeExact, invokeRead, isWindows, listen } from './invoke';
+export { errorText, INVALID_ANSWER, parseAnswer, parseExactAnswer, setTransport } from './bridge';
+export { U64_MAX, type Count } from './exactJson';
 export type { Transport } from './bridge';
 export * from './window';
 export { readClipboard, writeClipboard } from './clipboard';

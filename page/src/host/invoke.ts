@@ -1,5 +1,6 @@
 // Host commands and events for the rest of the page.
-import { transport, type Args, type EventHandler } from './bridge';
+import { parseExactAnswer, transport, type Args, type EventHandler } from './bridge';
+import { stringifyExact } from './exactJson';
 
 /** True when the page runs inside the desktop shell. */
 export function inShell(): boolean {
@@ -27,7 +28,15 @@ export function invokeRead<T>(cmd: string, args: Args, read: (text: string) => T
   const t = transport();
   if (!t) return Promise.reject(NOT_IN_SHELL);
   if (t.invokeText) return t.invokeText(cmd, args).then(read);
-  return t.invoke(cmd, args).then((value) => read(JSON.stringify(value) ?? 'null'));
+  return t.invoke(cmd, args).then((value) => read(stringifyExact(value)));
+}
+
+/**
+ * Invokes a host command whose answer holds integers past 2^53: they come
+ * back as bigints (exactJson.ts); rejects like `invoke`.
+ */
+export function invokeExact<T>(cmd: string, args: Args = {}): Promise<T> {
+  return invokeRead(cmd, args, (text) => parseExactAnswer(text) as T);
 }
 
 /** Listens to a shell event; resolves to the function that stops listening. */

@@ -1,6 +1,8 @@
 // The records that cross between the page and the host, as the host writes
-// them (snake_case keys, absent values as null). 128-bit counts arrive as
-// JSON numbers and may lose precision beyond 2^53; they are only displayed.
+// them (snake_case keys, absent values as null). The answers that carry
+// 64- and 128-bit integers (the preview's counts, the rows' ordinals) are
+// read exactly: such a value past 2^53 is a bigint (exactJson.ts).
+import type { Count } from './exactJson';
 
 export interface ParamsDto {
   v: number;
@@ -24,11 +26,11 @@ export type Suggestion = 'RunFull' | 'Stop' | 'None';
 export interface Preview {
   valid: boolean;
   error: string | null;
-  formations: number;
-  full_wheel: number;
-  lower_bound: number;
+  formations: Count;
+  full_wheel: Count;
+  lower_bound: Count;
   lower_bound_is_schonheim: boolean;
-  memory_bytes: number;
+  memory_bytes: Count;
   sentence: string;
 }
 
@@ -97,7 +99,7 @@ export interface TableQuery {
 export interface Row {
   index: number;
   numbers: number[];
-  ordinal: number;
+  ordinal: Count;
   highlighted: boolean;
   hits: number | null;
 }

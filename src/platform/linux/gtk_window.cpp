@@ -323,8 +323,11 @@ gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message,
     g_object_unref(cmd);
     JSCValue* a = jsc_value_object_get_property(message, "args");
     std::string too_deep;
-    if (jsc_value_is_object(a)) {
-      gchar* json = jsc_value_to_json(a, 0);
+    // The page sends the arguments' JSON text itself when a value is an
+    // integer past 2^53, which a script's number would round.
+    const bool as_text = jsc_value_is_string(a);
+    if (as_text || jsc_value_is_object(a)) {
+      gchar* json = as_text ? jsc_value_to_string(a) : jsc_value_to_json(a, 0);
       if (json != nullptr) {
         try {
           args = nlohmann::json::parse(
@@ -337,6 +340,8 @@ gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message,
           too_deep = e.what();
         }
         g_free(json);
+        // the text of anything but an object is no arguments
+        if (as_text && !args.is_discarded() && !args.is_object()) args = nlohmann::json::value_t::discarded;
       }
     }
     g_object_unref(a);

@@ -24,7 +24,7 @@ export function HitsDialog() {
   if (scanning) {
     return (
       <DialogWindow title={title} width={600} appMark bodyClass="win-body hits-scan">
-        <HitsScanning progress={progress} formations={s.snap?.preview.formations ?? 0} onCancel={close} />
+        <HitsScanning progress={progress} formations={Number(s.snap?.preview.formations ?? 0)} onCancel={close} />
       </DialogWindow>
     );
   }

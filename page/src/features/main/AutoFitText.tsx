@@ -25,7 +25,14 @@ export function AutoFitText({ children, max, min = 14, className, style }: AutoF
       t.style.fontSize = `${max}px`;
       const cs = getComputedStyle(b);
       const inner = b.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
-      t.style.fontSize = `${fittedSize(max, min, t.getBoundingClientRect().width, inner)}px`;
+      let size = fittedSize(max, min, t.getBoundingClientRect().width, inner);
+      t.style.fontSize = `${size}px`;
+      // glyph widths do not scale exactly with the size (hinting, rounding):
+      // a text fitted to the pixel may still be one or two pixels too wide
+      while (size > min && t.getBoundingClientRect().width > inner) {
+        size = Math.max(min, size - 0.5);
+        t.style.fontSize = `${size}px`;
+      }
     };
     fit();
     const observer = new ResizeObserver(fit);

@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { formatInt, formatMemory } from '../../format/formats';
 import type { Preview } from '../../host/types';
 import { ErrorBox } from '../../ui';
+import { AutoFitText } from '../main/AutoFitText';
 import { formationsLabel, sentenceLine, type FieldTexts } from './fields';
 
 /** The message row: an error, else the guarantee sentence; the "Recentes" button sits at its right. */
@@ -20,6 +21,11 @@ export function MessageRow({ message, preview, children }: { message: string | n
   );
 }
 
+// An invalid set of two-digit fields counts up to C(99,49) formations, 29
+// digits: the values shrink to show every digit on one line.
+const VALUE_FS = 22;
+const MIN_VALUE_FS = 10;
+
 export function PreviewCells({ texts, preview, bad }: { texts: FieldTexts; preview: Preview | null; bad: boolean }) {
   const value = bad ? 'pd-cell-value bad' : 'pd-cell-value';
   const formations = preview ? formatInt(preview.formations) : '-';
@@ -28,15 +34,15 @@ export function PreviewCells({ texts, preview, bad }: { texts: FieldTexts; previ
     <div className="pd-cells">
       <div className="pd-cell">
         <span className="pd-cell-label">{formationsLabel(texts)}</span>
-        <span className={value} data-testid="formacoes" title={formations}>
-          {formations}
-        </span>
+        <div className={value} data-testid="formacoes" title={formations}>
+          <AutoFitText max={VALUE_FS} min={MIN_VALUE_FS}>{formations}</AutoFitText>
+        </div>
       </div>
       <div className="pd-cell">
         <span className="pd-cell-label">Memória estimada</span>
-        <span className={value} data-testid="memoria" title={memory}>
-          {memory}
-        </span>
+        <div className={value} data-testid="memoria" title={memory}>
+          <AutoFitText max={VALUE_FS} min={MIN_VALUE_FS}>{memory}</AutoFitText>
+        </div>
       </div>
     </div>
   );

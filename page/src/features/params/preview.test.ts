@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import type { Count } from '../../host';
 import type { ParamsDto, Preview } from '../../host/types';
 import { snapshot } from '../../test/fixtures';
 import { previewFeed } from './preview';
@@ -10,7 +11,7 @@ const answerFor = (p: ParamsDto): Preview => ({ ...base, formations: p.v * 1000 
 function slowHost() {
   const pending: { p: ParamsDto; resolve: (x: Preview) => void; reject: (e: unknown) => void }[] = [];
   const ask = (p: ParamsDto) => new Promise<Preview>((resolve, reject) => pending.push({ p, resolve, reject }));
-  const shown: (number | null)[] = [];
+  const shown: (Count | null)[] = [];
   const feed = previewFeed(ask, (x) => shown.push(x ? x.formations : null));
   const answer = async (i: number) => {
     pending[i].resolve(answerFor(pending[i].p));

@@ -2,15 +2,20 @@
 // in the whole wheel. Ticks that fall on one pixel line are drawn once, so a
 // number held by half of 50,000 games costs at most one path segment per pixel.
 import { memo, useLayoutEffect, useRef, useState } from 'react';
+import type { RowList } from './shown';
 
-export function tickLines(rows: readonly number[], wheelLen: number, height: number): number[] {
-  const lines = new Set<number>();
-  for (const r of rows) lines.add(Math.floor(((r - 1) / wheelLen) * height));
-  return [...lines];
+export function tickLines(rows: RowList, wheelLen: number, height: number): number[] {
+  // the rows are in ascending order, so ticks on one line follow each other
+  const lines: number[] = [];
+  for (let i = 0; i < rows.length; i++) {
+    const y = Math.floor(((rows[i] - 1) / wheelLen) * height);
+    if (y !== lines[lines.length - 1]) lines.push(y);
+  }
+  return lines;
 }
 
 interface Props {
-  rows: readonly number[];
+  rows: RowList;
   wheelLen: number;
   /** Where the strip starts below the area's top and ends above its bottom. */
   top: number;

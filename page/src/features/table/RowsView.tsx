@@ -14,6 +14,7 @@ import { DEFAULT_AREA_H, FREQ_ROW_H, HEAD_H, centreTop, ensureTop, visibleHeight
 import { RowsBody } from './RowsBody';
 import { TableHead } from './TableHead';
 import type { RowLook } from './rowSlots';
+import type { RowList } from './shown';
 import { ChipProbe, useChipSheet } from './useChipSheet';
 import type { RowPages } from './useTableQueries';
 
@@ -41,7 +42,7 @@ export interface RowsViewProps {
   mostrarOrd: boolean;
   freq: readonly number[];
   /** Highlighted rows to tick, with the wheel length, or null for no ticks. */
-  marcas: { rows: readonly number[]; wheelLen: number } | null;
+  marcas: { rows: RowList; wheelLen: number } | null;
   onPick(pos: number, e: MouseEvent): void;
   onFreq(d: number): void;
   onKeyDown(e: KeyboardEvent): void;

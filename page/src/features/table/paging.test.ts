@@ -8,6 +8,7 @@ import {
   cachedPage,
   gameHits,
   gameNumbers,
+  gameOrdinal,
   packRows,
   emptyCache,
   baseKey,
@@ -192,6 +193,8 @@ describe('the row cache', () => {
   it('packs every field of a row and gives it back as the host sent it', () => {
     const rows: Row[] = [
       { index: 7, numbers: [1, 9, 25], ordinal: 2 ** 53 - 1, highlighted: true, hits: 0 },
+      { index: 10, numbers: [1, 2], ordinal: 376007743224409378n, highlighted: false, hits: null },
+      { index: 11, numbers: [1, 3], ordinal: 18446744073709551615n, highlighted: false, hits: null },
       { index: 8, numbers: [3, 4], ordinal: 0, highlighted: false, hits: null },
       { index: 9, numbers: [300, 301, 302], ordinal: 5, highlighted: false, hits: 3 },
     ];
@@ -199,10 +202,15 @@ describe('the row cache', () => {
     const back = rows.map((_, at) => ({
       index: page.index[at],
       numbers: [...gameNumbers(page, at)],
-      ordinal: page.ordinal[at],
+      ordinal: gameOrdinal(page, at),
       highlighted: page.highlighted[at] === 1,
       hits: gameHits(page, at),
     }));
-    expect(back).toEqual(rows);
+    expect(back).toEqual(rows.map((r) => ({ ...r, ordinal: BigInt(r.ordinal) })));
+  });
+
+  it('takes no ordinal past 64 bits', () => {
+    const row: Row = { index: 1, numbers: [1], ordinal: 18446744073709551616n, highlighted: false, hits: null };
+    expect(() => packRows([row])).toThrow();
   });
 });

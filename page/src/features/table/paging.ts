@@ -1,6 +1,7 @@
 // The virtual list's arithmetic and the pages of rows: which rows are drawn
 // for a scroll position, where to scroll to show a row, which pages to ask
 // for, and the cache that holds their answers under one request key.
+import { INVALID_ANSWER, U64_MAX, type Count } from '../../host';
 import type { Row, Snapshot, TableQuery } from '../../host/types';
 import { ROW_H } from './geometry';
 
@@ -147,7 +148,13 @@ export interface RowPage {
   numbers: Uint8Array | Uint16Array;
   /** The row number in the wheel. */
   index: Float64Array;
-  ordinal: Float64Array;
+  /**
+   * The ordinal is `ordinalHigh * 10^9 + ordinalLow`: it has up to 20
+   * digits (64 bits), more than a double holds exactly, and its upper part
+   * and its last nine digits each fit one.
+   */
+  ordinalHigh: Float64Array;
+  ordinalLow: Uint32Array;
   /** The hits of the draw check, -1 without a draw. */
   hits: Int16Array;
   highlighted: Uint8Array;
@@ -162,15 +169,40 @@ export function packRows(rows: readonly Row[]): RowPage {
     for (const n of r.numbers) top = Math.max(top, n);
   }
   const numbers = top > 255 ? new Uint16Array(count * stride) : new Uint8Array(count * stride);
-  const page: RowPage = { count, stride, numbers, index: new Float64Array(count), ordinal: new Float64Array(count), hits: new Int16Array(count), highlighted: new Uint8Array(count) };
+  const page: RowPage = {
+    count,
+    stride,
+    numbers,
+    index: new Float64Array(count),
+    ordinalHigh: new Float64Array(count),
+    ordinalLow: new Uint32Array(count),
+    hits: new Int16Array(count),
+    highlighted: new Uint8Array(count),
+  };
   rows.forEach((r, at) => {
     numbers.set(r.numbers, at * stride);
-    page.index[at] = r.index;
-    page.ordinal[at] = r.ordinal;
+    // a row number past 2^53 cannot exist; it rounds as the hand-read page rounds it
+    page.index[at] = Number(r.index);
+    [page.ordinalHigh[at], page.ordinalLow[at]] = splitOrdinal(r.ordinal);
     page.hits[at] = r.hits ?? -1;
     page.highlighted[at] = r.highlighted ? 1 : 0;
   });
   return page;
+}
+
+export const ORDINAL_SPLIT = 1_000_000_000;
+
+/** An ordinal as its part above the last nine digits and those digits; past 64 bits it is no host answer. */
+export function splitOrdinal(ordinal: Count): [number, number] {
+  if (typeof ordinal === 'number') return [Math.floor(ordinal / ORDINAL_SPLIT), ordinal % ORDINAL_SPLIT];
+  if (ordinal < 0n || ordinal > U64_MAX) throw INVALID_ANSWER;
+  const split = BigInt(ORDINAL_SPLIT);
+  return [Number(ordinal / split), Number(ordinal % split)];
+}
+
+/** The ordinal of the game at `at`, whole. */
+export function gameOrdinal(page: RowPage, at: number): bigint {
+  return BigInt(page.ordinalHigh[at]) * BigInt(ORDINAL_SPLIT) + BigInt(page.ordinalLow[at]);
 }
 
 /** The numbers of the game at `at`: a view into the page, not a copy. */

@@ -9,7 +9,7 @@ import { twoDigits } from '../../format/formats';
 import { paintRow, rowRuns, type ChipRun, type ChipSheet } from './chipSheet';
 import { ROW_H, type TableGeometry } from './geometry';
 import { gameHits, gameNumbers, rowTop, type RowPage } from './paging';
-import { rowInt } from './texts';
+import { ordinalInt, rowInt } from './texts';
 
 export interface RowLook {
   lay: TableGeometry;
@@ -130,7 +130,7 @@ class Slot {
     }
     if (!look.mostrarOrd) this.ord.remove();
     else {
-      this.ordText.data = `#${rowInt(page.ordinal[at])}`;
+      this.ordText.data = `#${ordinalInt(page.ordinalHigh[at], page.ordinalLow[at])}`;
       if (!this.ord.isConnected) this.right.append(this.ord);
     }
   }

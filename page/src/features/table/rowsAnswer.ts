@@ -4,9 +4,10 @@
 // short-lived objects behind whose collections fell into scroll frames. The
 // host always writes the same compact form, so that form is scanned here by
 // hand into reused scratch arrays, with nothing made per row. Any other text,
-// even valid JSON the host never writes, goes through JSON.parse and packRows:
-// a surprise costs speed, never a misread page.
-import { parseAnswer, type RowsPage } from '../../host';
+// even valid JSON the host never writes, goes through the exact JSON reader
+// and packRows: a surprise costs speed, never a misread page. Ordinals past
+// 2^53 are read exactly either way.
+import { parseExactAnswer, type RowsPage } from '../../host';
 import { packRows, type RowPage } from './paging';
 
 export interface RowsAnswer {
@@ -20,14 +21,15 @@ export function readRowsPage(text: string): RowsAnswer {
 }
 
 function readAnyForm(text: string): RowsAnswer {
-  const value = parseAnswer(text) as RowsPage;
-  return { total: value.total_rows, page: packRows(value.rows) };
+  const value = parseExactAnswer(text) as RowsPage;
+  return { total: Number(value.total_rows), page: packRows(value.rows) };
 }
 
 // Reused from page to page and grown when one needs more. What a page leaves
 // in them is never read again: each page is copied out into its own arrays.
 let index = new Float64Array(256);
-let ordinal = new Float64Array(256);
+let ordinalHigh = new Float64Array(256);
+let ordinalLow = new Uint32Array(256);
 let hits = new Int16Array(256);
 let highlighted = new Uint8Array(256);
 /** Where each game's numbers end in `numbers`. */
@@ -44,7 +46,8 @@ function grown<A extends Scratch>(a: A, make: (n: number) => A): A {
 
 function growRows() {
   index = grown(index, (n) => new Float64Array(n));
-  ordinal = grown(ordinal, (n) => new Float64Array(n));
+  ordinalHigh = grown(ordinalHigh, (n) => new Float64Array(n));
+  ordinalLow = grown(ordinalLow, (n) => new Uint32Array(n));
   hits = grown(hits, (n) => new Int16Array(n));
   highlighted = grown(highlighted, (n) => new Uint8Array(n));
   ends = grown(ends, (n) => new Uint32Array(n));
@@ -85,6 +88,40 @@ function integerEnd(text: string, at: number): number {
   return i;
 }
 
+/** The two parts of the last ordinal `ordinalEnd` read: above its last nine digits, and those. */
+let high = 0;
+let low = 0;
+
+/** The first ten of the 20 digits of 2^64 - 1, and the last nine: no ordinal is larger. */
+const U64_HIGH = 18446744073;
+const U64_LOW = 709551615;
+
+/**
+ * Reads the ordinal at `at` into `high` and `low`: its end, or -1, also for
+ * one past 64 bits, which no host answer holds. Each part is summed from its
+ * own digits, so both are exact.
+ */
+function ordinalEnd(text: string, at: number): number {
+  if (at < 0) return -1;
+  let end = at;
+  for (;;) {
+    const d = text.charCodeAt(end) - 48;
+    if (!(d >= 0 && d <= 9)) break;
+    end++;
+  }
+  const digits = end - at;
+  if (digits === 0 || digits > 20 || (digits > 1 && text.charCodeAt(at) === 48)) return -1;
+  const split = Math.max(at, end - 9);
+  let h = 0;
+  for (let i = at; i < split; i++) h = h * 10 + text.charCodeAt(i) - 48;
+  let l = 0;
+  for (let i = split; i < end; i++) l = l * 10 + text.charCodeAt(i) - 48;
+  if (h > U64_HIGH || (h === U64_HIGH && l > U64_LOW)) return -1;
+  high = h;
+  low = l;
+  return end;
+}
+
 const CLOSE_BRACKET = 93;
 const CLOSE_BRACE = 125;
 const COMMA = 44;
@@ -123,8 +160,9 @@ function readHostForm(text: string): RowsAnswer | null {
         }
       if (used - from > stride) stride = used - from;
       ends[count] = used;
-      at = integerEnd(text, after(text, at, ',"ordinal":'));
-      ordinal[count] = value;
+      at = ordinalEnd(text, after(text, at, ',"ordinal":'));
+      ordinalHigh[count] = high;
+      ordinalLow[count] = low;
       at = after(text, at, ',"highlighted":');
       const yes = after(text, at, 'true');
       highlighted[count] = yes < 0 ? 0 : 1;
@@ -159,9 +197,54 @@ function readHostForm(text: string): RowsAnswer | null {
     stride,
     numbers: packed,
     index: index.slice(0, count),
-    ordinal: ordinal.slice(0, count),
+    ordinalHigh: ordinalHigh.slice(0, count),
+    ordinalLow: ordinalLow.slice(0, count),
     hits: hits.slice(0, count),
     highlighted: highlighted.slice(0, count),
   };
   return { total, page };
+}
+
+/**
+ * The row numbers of a `rows` answer, in its order: the highlighted-row
+ * list, one answer with every row holding the number (some 4 MB of text for
+ * 62,000 games of 15). Parsing it whole made an object and an array per row
+ * and held the page for a second or more; here only each row's `index` is
+ * read, and the rest of the row is passed over up to its closing brace (the
+ * host's rows hold no other brace). A text not in that form is parsed whole.
+ */
+export function readRowIndices(text: string): Float64Array {
+  return indicesInHostForm(text) ?? indicesOfAnyForm(text);
+}
+
+function indicesOfAnyForm(text: string): Float64Array {
+  const value = parseExactAnswer(text) as RowsPage;
+  return Float64Array.from(value.rows, (r) => Number(r.index));
+}
+
+/** The shortest row the host writes: `{"index":1,"numbers":[],"ordinal":1,"highlighted":true,"hits":null}` and its comma. */
+const SHORTEST_ROW = 67;
+
+function indicesInHostForm(text: string): Float64Array | null {
+  let at = integerEnd(text, after(text, 0, '{"total_rows":'));
+  at = after(text, at, ',"rows":[');
+  if (at < 0) return null;
+  const out = new Float64Array(Math.ceil(text.length / SHORTEST_ROW));
+  let count = 0;
+  if (text.charCodeAt(at) === CLOSE_BRACKET) at++;
+  else
+    for (;;) {
+      at = integerEnd(text, after(text, at, '{"index":'));
+      if (at < 0 || count === out.length) return null;
+      out[count++] = value;
+      at = after(text, at, ',"numbers":[');
+      if (at < 0) return null;
+      at = text.indexOf('}', at) + 1;
+      if (at === 0) return null;
+      const c = text.charCodeAt(at++);
+      if (c === CLOSE_BRACKET) break;
+      if (c !== COMMA) return null;
+    }
+  if (at !== text.length - 1 || text.charCodeAt(at) !== CLOSE_BRACE) return null;
+  return out.slice(0, count);
 }

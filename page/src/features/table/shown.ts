@@ -1,6 +1,32 @@
 // The rows the view shows: every row of the wheel, or, when filtered, the
 // highlighted ones in wheel order. Maps row numbers (1-based, in the wheel)
 // to view positions (0-based) and back without asking the host.
+
+/**
+ * Row numbers in ascending (wheel) order: the highlighted-row list, read
+ * from the host's answer into a typed array (tens of thousands of rows on a
+ * large wheel), searched by halving instead of through a map or a scan.
+ */
+export type RowList = ArrayLike<number>;
+
+/** The first place in `list` whose row is above `r`. */
+function placeAbove(list: RowList, r: number): number {
+  let lo = 0;
+  let hi = list.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >>> 1;
+    if (list[mid] <= r) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+/** The place of row r in `list`, -1 when it is not there. */
+export function placeOf(list: RowList, r: number): number {
+  const at = placeAbove(list, r) - 1;
+  return at >= 0 && list[at] === r ? at : -1;
+}
+
 export interface ShownRows {
   filtered: boolean;
   count: number;
@@ -10,7 +36,7 @@ export interface ShownRows {
   rowAt(p: number): number;
 }
 
-export function shownRows(wheelLen: number, filtered: boolean, highlighted: readonly number[]): ShownRows {
+export function shownRows(wheelLen: number, filtered: boolean, highlighted: RowList): ShownRows {
   if (!filtered) {
     return {
       filtered,
@@ -19,18 +45,17 @@ export function shownRows(wheelLen: number, filtered: boolean, highlighted: read
       rowAt: (p) => p + 1,
     };
   }
-  const places = new Map<number, number>();
-  highlighted.forEach((r, i) => places.set(r, i));
   return {
     filtered,
     count: highlighted.length,
-    positionOf: (r) => places.get(r) ?? -1,
+    positionOf: (r) => placeOf(highlighted, r),
     rowAt: (p) => highlighted[p],
   };
 }
 
 /** The first highlighted row after r, else the first one; null for an empty list. */
-export function firstAfter(list: readonly number[], r: number): number | null {
+export function firstAfter(list: RowList, r: number): number | null {
   if (list.length === 0) return null;
-  return list.find((x) => x > r) ?? list[0];
+  const at = placeAbove(list, r);
+  return at < list.length ? list[at] : list[0];
 }

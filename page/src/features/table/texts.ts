@@ -2,6 +2,7 @@
 // footer, the navigation box, the draw result's rows, the copy flash and the
 // frequency row's counts.
 import { formatDecimal, formatInt, twoDigits } from '../../format/formats';
+import { placeOf, type RowList } from './shown';
 
 export function menuHeading(sel: readonly number[]): string {
   if (sel.length === 0) return 'Nenhum jogo selecionado';
@@ -28,9 +29,9 @@ export interface NavText {
 }
 
 /** The navigation box's text; null without a highlighted number. */
-export function navText(highlight: number | null, list: readonly number[], cursor: number): NavText | null {
+export function navText(highlight: number | null, list: RowList, cursor: number): NavText | null {
   if (highlight === null) return null;
-  const at = list.indexOf(cursor);
+  const at = placeOf(list, cursor);
   return {
     before: `${formatInt(list.length)} jogos contêm ${twoDigits(highlight)} · destacado `,
     place: at < 0 ? '·' : formatInt(at + 1),
@@ -138,4 +139,14 @@ export function rowInt(n: number): string {
     n = Math.floor(n / 1000);
   }
   return n + out;
+}
+
+function threeDigits(n: number): string {
+  return (n < 10 ? '00' : n < 100 ? '0' : '') + n;
+}
+
+/** An ordinal kept as `high * 10^9 + low` (paging.ts), as formatInt writes it: every digit. */
+export function ordinalInt(high: number, low: number): string {
+  if (high === 0) return rowInt(low);
+  return `${rowInt(high)}.${threeDigits(Math.floor(low / 1e6))}.${threeDigits(Math.floor(low / 1e3) % 1000)}.${threeDigits(low % 1000)}`;
 }

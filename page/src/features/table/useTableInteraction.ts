@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { api, writeClipboard } from '../../host';
 import { ascending, alone, forMenu, initialSelection, isMoveKey, move, pick, selectAll, type Selection } from './selection';
-import { firstAfter } from './shown';
+import { firstAfter, placeOf } from './shown';
 import { copiedFlash, nextWinner } from './texts';
 import { ordinalMissingMessage, parseGoTo } from './goTo';
 import type { RowsViewHandle } from './RowsView';
@@ -89,7 +89,7 @@ export function useTableInteraction(view: TableView, active: boolean, rows: Rows
       if (row === null) return setGoMsg(ordinalMissingMessage(target.ordinal));
     }
     if (row === null) return;
-    if (view.filtered && !view.hl.includes(row)) view.setFilter(false);
+    if (view.filtered && placeOf(view.hl, row) < 0) view.setFilter(false);
     setGoMsg('');
     goFound(row);
     rows?.focar();
@@ -100,7 +100,7 @@ export function useTableInteraction(view: TableView, active: boolean, rows: Rows
     const on = !view.filter;
     view.setFilter(on);
     let cursor = s.cursor;
-    if (on && !view.hl.includes(cursor)) {
+    if (on && placeOf(view.hl, cursor) < 0) {
       cursor = firstAfter(view.hl, cursor) ?? cursor;
       setS((old) => ({ ...old, cursor }));
     }

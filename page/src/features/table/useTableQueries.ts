@@ -6,7 +6,8 @@ import { api } from '../../host';
 import type { CheckDraw, TableQuery } from '../../host/types';
 import { layoutFromHost, layoutPx, type EffectiveLayout } from './geometry';
 import { PAGE_SIZE, PageRequests, addPage, emptyCache, type Range, type RowCache, type RowPage } from './paging';
-import { readRowsPage } from './rowsAnswer';
+import { readRowIndices, readRowsPage } from './rowsAnswer';
+import type { RowList } from './shown';
 
 /** The width of an element, followed as it changes; `initial` until measured. */
 export function useElementWidth(initial: number): [number, (el: HTMLElement | null) => void] {
@@ -59,14 +60,14 @@ export function useFrequency(base: string): number[] {
  * order. A new wheel keeps the list until its answer comes; another number
  * never shows the list of the previous one.
  */
-export function useHighlightedRows(base: string, wheelLen: number, highlight: number | null): number[] {
-  const [got, setGot] = useState<{ dezena: number; list: number[] } | null>(null);
+export function useHighlightedRows(base: string, wheelLen: number, highlight: number | null): RowList {
+  const [got, setGot] = useState<{ dezena: number; list: RowList } | null>(null);
   useEffect(() => {
     if (highlight === null || wheelLen <= 0) return;
     let current = true;
     api
-      .rows(0, wheelLen, { dezena: highlight, only_highlighted: true, draw: [] })
-      .then((page) => current && setGot({ dezena: highlight, list: page.rows.map((r) => r.index) }))
+      .rowsPage(0, wheelLen, { dezena: highlight, only_highlighted: true, draw: [] }, timedRowIndices)
+      .then((list) => current && setGot({ dezena: highlight, list }))
       .catch(() => undefined);
     return () => {
       current = false;
@@ -74,7 +75,25 @@ export function useHighlightedRows(base: string, wheelLen: number, highlight: nu
   }, [base, wheelLen, highlight]);
   return highlight !== null && wheelLen > 0 && got?.dezena === highlight ? got.list : EMPTY;
 }
-const EMPTY: number[] = [];
+const EMPTY: RowList = new Float64Array(0);
+
+export const HIGHLIGHT_READ_MEASURE = 'zelmor:highlight-read';
+
+/**
+ * readRowIndices, timed as a User Timing measure for the table's benchmark
+ * (cleared at once; a PerformanceObserver still receives it).
+ */
+function timedRowIndices(text: string): RowList {
+  const start = performance.now();
+  const list = readRowIndices(text);
+  try {
+    performance.measure(HIGHLIGHT_READ_MEASURE, { start });
+    performance.clearMeasures(HIGHLIGHT_READ_MEASURE);
+  } catch {
+    // a timeline without User Timing: nothing to report
+  }
+  return list;
+}
 
 /** The draw check of the current draw; null without a draw or a wheel. */
 export function useDrawCheck(draw: readonly number[], base: string, wheelLen: number): CheckDraw | null {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/host/setup.hpp"
-#include "shell_fakes.hpp"
+#include "platform/shell_fakes.hpp"
 
 namespace zelmor::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "lib/app_state.hpp"
 #include "lib/host/host_commands.hpp"
 #include "lib/router.hpp"
-#include "shell_fakes.hpp"
+#include "platform/shell_fakes.hpp"
 
 namespace zelmor::testing {
 namespace {
