@@ -16,6 +16,10 @@ export default defineConfig({
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     environment: 'node',
     // component tests render in jsdom, which a machine busy with builds slows well past the default
-    testTimeout: 20_000,
+    testTimeout: 120_000,
+    // Vitest gives a new worker a minute to start; on a loaded machine seven
+    // starting at once took longer, so fewer start side by side.
+    maxWorkers: '50%',
+    setupFiles: ['src/test/setup.ts'],
   },
 });

@@ -6,8 +6,11 @@ export default defineConfig({
   test: {
     include: ['e2e/**/*.e2e.ts'],
     globalSetup: ['e2e/setup.ts'],
-    testTimeout: 30_000,
+    // a test's own waits end when their states come; this only stops a hung one
+    testTimeout: 300_000,
     hookTimeout: 120_000,
     fileParallelism: false,
+    // states are waited for, never timed: a loaded machine gets all the time it needs
+    expect: { poll: { timeout: 20_000 } },
   },
 });

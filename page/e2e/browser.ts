@@ -23,6 +23,12 @@ export interface FakeConfig {
   refuseReveal?: boolean;
   /** How long a started run lasts, in ms. */
   runMs?: number;
+  /**
+   * A started run lasts until the test ends it with `window.__endRun()`, so
+   * that it is still running however long the test takes to look; its figures
+   * follow `runMs` but stop short of the end, which reports `runMs` as its length.
+   */
+  held?: boolean;
   /** The local storage record "zelmor.v2" to start with. */
   saved?: unknown;
   /** Commands the host refuses, with their error texts. */
@@ -31,8 +37,8 @@ export interface FakeConfig {
   plain?: boolean;
   /** Writes every answer's object keys in a new random order, as a careless transport would. */
   shuffleKeys?: boolean;
-  /** How long a stopped run takes to end, in ms. */
-  stopMs?: number;
+  /** How long a stopped run takes to end, in ms; 'held': until the test ends it with `window.__endRun()`. */
+  stopMs?: number | 'held';
 }
 
 export interface Call {
@@ -88,7 +94,7 @@ export function fakeShell(cfg: FakeConfig) {
   // 21, with a best from a third of the run on.
   const runMs = cfg.runMs ?? 600;
   const figures = (ms: number) => {
-    const f = Math.min(1, ms / runMs);
+    const f = Math.min(cfg.held ? 0.9 : 1, ms / runMs);
     const total = Math.round(40 - 19 * f);
     return { total, best: f > 0.3 ? total : null, moves: Math.round(f * 123456), uncovered: Math.round(9 * (1 - f)) };
   };
@@ -103,7 +109,12 @@ export function fakeShell(cfg: FakeConfig) {
     host.running = false;
     host.phase = phase;
     host.wheel = 21;
-    host.endedMs = Date.now() - host.startedAt;
+    host.endedMs = cfg.held ? runMs : Date.now() - host.startedAt;
+  };
+  w.__endRun = () => {
+    if (!host.running) return;
+    clearTimeout(host.runTimer);
+    endRun(host.phase === 'Validando' ? 'Interrompido' : 'Concluído');
   };
   const snapshot = () => {
     const elapsed = host.running ? Date.now() - host.startedAt : host.endedMs;
@@ -178,13 +189,13 @@ export function fakeShell(cfg: FakeConfig) {
         host.phase = 'Construindo';
         host.mode = args.mode === 'Rule' ? 'Regra do Ostrand' : 'Regra + annealing';
         host.startedAt = Date.now();
-        host.runTimer = window.setTimeout(() => endRun('Concluído'), runMs);
+        if (!cfg.held) host.runTimer = window.setTimeout(() => endRun('Concluído'), runMs);
         return null;
       case 'stop':
         if (host.running) {
           clearTimeout(host.runTimer);
           host.phase = 'Validando';
-          host.runTimer = window.setTimeout(() => endRun('Interrompido'), cfg.stopMs ?? 0);
+          if (cfg.stopMs !== 'held') host.runTimer = window.setTimeout(() => endRun('Interrompido'), cfg.stopMs ?? 0);
         }
         return null;
       case 'clear_needs_confirm':
@@ -271,6 +282,11 @@ export function calls(page: Page): Promise<Call[]> {
 /** When the saved session was written, in the page's clock. */
 export function writes(page: Page): Promise<number[]> {
   return page.evaluate(() => (window as unknown as { __writes: number[] }).__writes);
+}
+
+/** Ends a run started with `held`, or a stop with `stopMs: 'held'`. */
+export function endRun(page: Page): Promise<void> {
+  return page.evaluate(() => (window as unknown as { __endRun(): void }).__endRun());
 }
 
 export async function waitForCall(page: Page, cmd: string): Promise<Call> {

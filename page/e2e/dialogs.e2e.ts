@@ -2,7 +2,7 @@ import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { calls, launch, openPage, waitForCall, type FakeConfig } from './browser';
+import { calls, endRun, fakeShell, launch, openPage, waitForCall, type FakeConfig } from './browser';
 
 let browser: Browser;
 const url = inject('pageUrl');
@@ -55,38 +55,73 @@ describe('confirmation dialogs', () => {
     await page.context().close();
   });
 
-  it('shows no stopping dialog for a stop that ends within 300 ms, and one after 300 ms for a slow stop', async () => {
-    const quick = await open({ runMs: 60_000, stopMs: 0 });
-    await quick.waitForSelector('.sb-item.hl');
-    await quick.keyboard.press('F8');
-    await quick.waitForSelector('.led.on');
-    await quick.keyboard.press('F5');
-    await quick.waitForSelector('.led:not(.on)');
-    await quick.waitForTimeout(400);
-    expect(await titles(quick)).toEqual([]);
-    await quick.context().close();
+  // The page's time stands still from F5 on and moves only by the test's steps,
+  // so the 300 ms are the page's own however slowly the machine runs it.
+  async function stopOnAClock(cfg: FakeConfig) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    await page.clock.install();
+    await page.addInitScript(fakeShell, cfg);
+    await page.goto(url);
+    await page.waitForSelector('.sb-item.hl');
+    await page.keyboard.press('F8');
+    await page.waitForSelector('.led.on');
+    // when the page first draws a stopping dialog, in its own time
+    await page.evaluate(() => {
+      const w = window as unknown as { __stopShownAt?: number };
+      new MutationObserver(() => {
+        if (document.querySelector('[role=dialog][aria-label="Parar (F5)"]')) w.__stopShownAt ??= performance.now();
+      }).observe(document.body, { childList: true, subtree: true });
+    });
+    // a second ahead of the page's time, which goes on while the request travels
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    await page.keyboard.press('F5');
+    // one step of the page's time at a time, until the stop was answered and the page asked again
+    const stopped = async () => {
+      const log = (await calls(page)).map((c) => c.cmd);
+      return log.includes('stop') && log.lastIndexOf('snapshot') > log.indexOf('stop');
+    };
+    for (let ms = 0; ms < 100 && !(await stopped()); ms++) await page.clock.runFor(1);
+    expect(await stopped()).toBe(true);
+    const stopAt = (await calls(page)).find((c) => c.cmd === 'stop')!.t;
+    const shownAt = () => page.evaluate(() => (window as unknown as { __stopShownAt?: number }).__stopShownAt ?? null);
+    return { page, stopAt, shownAt };
+  }
 
-    const slow = await open({ runMs: 60_000, stopMs: 1500 });
-    await slow.waitForSelector('.sb-item.hl');
-    await slow.keyboard.press('F8');
-    await slow.waitForSelector('.led.on');
-    await slow.keyboard.press('F5');
-    await waitForCall(slow, 'stop');
-    const t0 = Date.now();
-    await slow.waitForSelector('[role=dialog][aria-label="Parar (F5)"]');
-    expect(Date.now() - t0).toBeGreaterThanOrEqual(250);
-    expect(await slow.locator('.dlg-q small').innerText()).toBe('Conferindo o melhor fechamento contra todas as formações.');
-    await slow.keyboard.press('Escape');
-    await slow.mouse.click(5, 400);
-    expect(await titles(slow)).toEqual(['Parar (F5)']);
-    await slow.waitForSelector('.led:not(.on)');
-    await expect.poll(() => titles(slow)).toEqual([]);
-    await slow.context().close();
+  it('shows no stopping dialog for a stop that ends within 300 ms', async () => {
+    const { page, shownAt } = await stopOnAClock({ held: true, stopMs: 0 });
+    await page.clock.runFor(20);
+    await page.waitForSelector('.led:not(.on)');
+    // F1 opens the keys list only once the stopping dialog has left the stack
+    await expect.poll(async () => {
+      await page.keyboard.press('F1');
+      return titles(page);
+    }).toEqual(['Teclas (F1)']);
+    await page.clock.runFor(1000);
+    expect(await shownAt()).toBeNull();
+    await page.context().close();
+  });
+
+  it('shows the stopping dialog 300 ms after F5 for a slow stop, until the run ended', async () => {
+    const { page, stopAt, shownAt } = await stopOnAClock({ held: true, stopMs: 'held' });
+    await page.clock.runFor(280);
+    expect(await shownAt()).toBeNull();
+    await page.clock.resume();
+    await page.waitForSelector('[role=dialog][aria-label="Parar (F5)"]');
+    expect((await shownAt())! - stopAt).toBeGreaterThanOrEqual(300);
+    expect(await page.locator('.dlg-q small').innerText()).toBe('Conferindo o melhor fechamento contra todas as formações.');
+    await page.keyboard.press('Escape');
+    await page.mouse.click(5, 400);
+    expect(await titles(page)).toEqual(['Parar (F5)']);
+    await endRun(page);
+    await page.waitForSelector('.led:not(.on)');
+    await expect.poll(() => titles(page)).toEqual([]);
+    await page.context().close();
   });
 
   it('asks before leaving during a run; Parar e sair shuts the host down, and a refused shutdown closes the window', async () => {
     for (const refuse of [undefined, { shutdown_and_exit: 'falhou' }]) {
-      const page = await open({ runMs: 60_000, refuse });
+      const page = await open({ held: true, runMs: 60_000, refuse });
       await page.waitForSelector('.sb-item.hl');
       await page.keyboard.press('F8');
       await page.waitForSelector('.led.on');
@@ -240,7 +275,7 @@ describe('look', () => {
       await shoot(idle, 'teclas');
       await idle.context().close();
 
-      const page = await open({ saved: { tema }, runMs: 60_000, stopMs: 60_000 });
+      const page = await open({ saved: { tema }, held: true, stopMs: 'held' });
       await page.waitForSelector('.sb-item.hl');
       await page.keyboard.press('F8');
       await page.waitForSelector('.led.on');
@@ -255,5 +290,5 @@ describe('look', () => {
       await shoot(page, 'saindo');
       await page.context().close();
     }
-  }, 90_000);
+  }, 600_000);
 });

@@ -4,7 +4,7 @@ import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { calls, launch, openPage, type FakeConfig } from './browser';
+import { calls, endRun, launch, openPage, type FakeConfig } from './browser';
 
 let browser: Browser;
 const url = inject('pageUrl');
@@ -44,7 +44,7 @@ describe('main area', () => {
     await expect.poll(() => text(page, '.sys-cpu')).toBe('Intel(R) Core(TM) i7-9700 CPU @ 3.00GHz');
     expect(await text(page, '.sys-machine')).toBe('8 núcleos · 8 threads · 3,0 GHz · 16 GB RAM');
     // a reading a second: the line appears with the second one
-    await page.waitForSelector('.spark-line', { timeout: 4000 });
+    await page.waitForSelector('.spark-line');
     expect(await page.locator('.sys-row').allInnerTexts()).toEqual([
       expect.stringMatching(/^Uso de CPU\n\d+%\ntotal 30%$/),
       expect.stringMatching(/^Uso de memória\n\d+ MB\nde 16 GB$/),
@@ -59,15 +59,16 @@ describe('main area', () => {
     await page.context().close();
   });
 
-  it('follows a run live and records it in the history', { timeout: 60_000 }, async () => {
-    const page = await open({ runMs: 3000 });
+  it('follows a run live and records it in the history', async () => {
+    const page = await open({ runMs: 3000, held: true });
     await page.waitForSelector('.sb-item.hl[data-action=run_full]');
     await page.keyboard.press('F8');
     await page.waitForSelector('.main-head .tag-accent');
     expect(await text(page, '.main-head .tag-outline')).toBe('Regra + annealing');
     await page.waitForSelector('.ev-total');
     const firstPoints = (await page.locator('.ev-total').getAttribute('points'))!.split(' ').length;
-    await expect.poll(() => text(page, '.clock'), { timeout: 3000 }).toBe('0:01');
+    // the clock runs with the run
+    await expect.poll(async () => /^\d+:\d\d$/.test(await text(page, '.clock')) && (await text(page, '.clock')) !== '0:00').toBe(true);
     await page.waitForSelector('.ev-best');
     await page.waitForSelector('.ev-now', { state: 'attached' });
     expect((await page.locator('.ev-total').getAttribute('points'))!.split(' ').length).toBeGreaterThan(firstPoints);
@@ -76,7 +77,8 @@ describe('main area', () => {
     expect(await page.locator('.stats .warn .label').innerText()).toBe('Descobertas');
     expect(await text(page, '.sys-foot')).toBe('últimos 60 s · Zelmor\nmotor rodando');
 
-    await page.waitForSelector('.led:not(.on)', { timeout: 6000 });
+    await endRun(page);
+    await page.waitForSelector('.led:not(.on)');
     await page.waitForSelector('.ev-region');
     expect(await page.locator('.ev-now').count()).toBe(0);
     expect(await page.locator('.big3 .autofit').allInnerTexts()).toEqual(['21', '21', 'SIM']);
@@ -134,8 +136,8 @@ describe('main area', () => {
     await page.context().close();
   });
 
-  it('copies the statistics and restarts the chart from the column menu', { timeout: 60_000 }, async () => {
-    const page = await open({ runMs: 20_000 });
+  it('copies the statistics and restarts the chart from the column menu', async () => {
+    const page = await open({ runMs: 20_000, held: true });
     await page.waitForSelector('.sb-item.hl[data-action=run_full]');
     await page.keyboard.press('F8');
     await page.waitForSelector('.ev-best');
@@ -157,14 +159,14 @@ describe('main area', () => {
     await page.click('.chart', { button: 'right' });
     await page.click('.ctx-item:has-text("Reiniciar gráfico")');
     // the earlier points are gone; the chart waits for two new ones
-    await page.waitForSelector('.chart .proc-txt');
-    expect(await text(page, '.proc-txt')).toBe('Calculando…');
-    await page.waitForSelector('.ev-total', { timeout: 10_000 });
+    // read as it is drawn: the two points may come soon after
+    await page.waitForSelector('.chart .proc-txt:text-is("Calculando…")');
+    await page.waitForSelector('.ev-total');
     await page.context().close();
   });
 
   it('stops the waiting picture when the system asks for reduced motion', async () => {
-    const page = await open({ runMs: 60_000 });
+    const page = await open({ held: true });
     await page.waitForSelector('.sb-item.hl[data-action=run_full]');
     await page.click('.aba[data-tab=dezenas]');
     await page.keyboard.press('F8');
@@ -181,14 +183,15 @@ describe('main area', () => {
 describe('pictures', () => {
   it.each(['claro', 'escuro'])('takes the idle, running and finished main area, %s', async (tema) => {
     {
-      const page = await open({ saved: { tema }, runMs: 4000 });
-      await page.waitForSelector('.spark-line', { timeout: 4000 });
+      const page = await open({ saved: { tema }, runMs: 4000, held: true });
+      await page.waitForSelector('.spark-line');
       await page.evaluate(() => document.fonts.ready);
       await page.screenshot({ path: resolve(pictures, `main-idle-${tema}.png`) });
       await page.keyboard.press('F8');
       await page.waitForSelector('.ev-best');
       await page.screenshot({ path: resolve(pictures, `main-running-${tema}.png`) });
-      await page.waitForSelector('.led:not(.on)', { timeout: 8000 });
+      await endRun(page);
+      await page.waitForSelector('.led:not(.on)');
       await page.waitForSelector('.ev-region');
       await page.screenshot({ path: resolve(pictures, `main-finished-${tema}.png`) });
       await page.click('.aba[data-tab=dezenas]');
@@ -199,5 +202,5 @@ describe('pictures', () => {
       await page.screenshot({ path: resolve(pictures, `main-history-${tema}.png`) });
       await page.context().close();
     }
-  }, 60_000);
+  }, 600_000);
 });

@@ -2,7 +2,7 @@ import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { calls, fakeShell, launch, openPage, waitForCall, writes, type FakeConfig } from './browser';
+import { calls, endRun, fakeShell, launch, openPage, waitForCall, writes, type FakeConfig } from './browser';
 
 let browser: Browser;
 const url = inject('pageUrl');
@@ -54,20 +54,21 @@ describe('window reveal', () => {
     await page.context().close();
   });
 
-  it('goes on at once when the size cannot be read, and after 500 ms when it never settles', async () => {
+  // The waits themselves are timed with a clock of the test's own in src/host/reveal.test.ts.
+  it('goes on after one size question when it fails, and after 500 ms when it never settles', async () => {
     const gap = async (cfg: FakeConfig) => {
       const page = await open(cfg);
       const ready = await waitForCall(page, 'janela_pronta');
       const log = await calls(page);
       await page.context().close();
       const sizes = log.filter((c) => c.cmd === 'plugin:window|inner_size');
-      return { ms: ready.t - sizes[0].t, asked: sizes.length };
+      return { ms: ready.t - sizes[0].t, asked: sizes.length, after: sizes.every((c) => c.t <= ready.t) };
     };
     const fail = await gap({ innerSize: 'fail' });
-    expect(fail.asked).toBe(1);
-    expect(fail.ms).toBeLessThan(400);
-    // on a loaded machine the wait may see fewer polls, never a shorter deadline
+    expect(fail).toMatchObject({ asked: 1, after: true });
+    // on a loaded machine the wait may see fewer questions (even one), never a shorter deadline
     const never = await gap({ innerSize: 'never' });
+    expect(never).toMatchObject({ after: true });
     expect(never.ms).toBeGreaterThanOrEqual(480);
   });
 
@@ -98,8 +99,7 @@ describe('session and runs', () => {
   });
 
   it('runs the rule with F9, follows it and records it in the saved session', async () => {
-    // long enough to be seen running on a busy machine
-    const page = await open({ runMs: 5000 });
+    const page = await open({ held: true });
     await page.waitForSelector('.sb-item.hl[data-action=run_full]');
     await page.keyboard.press('F9');
     const start = await waitForCall(page, 'start');
@@ -110,6 +110,7 @@ describe('session and runs', () => {
     expect(await page.locator('.statusbar .msg').innerText()).toBe('Trabalhando... F5 para parar');
     expect(await page.locator('[data-testid=limite]').innerText()).toBe('Sem parada automática');
 
+    await endRun(page);
     await page.waitForSelector('.led:not(.on)');
     await expect.poll(() => page.locator('[data-testid=limite]').innerText()).toBe('21 jogos');
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('zelmor.v2') ?? '{}'));
@@ -129,9 +130,10 @@ describe('session and runs', () => {
     await expect.poll(() => page.locator('.statusbar .msg').innerText()).toBe('Dica de keys');
     await page.mouse.move(700, 400);
     await expect.poll(() => page.locator('.statusbar .msg').innerText()).toBe('Ação indisponível agora.');
-    // a disabled action's key does nothing
+    // a disabled action's key does nothing: the next key's command comes with none before it
     await page.keyboard.press('Alt+m');
-    await page.waitForTimeout(100);
+    await page.keyboard.press('F9');
+    await expect.poll(async () => (await calls(page)).filter((c) => c.cmd === 'start').length).toBe(2);
     expect((await calls(page)).some((c) => c.cmd === 'mark')).toBe(false);
     await page.context().close();
   });
@@ -144,10 +146,10 @@ describe('answers compared by value', () => {
     await page.locator('.sb-item[data-action=restore]').hover();
     await expect.poll(() => page.locator('.statusbar .msg').innerText()).toBe('Marcado: 0 jogos');
     const before = (await calls(page)).filter((c) => c.cmd === 'snapshot').length;
-    await page.waitForTimeout(2000);
+    // several idle polls come, each with its keys in a new order
+    const polls = async () => (await calls(page)).filter((c) => c.cmd === 'snapshot').length;
+    await expect.poll(polls).toBeGreaterThanOrEqual(before + 3);
     const log = await calls(page);
-    // several idle polls came, each with its keys in a new order
-    expect(log.filter((c) => c.cmd === 'snapshot').length).toBeGreaterThanOrEqual(before + 2);
     expect(log.filter((c) => c.cmd === 'tooltip_for')).toHaveLength(1);
     expect(await writes(page)).toHaveLength(1);
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('zelmor.v2') ?? '{}'));
@@ -168,6 +170,8 @@ describe('status bar', () => {
     await page.waitForSelector('.sb-item.hl');
     await page.keyboard.press('F9');
     await page.waitForSelector('.statusbar .msg.erro');
+    // from here on the page's time moves only when the test moves it
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
     await page.clock.runFor(5000);
     await page.keyboard.press('F8');
     await page.clock.runFor(5000);
@@ -233,7 +237,7 @@ describe('browser behaviour', () => {
   });
 
   it('closes at once when idle and opens the exit question during a run', async () => {
-    const page = await open({ runMs: 5000 });
+    const page = await open({ held: true });
     await page.waitForSelector('.sb-item.hl[data-action=run_full]');
     await page.locator('.winbtn.close').click();
     await waitForCall(page, 'plugin:window|destroy');
@@ -241,8 +245,11 @@ describe('browser behaviour', () => {
     await page.waitForSelector('.led.on');
     const before = (await calls(page)).filter((c) => c.cmd === 'plugin:window|destroy').length;
     await page.evaluate(() => (window as unknown as { __emit(e: string, p: unknown): void }).__emit('zelmor://close-requested', null));
+    await page.waitForSelector('[role=dialog][aria-label="Sair do Zelmor"]');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('[role=dialog]', { state: 'detached' });
     await page.keyboard.press('Alt+x');
-    await page.waitForTimeout(100);
+    await page.waitForSelector('[role=dialog][aria-label="Sair do Zelmor"]');
     expect((await calls(page)).filter((c) => c.cmd === 'plugin:window|destroy').length).toBe(before);
     await page.context().close();
   });
@@ -252,9 +259,10 @@ describe('browser behaviour', () => {
     await waitForCall(page, 'janela_pronta');
     await page.locator('.titlebar-title').dblclick();
     await page.locator('.winbtn[title=Minimizar]').dblclick();
-    await page.waitForTimeout(100);
-    const log = (await calls(page)).map((c) => c.cmd).filter((c) => c.startsWith('plugin:window|') && !c.includes('size') && !c.includes('background') && !c.includes('is_maximized'));
-    expect(log).toEqual([
+    const windowCalls = async () =>
+      (await calls(page)).map((c) => c.cmd).filter((c) => c.startsWith('plugin:window|') && !c.includes('size') && !c.includes('background') && !c.includes('is_maximized'));
+    await expect.poll(async () => (await windowCalls()).length).toBeGreaterThanOrEqual(4);
+    expect(await windowCalls()).toEqual([
       'plugin:window|start_dragging',
       'plugin:window|internal_toggle_maximize',
       'plugin:window|minimize',
@@ -344,7 +352,7 @@ describe('look', () => {
     const dir = resolve(import.meta.dirname, '..', 'test-results');
     mkdirSync(dir, { recursive: true });
     for (const tema of ['claro', 'escuro']) {
-      const page = await open({ saved: { tema }, runMs: 60_000 });
+      const page = await open({ saved: { tema }, held: true });
       await page.waitForSelector('.sb-item.hl');
       await page.keyboard.press('F8');
       await page.waitForSelector('.led.on');

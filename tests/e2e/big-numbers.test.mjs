@@ -16,8 +16,8 @@ let driver;
 
 const script = (js, ...args) => driver.executeScript(js, ...args);
 const text = (css) => script('return document.querySelector(arguments[0])?.textContent ?? null', css);
-const waitFor = (css, ms = 5000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
-const waitUntil = (f, message, ms = 5000) => driver.wait(async () => (await f()) === true, ms, message);
+const waitFor = (css, ms = 30000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
+const waitUntil = (f, message, ms = 30000) => driver.wait(async () => (await f()) === true, ms, message);
 const press = (...keys) => driver.actions().sendKeys(...keys).perform();
 const ctrl = (key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 const grouped = (n) => n.toString().replace(/\B(?=(\d{3})+(?!\d))/g, '.');
@@ -46,7 +46,7 @@ before(async () => {
   if (skip) return;
   app = await startApp({ binary: program });
   driver = app.driver;
-  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 6000, 'not revealed');
+  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 30000, 'not revealed');
   await app.invoke('set_params', { p: { v: 64, k: 32, t: 32, m: 63 } });
   await app.invoke('start', { mode: 'Rule' });
   await driver.wait(async () => {

@@ -8,7 +8,7 @@ const binary = process.env.ZELMOR_FIXTURE;
 let app;
 
 // Polls until f answers true; the window's own work runs on its event loop.
-async function waitUntil(f, ms = 10000) {
+async function waitUntil(f, ms = 30000) {
   await app.driver.wait(async () => (await f()) === true, ms);
 }
 
@@ -71,9 +71,9 @@ test('the plug-ins the page uses answer inside the capability', async () => {
 
 test('the window cannot be made smaller than 1120 x 720', async () => {
   await app.driver.manage().window().setRect({ width: 800, height: 600 });
-  // The resize is carried out by the loop; a busy machine takes its time.
-  await waitUntil(async () => (await app.invoke('plugin:window|inner_size')).width < 1280);
-  await sleep(100);
+  // The resize is carried out by the loop, in steps; a busy machine takes its time.
+  const clamped = (size) => size.width === 1120 && size.height === 720;
+  await waitUntil(async () => clamped(await app.invoke('plugin:window|inner_size')));
   assert.deepEqual(await app.invoke('plugin:window|inner_size'), { width: 1120, height: 720 });
   await app.driver.manage().window().setRect({ width: 1280, height: 800 });
   await waitUntil(async () => (await app.invoke('plugin:window|inner_size')).width === 1280);

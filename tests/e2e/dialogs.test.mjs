@@ -38,7 +38,7 @@ test('Alt+L with a wheel asks first and, confirmed, clears it', { skip }, async 
     const n = (await app.invoke('snapshot')).wheel_len;
     assert.equal(await driver.findElement(By.css('.dlg-q small')).getText(), `${n} jogos serão descartados.`);
     await driver.findElement(By.xpath("//button[text()='Sim']")).click();
-    await driver.wait(async () => (await dialogs(driver)).length === 0, 5000, 'the question stayed');
+    await driver.wait(async () => (await dialogs(driver)).length === 0, 30000, 'the question stayed');
     const s = await app.invoke('snapshot');
     assert.equal(s.wheel_len, 0);
     assert.equal(s.marked_len, 0);
@@ -54,7 +54,7 @@ test('F5 during a run shows nothing for 300 ms, then the stopping dialog, which 
     // the default set without a time limit anneals for many seconds
     await app.invoke('set_options', { o: noLimit });
     await driver.actions().sendKeys(Key.F8).perform();
-    await waitFor(driver, '.led.on', 5000);
+    await waitFor(driver, '.led.on', 30000);
     // the page itself notes when F5 arrived and when the dialog came and went
     await driver.executeScript(`
       const log = (window.__stopLog = {});
@@ -68,7 +68,7 @@ test('F5 during a run shows nothing for 300 ms, then the stopping dialog, which 
     await driver.wait(async () => (await app.invoke('snapshot')).running === false, 30000, 'the run did not stop');
     const seen = () => driver.executeScript('return window.__stopLog');
     assert.notEqual((await seen()).shown, undefined, 'no stopping dialog: the stop ended within 300 ms');
-    await driver.wait(async () => (await seen()).gone !== undefined, 5000, 'the dialog stayed');
+    await driver.wait(async () => (await seen()).gone !== undefined, 30000, 'the dialog stayed');
     const log = await driver.executeScript('return window.__stopLog');
     assert.ok(log.shown - log.key >= 295, `shown ${log.shown - log.key} ms after F5`);
     assert.equal((await app.invoke('snapshot')).phase, 'Interrompido');
@@ -85,7 +85,7 @@ test('closing the window during a run asks first, and "Parar e sair" ends the pr
     await app.invoke('set_options', { o: noLimit });
     await app.invoke('set_params', { p: { v: 30, k: 6, t: 4, m: 6 } });
     await driver.actions().sendKeys(Key.F8).perform();
-    await waitFor(driver, '.led.on', 5000);
+    await waitFor(driver, '.led.on', 30000);
     await driver.findElement(By.css('.winbtn.close')).click();
     await waitFor(driver, '[role=dialog][aria-label="Sair do Zelmor"]');
     const question = await driver.executeScript(
@@ -96,7 +96,7 @@ test('closing the window during a run asks first, and "Parar e sair" ends the pr
     assert.match(question[1], /^Parar o motor e sair\?( O melhor fechamento \((\d{1,3}\.)*\d{1,3} jogos\) não foi exportado\.)?$/);
     // Cancelar goes back and the run goes on
     await driver.findElement(By.xpath("//button[text()='Cancelar']")).click();
-    await driver.wait(async () => (await dialogs(driver)).length === 0, 3000);
+    await driver.wait(async () => (await dialogs(driver)).length === 0, 30000);
     assert.equal((await app.invoke('snapshot')).running, true);
     await press(driver, Key.ALT, 'x');
     await waitFor(driver, '[role=dialog][aria-label="Sair do Zelmor"]');
@@ -122,7 +122,7 @@ test('F1 lists the keys', { skip }, async () => {
     assert.deepEqual(lines.slice(0, 3), [['Ins', 'Parâmetros'], ['Shift+Ins', 'Trocar parâmetros'], ['F9', 'Regra do Ostrand']]);
     assert.deepEqual(lines.at(-1), ['Alt+X', 'Sair']);
     await driver.actions().sendKeys(Key.ESCAPE).perform();
-    await driver.wait(async () => (await dialogs(driver)).length === 0, 3000, 'Escape left the list open');
+    await driver.wait(async () => (await dialogs(driver)).length === 0, 30000, 'Escape left the list open');
   } finally {
     await app.close();
   }
@@ -143,11 +143,11 @@ test('a right click in a text field offers its entries; cut, paste and undo edit
     await driver.executeScript('arguments[0].select()', field);
     const menuAt = async () => {
       await driver.actions().contextClick(field).perform();
-      return waitFor(driver, '.ctx', 3000);
+      return waitFor(driver, '.ctx', 30000);
     };
     const choose = async (label) => {
       await driver.findElement(By.xpath(`//div[contains(@class,'ctx-item')][.//span[text()='${label}']]`)).click();
-      await driver.wait(async () => (await driver.findElements(By.css('.ctx'))).length === 0, 3000);
+      await driver.wait(async () => (await driver.findElements(By.css('.ctx'))).length === 0, 30000);
     };
     const value = () => driver.executeScript('return arguments[0].value', field);
 
@@ -157,25 +157,25 @@ test('a right click in a text field offers its entries; cut, paste and undo edit
     );
     assert.deepEqual(entries, ['Desfazer', 'Refazer', 'Recortar', 'Copiar', 'Colar', 'Selecionar tudo']);
     await choose('Recortar');
-    await driver.wait(async () => (await value()) === '', 3000, 'not cut');
+    await driver.wait(async () => (await value()) === '', 30000, 'not cut');
     assert.equal(await app.invoke('plugin:clipboard-manager|read_text'), '01 02 03');
 
     await menuAt();
     await choose('Colar');
-    await driver.wait(async () => (await value()) === '01 02 03', 3000, 'not pasted');
+    await driver.wait(async () => (await value()) === '01 02 03', 30000, 'not pasted');
     await menuAt();
     await choose('Desfazer');
-    await driver.wait(async () => (await value()) === '', 3000, 'the paste was not undone');
+    await driver.wait(async () => (await value()) === '', 30000, 'the paste was not undone');
     await menuAt();
     await choose('Desfazer');
-    await driver.wait(async () => (await value()) === '01 02 03', 3000, 'the cut was not undone');
+    await driver.wait(async () => (await value()) === '01 02 03', 30000, 'the cut was not undone');
     // Copiar puts the selection on the clipboard and leaves the text alone; the
     // whole text is selected, as a right click elsewhere in it moves the caret
     await app.invoke('plugin:clipboard-manager|write_text', { text: '' });
     await driver.executeScript('arguments[0].select()', field);
     await menuAt();
     await choose('Copiar');
-    await driver.wait(async () => (await app.invoke('plugin:clipboard-manager|read_text')) === '01 02 03', 3000, 'not copied');
+    await driver.wait(async () => (await app.invoke('plugin:clipboard-manager|read_text')) === '01 02 03', 30000, 'not copied');
     assert.equal(await value(), '01 02 03');
   } finally {
     await app.close();

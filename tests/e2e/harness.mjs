@@ -21,6 +21,13 @@ export function sleep(ms) {
   return new Promise((r) => setTimeout(r, ms));
 }
 
+// Waits until `f` answers true. The deadline is only how long a failing test
+// takes to say so: a loaded machine gets all the time it needs.
+export const PATIENCE_MS = 30000;
+export function waitUntil(driver, f, what, ms = PATIENCE_MS) {
+  return driver.wait(async () => (await f()) === true, ms, what);
+}
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const srv = createServer();
@@ -80,7 +87,7 @@ export async function startApp({ binary, home, args = [] } = {}) {
         'webkitgtk:browserOptions': { binary: join(here, 'run-app.sh'), args: ['--automation', ...args] },
       })
       .build();
-    await driver.manage().setTimeouts({ script: 15000 });
+    await driver.manage().setTimeouts({ script: 60000 });
     await driver.wait(async () => (await driver.executeScript("return document.getElementById('root')?.dataset.loaded ?? document.readyState")) !== 'loading', 10000);
   } catch (e) {
     driverProcess.kill();

@@ -32,7 +32,7 @@ async function ruleWheel(p) {
     return !s.running && s.wheel_len > 0;
   }, 60000, 'the rule run did not end');
   // the page's poll has seen it too, so the actions are enabled
-  await waitUntil(async () => (await text('.sb-item[data-action=hits]:not(.off)')) !== null, 5000, 'hits stays off');
+  await waitUntil(async () => (await text('.sb-item[data-action=hits]:not(.off)')) !== null, 30000, 'hits stays off');
 }
 
 function text(css) {
@@ -57,7 +57,7 @@ async function typePath(path) {
   await field.click();
   await field.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
   await field.sendKeys(path);
-  await waitUntil(async () => (await field.getAttribute('value')) === path, 2000, 'path not typed');
+  await waitUntil(async () => (await field.getAttribute('value')) === path, 30000, 'path not typed');
 }
 
 const pathValue = () => driver.findElement(By.css('#export-path')).getAttribute('value');
@@ -68,7 +68,7 @@ before(async () => {
   out = mkdtempSync(join(tmpdir(), 'zelmor-export-'));
   app = await startApp({ binary: program });
   driver = app.driver;
-  await waitUntil(async () => (await app.invoke('plugin:window|is_visible')) === true, 5000, 'not revealed');
+  await waitUntil(async () => (await app.invoke('plugin:window|is_visible')) === true, 30000, 'not revealed');
 });
 after(async () => {
   await app?.close();
@@ -78,15 +78,15 @@ after(async () => {
 test('closing the dialog during a long scan cancels it', { skip }, async () => {
   await ruleWheel(large);
   await openHits();
-  await driver.wait(until.elementLocated(By.css('[data-testid=hits-progress]')), 5000);
-  await waitUntil(async () => Array.isArray(await app.invoke('hits_progress')), 5000, 'no scan registered');
+  await driver.wait(until.elementLocated(By.css('[data-testid=hits-progress]')), 30000);
+  await waitUntil(async () => Array.isArray(await app.invoke('hits_progress')), 30000, 'no scan registered');
   // no way out but Cancelar: Escape leaves the scan alone
   await press(Key.ESCAPE);
   await sleep(300);
   assert.equal((await dialogs()).length, 1);
   assert.match(await text('[data-testid=hits-progress]'), /^[\d.]+ de 245\.157 · \d+%$/);
   await button('Acertos', 'Cancelar').click();
-  await waitUntil(async () => (await app.invoke('hits_progress')) === null, 3000, 'the scan went on');
+  await waitUntil(async () => (await app.invoke('hits_progress')) === null, 10000, 'the scan went on');
   assert.deepEqual(await dialogs(), []);
 });
 
@@ -101,25 +101,25 @@ test('the hits dialog scans the wheel and shows its guarantee', { skip }, async 
   assert.equal(await driver.findElements(By.css('.hits-row[data-hits="3"] .hits-bar.low')).then((l) => l.length), 1);
   assert.match(await text('.hits-heading'), /^Melhor acerto: 3\.003 formações, \d+ jogos$/);
   await button('Acertos', 'OK').click();
-  await waitUntil(async () => (await dialogs()).length === 0, 2000, 'the dialog stayed');
+  await waitUntil(async () => (await dialogs()).length === 0, 30000, 'the dialog stayed');
 });
 
 test('F2 writes the wheel to the file the host describes, in the chosen format', { skip }, async () => {
   await press(Key.F2);
-  await driver.wait(until.elementLocated(By.css(dialog('Exportar'))), 5000);
+  await driver.wait(until.elementLocated(By.css(dialog('Exportar'))), 30000);
   // the default name in the documents folder
   const docs = await app.invoke('plugin:path|resolve_directory', { directory: 'Document' });
-  await waitUntil(async () => (await pathValue()) !== '', 3000, 'no path proposed');
+  await waitUntil(async () => (await pathValue()) !== '', 30000, 'no path proposed');
   assert.equal(await pathValue(), `${docs}/V15060405A.TXT`);
   const target = join(out, 'rodada.txt');
   await typePath(target);
   await driver.findElement(By.css('.seg-opt[data-format=Csv]')).click();
   assert.equal(await pathValue(), join(out, 'rodada.CSV'));
   const header = 'd1;d2;d3;d4;d5;d6';
-  await waitUntil(async () => (await text('[data-testid=export-preview] .head')) === header, 3000, 'no CSV preview');
+  await waitUntil(async () => (await text('[data-testid=export-preview] .head')) === header, 30000, 'no CSV preview');
 
   await button('Exportar', 'Gravar').click();
-  await waitUntil(async () => (await dialogs()).length === 0, 5000, 'the dialog stayed');
+  await waitUntil(async () => (await dialogs()).length === 0, 30000, 'the dialog stayed');
   const file = join(out, 'rodada.CSV');
   assert.deepEqual(readFileSync(file), Buffer.from(await app.invoke('export_text', { format: 'Csv' }), 'utf8'));
   const games = (await app.invoke('snapshot')).wheel_len;
@@ -128,8 +128,8 @@ test('F2 writes the wheel to the file the host describes, in the chosen format',
 
   // the next export proposes the same folder
   await press(Key.F2);
-  await driver.wait(until.elementLocated(By.css(dialog('Exportar'))), 5000);
-  await waitUntil(async () => (await pathValue()) === join(out, 'V15060405A.TXT'), 3000, 'not the last folder');
+  await driver.wait(until.elementLocated(By.css(dialog('Exportar'))), 30000);
+  await waitUntil(async () => (await pathValue()) === join(out, 'V15060405A.TXT'), 30000, 'not the last folder');
 });
 
 test('a refused write shows the error above the export dialog and returns to it', { skip }, async () => {
@@ -137,16 +137,16 @@ test('a refused write shows the error above the export dialog and returns to it'
   const refused = '/sys/V15060405A.TXT';
   await typePath(refused);
   await button('Exportar', 'Gravar').click();
-  await driver.wait(until.elementLocated(By.css(dialog('Erro'))), 5000, 'no error dialog');
+  await driver.wait(until.elementLocated(By.css(dialog('Erro'))), 30000, 'no error dialog');
   assert.deepEqual(await dialogs(), ['Exportar', 'Erro']);
   assert.equal(await text('[data-testid=save-error-path]'), refused);
   assert.equal(await text('[data-testid=save-error]'), 'Permission denied (erro 13)');
   await button('Erro', 'OK').click();
-  await waitUntil(async () => (await dialogs()).length === 1, 2000, 'the error stayed');
+  await waitUntil(async () => (await dialogs()).length === 1, 30000, 'the error stayed');
   assert.deepEqual(await dialogs(), ['Exportar']);
   assert.equal(await pathValue(), refused);
   assert.equal(existsSync(refused), false);
   // the dialog is usable again: Escape closes it
   await press(Key.ESCAPE);
-  await waitUntil(async () => (await dialogs()).length === 0, 2000, 'the dialog stayed');
+  await waitUntil(async () => (await dialogs()).length === 0, 30000, 'the dialog stayed');
 });

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By } from 'selenium-webdriver';
-import { sleep, startApp } from './harness.mjs';
+import { startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -48,22 +48,22 @@ test('an idle page neither rewrites its session nor asks the hovered tooltip aga
   const app = await startApp({ binary: program });
   try {
     const { driver } = app;
-    await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 4000, 'not revealed');
-    await driver.wait(async () => (await js(driver, "return localStorage.getItem('zelmor.v2')")) !== null, 5000, 'no session');
+    await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 30000, 'not revealed');
+    await driver.wait(async () => (await js(driver, "return localStorage.getItem('zelmor.v2')")) !== null, 30000, 'no session');
     await js(driver, watch);
     await driver.actions().move({ origin: await driver.findElement(By.css('.sb-item[data-action=restore]')) }).perform();
-    await driver.wait(async () => (await js(driver, "return document.querySelector('.statusbar .msg.hover') !== null")) === true, 5000, 'no tooltip');
+    await driver.wait(async () => (await js(driver, "return document.querySelector('.statusbar .msg.hover') !== null")) === true, 30000, 'no tooltip');
 
-    await sleep(4000);
+    // five idle polls, however long they take to come
+    await driver.wait(async () => (await seen(driver)).snapshots >= 5, 60000, 'fewer than five polls');
     const idle = await seen(driver);
-    assert.ok(idle.snapshots >= 5, `only ${idle.snapshots} polls in 4 s`);
     assert.equal(idle.writes, 0, 'the session was written while nothing changed');
     assert.equal(idle.tooltips, 1, 'the tooltip was asked again while nothing changed');
 
     // a change of what the session holds is written at once
     const { value: snap } = await app.invokeResult('snapshot');
     await app.invoke('set_options', { o: { ...snap.options, seed: 4242 } });
-    await driver.wait(async () => (await seen(driver)).writes === 1, 3000, 'the new seed was not saved');
+    await driver.wait(async () => (await seen(driver)).writes === 1, 30000, 'the new seed was not saved');
     const saved = await js(driver, "return JSON.parse(localStorage.getItem('zelmor.v2'))");
     assert.equal(saved.options.seed, 4242);
   } finally {

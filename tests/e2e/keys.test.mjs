@@ -19,7 +19,7 @@ const js = (driver, script, ...args) => driver.executeScript(script, ...args);
 async function withWheel() {
   const app = await startApp({ binary: program });
   const { driver } = app;
-  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 4000, 'not revealed');
+  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 30000, 'not revealed');
   await app.invoke('start', { mode: 'Rule' });
   await driver.wait(
     async () => (await js(driver, "return document.querySelector('.sb-item[data-action=hits]:not(.off)') !== null")) === true,
@@ -38,7 +38,7 @@ async function shiftTab(driver) {
   await driver.wait(async () => {
     seen = await js(driver, 'return window.__keys');
     return seen.some(([, code]) => code === 'Tab');
-  }, 3000).catch(() => assert.fail(`no Tab reached the page; keys seen: ${JSON.stringify(seen)}`));
+  }, 30000).catch(() => assert.fail(`no Tab reached the page; keys seen: ${JSON.stringify(seen)}`));
   const [key, , shift, prevented] = seen.find(([, code]) => code === 'Tab');
   assert.equal(shift, true, 'Tab arrived without Shift');
   assert.equal(prevented, true, `Shift+Tab (key ${JSON.stringify(key)}) matched no action`);

@@ -6,7 +6,7 @@ import { By, Key, until } from 'selenium-webdriver';
 /** Opens the table on that wheel; resolves to the wheel's length. */
 export async function openLargeTable(app) {
   const { driver } = app;
-  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 8000);
+  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 30000);
   await app.invoke('set_options', { o: { auto_stop: true, time_limit_secs: 1, warn_clear: false, seed: 59087 } });
   await app.invoke('set_params', { p: { v: 25, k: 15, t: 14, m: 15 } });
   await app.invoke('start', { mode: 'Rule' });
@@ -15,7 +15,7 @@ export async function openLargeTable(app) {
     return !s.running && s.wheel_len > 0;
   }, 120_000);
   const len = (await app.invoke('snapshot')).wheel_len;
-  await driver.wait(until.elementLocated(By.css('.sb-item[data-action=table]:not(.off)')), 5000);
+  await driver.wait(until.elementLocated(By.css('.sb-item[data-action=table]:not(.off)')), 30000);
   await driver.actions().sendKeys(Key.TAB).perform();
   await driver.wait(until.elementLocated(By.css('.trow[data-row="1"]')), 10_000);
   await driver.sleep(500);

@@ -15,7 +15,7 @@ const dialog = '[role=dialog][aria-label="Opções"]';
 function page(app) {
   const { driver } = app;
   const js = (script, ...args) => driver.executeScript(script, ...args);
-  const until_ = (f, what, ms = 5000) => driver.wait(async () => (await f()) === true, ms, what);
+  const until_ = (f, what, ms = 30000) => driver.wait(async () => (await f()) === true, ms, what);
   const options = async () => (await app.invoke('snapshot')).options;
   return {
     js,
@@ -26,7 +26,7 @@ function page(app) {
     },
     async open() {
       await driver.findElement(By.css('.sb-item[data-action=options]')).click();
-      await driver.wait(until.elementLocated(By.css(dialog)), 3000, 'no dialog');
+      await driver.wait(until.elementLocated(By.css(dialog)), 30000, 'no dialog');
     },
     async closed() {
       await until_(async () => (await js(`return document.querySelector('${dialog}') === null`)) === true, 'still open');

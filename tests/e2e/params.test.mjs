@@ -21,13 +21,13 @@ const okEnabled = () => js(`return !document.querySelector('${dialog} .dlg-foote
 const keys = (...k) => driver.actions().sendKeys(...k).perform();
 const shiftTab = () => driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform();
 
-async function until_(f, what, ms = 5000) {
+async function until_(f, what, ms = 30000) {
   await driver.wait(async () => (await f()) === true, ms, what);
 }
 
 async function openDialog() {
   await keys(Key.INSERT);
-  await driver.wait(until.elementLocated(By.css(dialog)), 3000, 'no dialog');
+  await driver.wait(until.elementLocated(By.css(dialog)), 30000, 'no dialog');
   await until_(async () => (await js('return document.activeElement?.id')) === 'p-v', 'Dezenas not focused');
 }
 
@@ -138,7 +138,7 @@ test('a change applied through OK clears the wheel and the title follows', { ski
 test('a recent entry fills the fields without applying; a refusal of the host stays in the dialog', { skip }, async () => {
   await openDialog();
   await driver.findElement(By.css(`${dialog} .pd-recentes`)).click();
-  const entry = await driver.wait(until.elementLocated(By.xpath("//*[contains(@class,'ctx')]//*[normalize-space(text())='15/6/4/5']")), 3000);
+  const entry = await driver.wait(until.elementLocated(By.xpath("//*[contains(@class,'ctx')]//*[normalize-space(text())='15/6/4/5']")), 30000);
   await entry.click();
   assert.deepEqual(await fields(), ['15', '6', '4', '5']);
   assert.deepEqual((await app.invoke('snapshot')).params, { v: 16, k: 6, t: 4, m: 5 });
@@ -150,7 +150,7 @@ test('a recent entry fills the fields without applying; a refusal of the host st
   await driver.findElement(By.css(`${dialog} .dlg-footer .btn-primary`)).click();
   await until_(async () => (await text(`${dialog} .err-box`)) === 'Pare o cálculo antes de mudar os parâmetros.', 'no refusal');
   assert.deepEqual(await fields(), ['15', '6', '4', '5']);
-  assert.equal(await text('.statusbar .msg'), 'Trabalhando... F5 para parar');
+  await until_(async () => (await text('.statusbar .msg')) === 'Trabalhando... F5 para parar', 'the run is not shown');
   const snap = await app.invoke('snapshot');
   assert.deepEqual(snap.params, { v: 16, k: 6, t: 4, m: 5 });
   await app.invoke('stop');

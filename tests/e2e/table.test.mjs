@@ -19,8 +19,8 @@ const script = (js, ...args) => driver.executeScript(js, ...args);
 const text = (css) => script('return document.querySelector(arguments[0])?.textContent ?? null', css);
 const cursorRow = () => script("return Number(document.querySelector('.trow.cur')?.dataset.row ?? 0)");
 const selectedRows = () => script("return [...document.querySelectorAll('.trow.sel')].map((e) => Number(e.dataset.row))");
-const waitFor = (css, ms = 5000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
-const waitUntil = (f, message, ms = 5000) => driver.wait(async () => (await f()) === true, ms, message);
+const waitFor = (css, ms = 30000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
+const waitUntil = (f, message, ms = 30000) => driver.wait(async () => (await f()) === true, ms, message);
 const press = (...keys) => driver.actions().sendKeys(...keys).perform();
 const withShift = (key) => driver.actions().keyDown(Key.SHIFT).sendKeys(key).keyUp(Key.SHIFT).perform();
 const rowOf = async (row) => (await app.invoke('rows', { offset: row - 1, limit: 1, query: {} })).rows[0];
@@ -40,7 +40,7 @@ before(async () => {
   if (skip) return;
   app = await startApp({ binary: program });
   driver = app.driver;
-  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 6000, 'not revealed');
+  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 30000, 'not revealed');
   await app.invoke('set_params', { p: params });
   await app.invoke('start', { mode: 'Rule' });
   await driver.wait(async () => {

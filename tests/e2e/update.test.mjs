@@ -21,6 +21,16 @@ const listenToProgress = `
     handler === mine ? window.__updateProgress.push(message.payload) : theirs && theirs(handler, message);
   return internals.invoke('plugin:event|listen', { event: 'update-progress', handler: mine });`;
 
+// Starts update_download in the page, keeps its answer in window.__download
+// and answers once the first "update-progress" event has come.
+const startDownload = `
+  const done = arguments[arguments.length - 1];
+  window.__download = window.__ZELMOR_INTERNALS__.invoke('update_download', {})
+    .then((text) => ({ ok: true, text }), (e) => ({ ok: false, error: String(e && e.message !== undefined ? e.message : e) }));
+  const started = Date.now();
+  const seen = () => (window.__updateProgress.length > 0 ? done(true) : Date.now() - started > 50000 ? done(false) : setTimeout(seen, 20));
+  seen();`;
+
 test('check, download with progress and install end the program with code 0', async () => {
   const folder = mkdtempSync(join(tmpdir(), 'zelmor-update-e2e-'));
   const release = join(folder, 'www');
@@ -33,22 +43,26 @@ test('check, download with progress and install end the program with code 0', as
     version: 'v0.2.0',
     notes: 'Novidades',
     pub_date: '2024-05-01T09:05:00Z',
-    platforms: { 'linux-x86_64': { url: '{{server}}/pkg?chunk=4096', signature } },
+    // the last chunk held back until an event of the ones before it has come
+    platforms: { 'linux-x86_64': { url: '{{server}}/pkg?chunk=4096&hold=hold', signature } },
   }));
+  writeFileSync(join(release, 'hold'), '');
   const server = await startUpdateServer(release);
   const app = await startApp({ binary, args: updateArgs(server, key) });
   try {
     assert.deepEqual(await app.invoke('update_check', { lang: 'pt-BR' }),
       { version: '0.2.0', current: '0.1.1', notes: 'Novidades', date: '2024-05-01 9:05:00.0 +00:00:00' });
     await app.driver.executeScript(listenToProgress);
-    assert.equal(await app.invoke('update_download'), null);
+    // the driver runs one command at a time: the page starts the download and answers at its first event
+    assert.equal(await app.driver.executeAsyncScript(startDownload), true, 'no progress event');
+    rmSync(join(release, 'hold'));
+    assert.deepEqual(await app.driver.executeAsyncScript('window.__download.then(arguments[arguments.length - 1])'), { ok: true, text: 'null' });
     // Events travel through the main loop; the last one may land just after the answer.
     let events = [];
-    for (let i = 0; i < 100; i++) {
+    await app.driver.wait(async () => {
       events = await app.driver.executeScript('return window.__updateProgress');
-      if (events.length > 0 && events.at(-1).done === events.at(-1).total) break;
-      await new Promise((r) => setTimeout(r, 20));
-    }
+      return events.length > 0 && events.at(-1).done === events.at(-1).total;
+    }, 30000).catch(() => undefined);
     assert.ok(events.length > 1, `expected several progress events, got ${JSON.stringify(events)}`);
     assert.equal(events.at(-1).done, events.at(-1).total);
 

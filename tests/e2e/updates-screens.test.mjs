@@ -57,14 +57,15 @@ test('updates are found, downloaded, announced and installed; what is new shows 
     version: '0.2.0',
     notes: 'Mais rápido\n\nMenos memória',
     pub_date: '2024-05-01T09:05:00Z',
-    // small slow chunks, so that the download shows percentages on its way
-    platforms: { 'linux-x86_64': { url: '{{server}}/pkg?chunk=4096&pause_ms=15', signature } },
+    // small chunks, and the last one held back until the test has seen a percentage on the way
+    platforms: { 'linux-x86_64': { url: '{{server}}/pkg?chunk=4096&hold=hold', signature } },
   }));
   writeFileSync(join(www, 'v1/releases/windows-x86_64.json'), JSON.stringify([
     release('0.2.0', { 'pt-BR': ['Mais rápido'] }, 1714554300),
     release('0.1.1', { pt: ['Novo desenho'], en: ['New look'] }, 1710000000),
     release('0.1.0', { en: ['First release'] }, 1700000000),
   ]));
+  writeFileSync(join(www, 'hold'), '');
   const record = join(folder, 'installer-args');
   process.env.ZELMOR_RECORDER_OUT = record;
 
@@ -78,7 +79,7 @@ test('updates are found, downloaded, announced and installed; what is new shows 
       // The version that ran before this one, as an update would have left it;
       // written once the start has stored its own, and early, so that the
       // web view has it on disk before the install ends the program.
-      await driver.wait(async () => (await driver.executeScript("return localStorage.getItem('zelmor.ultimaVersao')")) === '0.1.1', 5000);
+      await driver.wait(async () => (await driver.executeScript("return localStorage.getItem('zelmor.ultimaVersao')")) === '0.1.1', 30000);
       await driver.executeScript("localStorage.setItem('zelmor.ultimaVersao', '0.1.0')");
 
       const elsewhere = ['https://example.com/v1/releases/windows-x86_64?page=0', 'https://127.0.0.1:1/'];
@@ -91,20 +92,21 @@ test('updates are found, downloaded, announced and installed; what is new shows 
       assert.deepEqual(await texts(driver, '.sobre-versao-num'), ['0.2.0', '0.1.1']);
       assert.equal(await driver.findElement(By.css('.sobre-instalada')).getText(), 'instalada');
       await driver.findElement(byText('button', 'Versões anteriores')).click();
-      await driver.wait(async () => (await texts(driver, '.sobre-versao-num')).length === 3, 5000, 'no older page');
+      await driver.wait(async () => (await texts(driver, '.sobre-versao-num')).length === 3, 30000, 'no older page');
       assert.deepEqual(await texts(driver, '.sobre-versao-num'), ['0.2.0', '0.1.1', '0.1.0']);
       assert.deepEqual(await texts(driver, '.sobre-versao li'), ['Mais rápido', 'Novo desenho', 'First release']);
       assert.equal((await driver.findElements(byText('button', 'Versões anteriores'))).length, 0);
 
       await driver.executeScript(watchStatus);
       await driver.findElement(byText('button', 'Procurar atualizações')).click();
-      await driver.wait(until.elementLocated(byText('p', 'A versão 0.2.0 está pronta para instalar.')), 20000);
-      const seen = await driver.executeScript('return window.__status');
-      const midway = seen.filter((t) => /^Baixando a versão 0\.2\.0… ([1-9]|[1-9][0-9])%$/.test(t));
-      assert.ok(midway.length > 0, `no progress on the way: ${JSON.stringify(seen)}`);
+      const midway = (t) => /^Baixando a versão 0\.2\.0… ([1-9]|[1-9][0-9])%$/.test(t);
+      await driver.wait(async () => (await driver.executeScript('return window.__status')).some(midway), 30000,
+        'no progress on the way').catch(async (e) => assert.fail(`${e.message}: ${JSON.stringify(await driver.executeScript('return window.__status'))}`));
+      rmSync(join(www, 'hold'));
+      await driver.wait(until.elementLocated(byText('p', 'A versão 0.2.0 está pronta para instalar.')), 30000);
 
       await driver.findElement(byText('button', 'OK')).click();
-      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 3000);
+      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 30000);
       const pill = await waitFor(driver, '.upd-pilula');
       assert.equal(await pill.getText(), 'Atualização pronta');
       assert.equal(await pill.getAttribute('title'), 'Zelmor 0.2.0 baixado');
@@ -127,7 +129,7 @@ test('updates are found, downloaded, announced and installed; what is new shows 
       const news = await waitFor(driver, '[role=dialog][aria-label="Novidades da versão 0.1.1"]');
       assert.deepEqual(await texts(driver, '.upd-notes li'), ['Novo desenho']);
       await news.findElement(byText('button', 'OK')).click();
-      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 3000);
+      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 30000);
 
       // Once: the page started again finds the version unchanged and does not look.
       const looked = releaseRequests(log);

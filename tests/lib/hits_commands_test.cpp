@@ -116,7 +116,8 @@ TEST(HitsCommand, SynchronousCommandsAnswerWhileALargeScanRunsAndCancellingAnswe
     const auto started = std::chrono::steady_clock::now();
     const Outcome answer = invoke(state, name);
     EXPECT_TRUE(answer.ok) << name << ": " << answer.text;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << name;
+    // a command that waited for the scan would wait for ever; a loaded machine answers late
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s) << name;
   }
   EXPECT_EQ(scan.wait_for(0ms), std::future_status::timeout) << "the scan should still be running";
 

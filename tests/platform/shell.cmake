@@ -40,10 +40,10 @@ foreach(file IN LISTS _e2e_tests)
   add_test(NAME "window_${name}"
     COMMAND "${PROJECT_SOURCE_DIR}/tests/e2e/xvfb.sh" node --test --test-reporter=tap "${file}"
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/e2e")
-  # One window test at a time: each runs a whole web engine and times the
-  # reveal, so two side by side on a busy machine slow each other past their
-  # bounds. Other tests still run beside them.
-  set_tests_properties("window_${name}" PROPERTIES LABELS integration TIMEOUT 180 RESOURCE_LOCK zelmor_window
+  # One window test at a time: each runs a whole web engine, and two side by
+  # side on a busy machine only slow each other. Other tests still run beside
+  # them. The time-out stops a hung file; a loaded machine needs minutes.
+  set_tests_properties("window_${name}" PROPERTIES LABELS integration TIMEOUT 900 RESOURCE_LOCK zelmor_window
     ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor;ZELMOR_UPDATE_PROGRAM=$<TARGET_FILE:zelmor-update-test>;ZELMOR_SLOW_STOP_PROGRAM=$<TARGET_FILE:zelmor-slow-stop-test>;ZELMOR_RECORDER=$<TARGET_FILE:update_recorder>;ZELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 

@@ -1,9 +1,14 @@
 // The program whose engine sees a stop only a second after it was asked
 // for, for window tests of what shows while a stop is under way: the same
 // start-up as build/zelmor, and the same engine, which works on a progress
-// record of its own that is copied to the run's every 10 ms.
+// record of its own that is copied to the run's every 10 ms. When
+// ZELMOR_HOLD_FILE names a file, a run's engine starts only once that file is
+// gone (or the run is stopped), so a test sees a running engine for as long as
+// it needs, however fast the run itself would be.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -24,8 +29,16 @@ void copy_progress(zelmor::SharedProgress& from, zelmor::SharedProgress& to) {
   to.progress = std::move(p);
 }
 
+void hold_while_the_file_exists(const zelmor::SharedProgress& run) {
+  const char* hold = std::getenv("ZELMOR_HOLD_FILE");
+  if (hold == nullptr || *hold == '\0') return;
+  std::error_code error;
+  while (std::filesystem::exists(hold, error) && !run.cancel.load()) std::this_thread::sleep_for(10ms);
+}
+
 void slow_to_stop(zelmor::RunRequest request) {
   const std::shared_ptr<zelmor::SharedProgress> run = request.shared;
+  hold_while_the_file_exists(*run);
   auto own = std::make_shared<zelmor::SharedProgress>();
   request.shared = own;
   std::atomic<bool> ended{false};

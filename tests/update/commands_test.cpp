@@ -240,15 +240,18 @@ TEST(UpdateDownload, RefusedPackagesLeaveTheStoredBytesAlone) {
 
 TEST(UpdateDownload, ACheckThatEndsMeanwhileDoesNotStopTheDownloadFromStoring) {
   Release r(name_of_test());
-  r.offer("0.2.0", kPackage, "chunk=500&pause_ms=100");
+  // The server keeps the package's last bytes back until the newer release's check has ended.
+  const std::filesystem::path hold = update_server().root() / name_of_test() / "hold";
+  write_text(hold, "");
+  r.offer("0.2.0", kPackage, "chunk=500&hold=" + name_of_test() + "/hold");
   ASSERT_TRUE(check(r.app()).ok);
   auto download = r.app().start("update_download");
-  // The package takes about a second; the newer release's check ends first.
   while (r.app().progress().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const Bytes newer = text_bytes(std::string("\x7f" "ELF") + std::string(100, 'n'));
   r.offer("0.3.0", newer);
   ASSERT_TRUE(check(r.app()).ok);
   EXPECT_FALSE(r.app().pending().has_bytes());
+  std::filesystem::remove(hold);
 
   const Answer a = download->wait();
   EXPECT_TRUE(a.ok) << a.text;

@@ -29,7 +29,9 @@ ends the body by closing the connection, chunk=N sends N bytes at a time,
 pause_ms=N waits between chunks, status=N answers that status; for hostile
 servers, endless=1 follows the file with blanks that never end and
 stall_after=N stops sending after N bytes of the body while keeping the
-connection open. --log appends one JSON line per request with its
+connection open; hold=PATH (inside FOLDER) keeps the last chunk back
+while that file exists, for a test that must act while a download is
+under way. --log appends one JSON line per request with its
 path and headers. The server only listens on the loopback address and stops
 by itself after --lifetime seconds (default 1800), or when its standard input
 closes with --exit-on-eof.
@@ -111,6 +113,12 @@ def make_handler(folder, origin_box, log_path, log_lock, cors_origins=(), per_pa
                     return None, int(f.read().strip())
             return None, None
 
+        def held_file(self, name):
+            if not name:
+                return None
+            path = os.path.realpath(os.path.join(root, name.lstrip("/")))
+            return path if path.startswith(root + os.sep) else None
+
         def do_GET(self):
             url = urllib.parse.urlsplit(self.path)
             query = dict(urllib.parse.parse_qsl(url.query))
@@ -162,7 +170,11 @@ def make_handler(folder, origin_box, log_path, log_lock, cors_origins=(), per_pa
             pause = int(query.get("pause_ms", 0)) / 1000.0
             stall_after = int(query["stall_after"]) if "stall_after" in query else None
             sent = 0
-            for piece in pieces(body, step, query.get("endless") == "1"):
+            hold = self.held_file(query.get("hold"))
+            endless = query.get("endless") == "1"
+            for piece in pieces(body, step, endless):
+                while hold and not endless and sent + len(piece) >= len(body) and os.path.exists(hold):
+                    time.sleep(0.01)
                 if stall_after is not None and sent + len(piece) > stall_after:
                     piece = piece[:stall_after - sent]
                 if piece:

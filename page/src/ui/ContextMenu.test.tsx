@@ -6,6 +6,7 @@ import { ContextMenu, type MenuItem } from './ContextMenu';
 import { ContextMenuHost } from './ContextMenuHost';
 import { DialogWindow } from './DialogWindow';
 import { fieldUndoKey, textFieldEntries, textFieldAt, type MenuDeps } from './textFieldMenu';
+import { patient } from '../test/waits';
 
 afterEach(cleanup);
 
@@ -138,14 +139,14 @@ describe('text field entries', () => {
     const items = textFieldEntries(el, d);
     el.setSelectionRange(0, 0);
     click(items, 'Recortar');
-    await vi.waitFor(() => expect(d.log).toEqual(['write 02', 'delete']));
+    await vi.waitFor(() => expect(d.log).toEqual(['write 02', 'delete']), patient);
     expect([el.selectionStart, el.selectionEnd]).toEqual([3, 5]);
   });
 
   it('pastes the clipboard text as typing, and nothing when it is empty', async () => {
     const full = deps('07');
     click(textFieldEntries(field('<input value="x">'), full), 'Colar');
-    await vi.waitFor(() => expect(full.log).toEqual(['insertText 07']));
+    await vi.waitFor(() => expect(full.log).toEqual(['insertText 07']), patient);
     const empty = deps('');
     click(textFieldEntries(field('<input value="x">'), empty), 'Colar');
     await new Promise((r) => setTimeout(r, 0));

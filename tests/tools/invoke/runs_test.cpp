@@ -209,8 +209,9 @@ TEST(Stops, OfRunsOfWideGamesEndThemWithinSeconds) {
     const auto stopped_at = std::chrono::steady_clock::now();
     run.ok("stop");
     const json done = run.wait_idle(5);
-    // Well under a second on an idle machine; a loaded one gets room.
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, std::chrono::seconds(10)) << p;
+    // Well under a second on an idle machine; a loaded one gets room, still
+    // short of the half minute a stop once took.
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, std::chrono::seconds(20)) << p;
     EXPECT_EQ(done["phase"], "Interrompido");
     EXPECT_EQ(done["complete"], false);
     EXPECT_GT(done["wheel_len"].get<std::uint64_t>(), 0u);

@@ -5,6 +5,7 @@ import { snapshot } from '../../test/fixtures';
 import { setUpdateState } from '../updates/updateState';
 import { invoked, showDialogs as show, store, withUpdateTestHost } from '../updates/updateTestHost';
 import { aboutStatus } from './aboutTexts';
+import { patient } from '../../test/waits';
 
 withUpdateTestHost();
 
@@ -53,7 +54,7 @@ describe('about dialog', () => {
     vi.stubGlobal('fetch', () => new Promise(() => {}));
     show({ snap: snapshot(), dialogos: ['sobre'] });
     fireEvent.click(screen.getByText('Procurar atualizações'));
-    await vi.waitFor(() => expect(invoked).toContain('update_check'));
+    await vi.waitFor(() => expect(invoked).toContain('update_check'), patient);
     await screen.findByText('Você está com a versão mais recente.');
     act(() => setUpdateState({ fase: 'pronta', versao: '0.2.0' }));
     expect(screen.getByText('A versão 0.2.0 está pronta para instalar.')).toBeTruthy();

@@ -7,6 +7,7 @@ import { running, snapshot } from '../../test/fixtures';
 import { storeHandle, TestStore } from '../../test/storeHarness';
 import type { StoreState } from '../../store';
 import { DialogStack } from '../dialogs/DialogStack';
+import { patient } from '../../test/waits';
 
 vi.mock('../../host', async (orig) => {
   const real = await orig<typeof import('../../host')>();
@@ -79,7 +80,7 @@ describe('clear dialog', () => {
     expect(screen.getByText('120 jogos serão descartados.')).toBeTruthy();
     expect(document.activeElement?.textContent).toBe('Sim');
     fireEvent.click(screen.getByText('Sim'));
-    await vi.waitFor(() => expect(store.state().dialogos).toEqual([]));
+    await vi.waitFor(() => expect(store.state().dialogos).toEqual([]), patient);
     expect(ran).toEqual(['exec']);
     expect(api.clear).toHaveBeenCalledTimes(1);
   });
@@ -116,6 +117,6 @@ describe('exit dialogs', () => {
   it('closes the window itself when the host cannot shut down', async () => {
     vi.mocked(api.shutdownAndExit).mockRejectedValue('falhou');
     show({ snap: running(), dialogos: ['saindo'] });
-    await vi.waitFor(() => expect(host.closeWindow).toHaveBeenCalledTimes(1));
+    await vi.waitFor(() => expect(host.closeWindow).toHaveBeenCalledTimes(1), patient);
   });
 });

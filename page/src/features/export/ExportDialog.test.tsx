@@ -7,6 +7,7 @@ import { initialState, storeReducer, type StoreContextValue, type StoreState } f
 import { StoreContext } from '../../store/context';
 import { snapshot } from '../../test/fixtures';
 import { DialogStack } from '../dialogs/DialogStack';
+import { patient } from '../../test/waits';
 
 // A host with a wheel of 21 games for 15/6/4/5 whose row i starts with i.
 function fakeHost(refuseWrite?: string) {
@@ -72,9 +73,6 @@ afterEach(() => {
   setTransport(undefined);
 });
 
-// Generous waits: on a busy machine jsdom renders slowly, and only the order of events matters here.
-const slow = { timeout: 5000 };
-
 describe('the export dialog', { timeout: 30_000 }, () => {
   it.each([
     [[2, 9, 17], '; C(15,6,4,5) 3 jogos02 20 21 22 23 2409 20 21 22 23 2417 20 21 22 23 24'],
@@ -83,13 +81,13 @@ describe('the export dialog', { timeout: 30_000 }, () => {
     fakeHost();
     render(<Harness sel={sel} />);
     expect(screen.getByTestId('export-count').textContent).toBe(`${sel.length} jogos selecionados na tabela`);
-    await waitFor(() => expect(preview()).toBe(text), slow);
+    await waitFor(() => expect(preview()).toBe(text), patient);
   });
 
   it('proposes the documents folder and keeps an ending of the user when the format changes', async () => {
     fakeHost();
     render(<Harness sel={null} />);
-    await waitFor(() => expect(path().value).toBe('/home/u/Documentos/V15060405A.TXT'), slow);
+    await waitFor(() => expect(path().value).toBe('/home/u/Documentos/V15060405A.TXT'), patient);
     fireEvent.click(screen.getByText('CSV · uma dezena por coluna'));
     expect(path().value).toBe('/home/u/Documentos/V15060405A.CSV');
     fireEvent.change(path(), { target: { value: 'relatorio.dat' } });
@@ -107,10 +105,10 @@ describe('the export dialog', { timeout: 30_000 }, () => {
   it('writes the chosen rows, holds on through the done state, then closes with a notice', async () => {
     const calls = fakeHost();
     render(<Harness sel={[4, 6]} />);
-    await waitFor(() => expect(path().value).not.toBe(''), slow);
+    await waitFor(() => expect(path().value).not.toBe(''), patient);
     fireEvent.change(path(), { target: { value: '/srv/saidas/sel.TXT' } });
     fireEvent.click(gravar());
-    await waitFor(() => expect(gravar().textContent).toBe('Gravado'), slow);
+    await waitFor(() => expect(gravar().textContent).toBe('Gravado'), patient);
     expect(calls.find((c) => c.cmd === 'export_rows')?.args).toEqual({
       path: '/srv/saidas/sel.TXT',
       format: 'Txt',
@@ -118,7 +116,7 @@ describe('the export dialog', { timeout: 30_000 }, () => {
     });
     esc();
     expect(screen.getByRole('dialog')).toBeTruthy();
-    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), slow);
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), patient);
     expect(state.aviso).toEqual({ texto: '2 jogos gravados em /srv/saidas/sel.TXT', icone: 'ok' });
     expect(state.pastaExport).toBe('/srv/saidas/');
     expect(state.exportSel).toBeNull();
@@ -127,12 +125,12 @@ describe('the export dialog', { timeout: 30_000 }, () => {
   it('shows a failed write above itself and is back, with its path, after OK', async () => {
     fakeHost('Permission denied (erro 13)');
     render(<Harness sel={null} />);
-    await waitFor(() => expect(path().value).not.toBe(''), slow);
+    await waitFor(() => expect(path().value).not.toBe(''), patient);
     expect(document.activeElement).toBe(path()); // the dialog starts on its first control
     fireEvent.change(path(), { target: { value: '/sys/V.TXT' } });
     act(() => gravar().focus());
     fireEvent.click(gravar());
-    await waitFor(() => expect(screen.getAllByRole('dialog')).toHaveLength(2), slow);
+    await waitFor(() => expect(screen.getAllByRole('dialog')).toHaveLength(2), patient);
     expect(screen.getByTestId('save-error').textContent).toBe('Permission denied (erro 13)');
     expect(screen.getByTestId('save-error-path').textContent).toBe('/sys/V.TXT');
     act(() => fireEvent.click(screen.getByRole('button', { name: 'OK' })));

@@ -3,6 +3,7 @@ import { initialState, type Action, type HistoryEntry, type StoreContextValue } 
 import { running, snapshot } from '../../test/fixtures';
 import type { MenuItem } from '../../ui';
 import { resultsMenu } from './resultsMenu';
+import { patient } from '../../test/waits';
 
 function harness(over: Partial<StoreContextValue['s']> = {}) {
   const sent: Action[] = [];
@@ -46,7 +47,7 @@ describe('results menu', () => {
     const { ctx, sent } = harness();
     const write = vi.fn(async () => undefined);
     entry(resultsMenu(ctx, write), 'Copiar estatísticas').onClick!();
-    await vi.waitFor(() => expect(sent).toHaveLength(1));
+    await vi.waitFor(() => expect(sent).toHaveLength(1), patient);
     expect(write).toHaveBeenCalledWith(expect.stringMatching(/^Total\t21\nMelhor\t21\nFechamento completo\tSIM\nTrocas\t0\n/));
     expect(sent[0]).toEqual({ type: 'aviso', aviso: { texto: 'Estatísticas copiadas', icone: 'ok' } });
   });
@@ -54,7 +55,7 @@ describe('results menu', () => {
   it('shows a clipboard failure as an error notice', async () => {
     const { ctx, sent } = harness();
     entry(resultsMenu(ctx, () => Promise.reject('sem área de transferência')), 'Copiar estatísticas').onClick!();
-    await vi.waitFor(() => expect(sent).toHaveLength(1));
+    await vi.waitFor(() => expect(sent).toHaveLength(1), patient);
     expect(sent[0]).toEqual({ type: 'aviso', aviso: { texto: 'sem área de transferência', icone: 'erro' } });
   });
 

@@ -15,6 +15,7 @@ import {
 } from './updateCycle';
 import { getUpdateState, setUpdateState } from './updateState';
 import { versionNumber } from './version';
+import { patient } from '../../test/waits';
 
 /** A shell whose commands answer from `answers` (a function per command) and whose events the test sends. */
 function fakeShell(answers: Record<string, () => Promise<unknown>>) {
@@ -137,9 +138,9 @@ describe('checkForUpdates', () => {
       update_download: () => download.promise,
     });
     startUpdates();
-    await vi.waitFor(() => expect(getUpdateState().atual).toBe('0.1.1'));
+    await vi.waitFor(() => expect(getUpdateState().atual).toBe('0.1.1'), patient);
     const checking = checkForUpdates();
-    await vi.waitFor(() => expect(getUpdateState().fase).toBe('baixando'));
+    await vi.waitFor(() => expect(getUpdateState().fase).toBe('baixando'), patient);
     expect(getUpdateState()).toMatchObject({ versao: '0.2.0', notas: ['Mais rápido', '  Corrigido o export'], pct: 0 });
     shell.emit('update-progress', { done: 999, total: 1000 });
     expect(getUpdateState().pct).toBe(99);
@@ -227,7 +228,7 @@ describe('startUpdates', () => {
     vi.stubGlobal('fetch', fetcher);
     fakeShell({ app_version: async () => running });
     startUpdates();
-    await vi.waitFor(() => expect(localStorage.getItem(LAST_VERSION_KEY)).toBe(running));
+    await vi.waitFor(() => expect(localStorage.getItem(LAST_VERSION_KEY)).toBe(running), patient);
     // the lookup, when there is one, follows the storage at once
     await new Promise((r) => setTimeout(r, 0));
     return fetcher;
@@ -242,7 +243,7 @@ describe('startUpdates', () => {
         { version: '0.1.1', pub_date: 1, notes: { pt: ['Novo desenho'], en: ['New look'] } },
       ]),
     );
-    await vi.waitFor(() => expect(getUpdateState().novidades).toEqual({ versao: '0.1.1', notas: ['Novo desenho'] }));
+    await vi.waitFor(() => expect(getUpdateState().novidades).toEqual({ versao: '0.1.1', notas: ['Novo desenho'] }), patient);
     expect(fetcher).toHaveBeenCalledWith('https://versoes.example/v1/releases/windows-x86_64?page=0', expect.anything());
   });
 
