@@ -39,6 +39,16 @@ std::size_t sequence_at(std::string_view s, std::size_t at, std::size_t& bad) {
 
 }  // namespace
 
+bool is_utf8(std::string_view text) {
+  std::size_t bad = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t len = sequence_at(text, at, bad);
+    if (len == 0) return false;
+    at += len;
+  }
+  return true;
+}
+
 std::string valid_utf8(std::string_view text) {
   std::string out;
   std::size_t copied = 0;  // text before this is in `out` already

@@ -15,6 +15,9 @@ namespace zelmor::platform {
 // as it is.
 std::string valid_utf8(std::string_view text);
 
+// Whether `text` is well-formed UTF-8 throughout, by the same rules.
+bool is_utf8(std::string_view text);
+
 // The longest start of `text` of at most `max_bytes` bytes that does not end
 // inside a UTF-8 sequence: a cut there leaves no broken character behind.
 std::string_view cut_utf8(std::string_view text, std::size_t max_bytes);

@@ -54,43 +54,6 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   return lines;
 }
 
-// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past
-// U+10FFFF (the second byte's range depends on the first, as Unicode lists it).
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t n = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + n > s.size()) return false;
-    const auto second = static_cast<unsigned char>(s[i + 1]);
-    if (second < low || second > high) return false;
-    for (std::size_t k = 2; k < n; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
 struct PublicKey {
   std::array<std::uint8_t, kKeyIdBytes> id{};
   std::array<std::uint8_t, crypto_sign_PUBLICKEYBYTES> key{};
@@ -125,7 +88,7 @@ Signature read_signature(std::string_view setting) {
     throw Failure{f.text};
   }
   const std::string text(decoded.begin(), decoded.end());
-  if (!valid_utf8(text)) {
+  if (!platform::is_utf8(text)) {
     throw Failure{"failed to decode base64 signature `" + std::string(setting) +
                   "`: the signature must be the Base64 text of the contents of the .sig file as a string"};
   }

@@ -25,7 +25,10 @@ TEST(Utf8Text, ValidTextsStayAsTheyAreAndEachIllFormedPartBecomesOneReplacement)
       {"\xF8\x88\x80\x80\x80", kFffd + kFffd + kFffd + kFffd + kFffd},
       {std::string("nul\0ok", 6), std::string("nul\0ok", 6)},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(valid_utf8(in), out) << in;
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(valid_utf8(in), out) << in;
+    EXPECT_EQ(is_utf8(in), in == out) << in;
+  }
 }
 
 TEST(Utf8Text, ACutNeverEndsInsideACharacter) {
