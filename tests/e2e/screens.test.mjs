@@ -73,7 +73,12 @@ test('Escape from the go-to field of an empty table, then Escape again, closes i
   await withCtrl('g');
   await waitUntil(() => script("return document.activeElement?.getAttribute('aria-label') === 'Ir para'"), 'Ctrl+G did not focus the field');
   await press(Key.ESCAPE);
-  assert.deepEqual(await dialogs(), ['Fechamento C(11,5,3,3)']);
+  // the table still open, named after the set the page's next poll brings
+  await waitUntil(
+    async () => isDeepStrictEqual(await dialogs(), ['Fechamento C(11,5,3,3)']),
+    `the table is not the only dialog: ${JSON.stringify(await dialogs())}`,
+    30000,
+  );
   await press(Key.ESCAPE);
   await waitUntil(async () => (await dialogs()).length === 0, 'the empty table stays open');
 });
