@@ -337,6 +337,7 @@ constexpr double kPlainAnneal15645 = 1.66;   // (15,6,4,5), seed 1, 1,000,000 mo
 constexpr double kPlainAnneal15646 = 1.25;   // (15,6,4,6), seed 1, 300,000 moves per pass
 constexpr double kPlainRule201055 = 0.258;   // Rule (20,10,5,5), seed 1
 constexpr double kPlainRule30636 = 3.13;     // Rule (30,6,3,6), seed 1
+constexpr double kPlainAnnealDefaultSet = 1.0;  // (15,6,4,5), seed 59087, cooling 0.9999995, 1,000,000 moves per pass
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
 constexpr double kPlainLargeConstruction = 0.88;
 constexpr double kPlainLargeTries = 24'400;
@@ -350,15 +351,16 @@ double cpu_seconds(std::clock_t from, std::clock_t to) { return static_cast<doub
 
 // One whole engine run on this thread; the figure is its CPU time.
 void whole_run(benchmark::State& state, const std::string& name, ParamsDto params, std::uint64_t iterations,
-               bool anneal, double plain_seconds) {
+               bool anneal, double plain_seconds, std::uint64_t seed = 1,
+               double cooling = 0) {
   double seconds = 0;
   Progress end;
   for (auto _ : state) {
     RunRequest r;
     r.params = params;
-    r.seed = 1;
+    r.seed = seed;
     r.iterations = iterations;
-    r.cooling = std::exp(-10.0 / static_cast<double>(iterations));
+    r.cooling = cooling != 0 ? cooling : std::exp(-10.0 / static_cast<double>(iterations));
     r.anneal = anneal;
     r.shared = std::make_shared<SharedProgress>();
     const std::clock_t t0 = std::clock();
@@ -378,6 +380,12 @@ void BM_Anneal15645(benchmark::State& s) { whole_run(s, "anneal (15,6,4,5)", {15
 void BM_Anneal15646(benchmark::State& s) { whole_run(s, "anneal (15,6,4,6)", {15, 6, 4, 6}, 300'000, true, kPlainAnneal15646); }
 void BM_Rule201055(benchmark::State& s) { whole_run(s, "Rule (20,10,5,5)", {20, 10, 5, 5}, 1'000'000, false, kPlainRule201055); }
 void BM_Rule30636(benchmark::State& s) { whole_run(s, "Rule (30,6,3,6)", {30, 6, 3, 6}, 1'000'000, false, kPlainRule30636); }
+// The set a new user runs first, as the program runs it: seed 59087 and the
+// default cooling, under which a pass of 1,000,000 moves stays hot and
+// accepts far more moves than the cases above.
+void BM_AnnealDefaultSet(benchmark::State& s) {
+  whole_run(s, "anneal default set (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnnealDefaultSet, 59087, 0.9999995);
+}
 
 // (25,15,14,15): its construction, then its reduction up to a 60 s limit
 // counted from the end of the construction; the figure is exchange tries
@@ -414,6 +422,7 @@ BENCHMARK(BM_Anneal15645)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(
 BENCHMARK(BM_Anneal15646)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Rule201055)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Rule30636)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_AnnealDefaultSet)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_LargeConstructionAndReduction)->Unit(benchmark::kSecond)->Iterations(1);
 
 double median(std::vector<double> v) {
