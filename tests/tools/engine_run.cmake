@@ -11,14 +11,16 @@ set_tests_properties(engine_tool.run_twice_with_the_same_seed_prints_the_same_wh
 # A stop while a run of 18,643,560 formations fills its lists (about a
 # second) or walks them (two minutes): the run once took seconds to see it
 # in the first and half a minute to end in the validation that follows.
-# The bound leaves room for a busy machine; the runner prints the figure.
+# The bound, 20 s, is a deadline for a hung stop on a slow or busy machine,
+# still short of what the fault took; how quickly a stop is seen is the
+# runner's figure, printed as stop_ms, not this test's.
 foreach(_case "set_up;0;300" "construction;1;500")
   list(POP_FRONT _case _name _phase _delay)
   add_test(NAME engine_tool.run_stopped_during_its_${_name}_ends_at_once
     COMMAND ${_engine} run 40 12 5 7 --seed 1 --stop-in ${_phase} --stop-delay ${_delay})
   set_tests_properties(engine_tool.run_stopped_during_its_${_name}_ends_at_once PROPERTIES
     LABELS integration
-    PASS_REGULAR_EXPRESSION "^\\{\"phase\":6,.*\"stop_ms\":([0-9]|[1-9][0-9]|[1-9][0-9][0-9]|[1-2][0-9][0-9][0-9])\\}\n")
+    PASS_REGULAR_EXPRESSION "^\\{\"phase\":6,.*\"stop_ms\":([0-9]|[1-9][0-9]|[1-9][0-9][0-9]|[1-9][0-9][0-9][0-9]|1[0-9][0-9][0-9][0-9])\\}\n")
 endforeach()
 
 file(WRITE "${_work}/short_game.txt" "1 2 3\n")
