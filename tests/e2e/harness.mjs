@@ -69,6 +69,20 @@ export function testEnv(home) {
   };
 }
 
+/**
+ * Removes a test's temporary folder. The program's web processes may still be
+ * finishing their writes in it after the program has ended, more so on a busy
+ * machine, so the removal is tried again for a while and a folder left behind
+ * fails nothing: it is temporary.
+ */
+export function removeTemporary(folder) {
+  try {
+    rmSync(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
+  } catch {
+    // still written to after five seconds; the system's temporary folder keeps it
+  }
+}
+
 export async function startApp({ binary, home, args = [] } = {}) {
   if (!binary) throw new Error('no program given');
   const folder = home ?? mkdtempSync(join(tmpdir(), 'zelmor-e2e-'));
@@ -148,19 +162,14 @@ export async function startApp({ binary, home, args = [] } = {}) {
       if (!ended) {
         try {
           await driver.quit();
-          await this.exitCode(5000);
+          // a busy machine may take long to end it; its folder goes after it
+          await this.exitCode(60000);
         } catch {
           // the program may be gone already
         }
       }
       driverProcess.kill();
-      if (!home) {
-        try {
-          rmSync(folder, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
-        } catch {
-          // a web process still finishing its writes; the folder is temporary
-        }
-      }
+      if (!home) removeTemporary(folder);
     },
   };
   return app;
@@ -181,7 +190,7 @@ export function runDirect(binary, { env = {}, args = [], ms = 15000 } = {}) {
     }, ms);
     child.on('exit', (code, signal) => {
       clearTimeout(timer);
-      rmSync(folder, { recursive: true, force: true });
+      removeTemporary(folder);
       resolve({ code, signal, stdout, stderr });
     });
   });

@@ -3,11 +3,11 @@
 // describes, and a refused write shows the error above the export dialog.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
-import { startApp, sleep } from './harness.mjs';
+import { removeTemporary, sleep, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -72,7 +72,7 @@ before(async () => {
 });
 after(async () => {
   await app?.close();
-  if (out) rmSync(out, { recursive: true, force: true });
+  if (out) removeTemporary(out);
 });
 
 test('closing the dialog during a long scan cancels it', { skip }, async () => {

@@ -2,11 +2,11 @@
 // and a limit of an hour and a half that survives the dialog and a restart.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { removeTemporary, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -116,6 +116,6 @@ test('an automatic stop of 1:30:00 survives the dialog, bad input and a restart'
       await app.close();
     }
   } finally {
-    rmSync(home, { recursive: true, force: true });
+    removeTemporary(home);
   }
 });

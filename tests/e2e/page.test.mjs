@@ -8,7 +8,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { removeTemporary, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_SLOW_STOP_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -83,6 +83,6 @@ test('a rule run started with F9 is followed on the page and its session survive
     }
   } finally {
     delete process.env.ZELMOR_HOLD_FILE;
-    rmSync(home, { recursive: true, force: true });
+    removeTemporary(home);
   }
 });

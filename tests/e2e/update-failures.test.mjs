@@ -5,11 +5,11 @@
 // the error in the update dialog.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { removeTemporary, startApp } from './harness.mjs';
 import { makeKey, startUpdateServer, updateArgs } from './update-server.mjs';
 
 const binary = process.env.ZELMOR_UPDATE_PROGRAM;
@@ -26,7 +26,7 @@ async function withRelease(body) {
     await body({ www, key, server, manifest: (m) => writeFileSync(join(www, 'v1/update/linux/x86_64/0.1.1.json'), m) });
   } finally {
     server.stop();
-    rmSync(folder, { recursive: true, force: true });
+    removeTemporary(folder);
   }
 }
 

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp } from './harness.mjs';
+import { removeTemporary, startApp } from './harness.mjs';
 import { makeKey, startUpdateServer, updateArgs } from './update-server.mjs';
 
 const binary = process.env.ZELMOR_UPDATE_PROGRAM;
@@ -71,6 +71,6 @@ test('check, download with progress and install end the program with code 0', as
   } finally {
     await app.close();
     server.stop();
-    rmSync(folder, { recursive: true, force: true });
+    removeTemporary(folder);
   }
 });

@@ -10,7 +10,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, until } from 'selenium-webdriver';
-import { sleep, startApp } from './harness.mjs';
+import { removeTemporary, sleep, startApp } from './harness.mjs';
 import { makeKey, releaseSiteArgs, startUpdateServer, updateArgs } from './update-server.mjs';
 
 const binary = process.env.ZELMOR_UPDATE_PROGRAM;
@@ -144,6 +144,6 @@ test('updates are found, downloaded, announced and installed; what is new shows 
   } finally {
     server.stop();
     delete process.env.ZELMOR_RECORDER_OUT;
-    rmSync(folder, { recursive: true, force: true });
+    removeTemporary(folder);
   }
 });
