@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "engine/acceptance.hpp"
@@ -11,6 +12,7 @@
 #include "engine/fast_draws.hpp"
 #include "engine/greedy_choice.hpp"
 #include "engine/publication.hpp"
+#include "engine/single_extensions.hpp"
 #include "engine/subset_lister.hpp"
 
 namespace zelmor {
@@ -45,9 +47,10 @@ std::uint32_t least_unique_slot(const EngineState& state) {
 // change by a select of the slot and an addition of 0 or 1: whether a
 // formation had one cover is even odds on many sets, a branch mispredicted
 // every other time; only emptied and filled formations branch, which are few.
-template <bool States>
-void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
-                  const ExchangeFormations& formations, std::size_t pairs) {
+template <bool States, bool Extensions>
+void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& extensions,
+                  std::vector<NumberMask>& uncovered_masks, std::uint32_t s, const ExchangeFormations& formations,
+                  std::size_t pairs) {
   std::uint16_t* count = state.cover_count.data();
   std::uint32_t* cover = state.cover_xor.data();
   std::uint32_t* unique = state.unique_count.data();
@@ -57,6 +60,11 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMa
   const NumberMask* gain_masks = formations.gain_masks.data();
   const NumberMask* loss_masks = formations.loss_masks.data();
   std::uint32_t own = unique[s];
+  // The formations that cross one cover, listed without a branch: whether
+  // one does is even odds (37 % on the default set), and each costs its m
+  // entries, which those that do not would cost as much.
+  NumberMask* crossing = extensions.room();
+  std::size_t crossed = 0;
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = gains[i];
     const std::uint16_t c = count[f];
@@ -82,6 +90,11 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMa
     cover[f] = sole ^ s;
     // A gained formation has a cover now: one when it had none.
     if constexpr (States) states[gain_masks[i]] = c == 0 ? kOneCover : 0;
+    // 0 -> 1 and 1 -> 2 cross one cover.
+    if constexpr (Extensions) {
+      crossing[crossed] = gain_masks[i];
+      crossed += c <= 1;
+    }
   }
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = losses[i];
@@ -98,16 +111,21 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMa
       uncovered_masks.push_back(loss_masks[i]);
     }
     if constexpr (States) states[loss_masks[i]] = cover_state(c);
+    if constexpr (Extensions) {
+      crossing[crossed] = loss_masks[i];
+      crossed += c <= 1;
+    }
   }
   (void)gain_masks;
+  if constexpr (Extensions) extensions.flip(crossing, crossed);
   unique[s] = own;
 }
 
 // apply_swap for the annealing, with the mask states and the uncovered masks
 // brought up to date as each count changes.
-void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<NumberMask>& uncovered_masks,
-                    std::uint32_t slot, NumberMask out, NumberMask in, const ExchangeFormations& formations,
-                    std::size_t pairs) {
+void apply_exchange(EngineState& state, MaskStates& mask_states, SingleExtensions& extensions,
+                    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
+                    const ExchangeFormations& formations, std::size_t pairs) {
   const std::uint32_t* gains = formations.gains.data();
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
@@ -119,14 +137,17 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<Num
     apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
     mask_states.refresh(state, gains, pairs);
     mask_states.refresh(state, losses, pairs);
+    extensions.rebuild(state);
     list_uncovered(state, uncovered_masks);
     return;
   }
   // Gains before losses: a formation is never counted uncovered in between.
-  if (mask_states.on()) {
-    apply_counts<true>(state, mask_states.data(), uncovered_masks, slot, formations, pairs);
+  if (extensions.on()) {
+    apply_counts<false, true>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+  } else if (mask_states.on()) {
+    apply_counts<true, false>(state, mask_states.data(), extensions, uncovered_masks, slot, formations, pairs);
   } else {
-    apply_counts<false>(state, nullptr, uncovered_masks, slot, formations, pairs);
+    apply_counts<false, false>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
   }
   finish_swap(state, slot, out, in);
 }
@@ -154,14 +175,18 @@ template <class Bits>
   UncoveredMasks uncovered_masks;
   std::vector<NumberMask> uncovered_list;  // the masks of state.uncovered
   list_uncovered(state, uncovered_list);
-  MaskStates mask_states(state);
-  mask_states.rebuild(state);
-  const std::uint8_t* states = mask_states.data();
-  const std::vector<NumberMask> a_patterns = subset_patterns(a_lister);
   // Fixed through the run, in locals: every move stores counters of the
   // state, which the compiler cannot tell from these and reloads them after.
-  const Weighing weighing = choose_weighing(a_count, b_count, a_lister.indices() != nullptr,
-                                            a_count * all_b_lister.count(), mask_states.on(), cpu_paths().quick_pdep);
+  const Weighing weighing =
+      choose_weighing(a_count, b_count, a_lister.indices() != nullptr, a_count * all_b_lister.count(), p.m - p.t == 1,
+                      state.rank.direct(), cpu_paths().quick_pdep);
+  MaskStates mask_states(state, reads_mask_states(weighing));
+  mask_states.rebuild(state);
+  const std::uint8_t* states = mask_states.data();
+  SingleExtensions extensions(state, weighing == Weighing::ExtendedLosses);
+  extensions.rebuild(state);
+  extensions.reserve(2 * pairs);
+  const std::vector<NumberMask> a_patterns = subset_patterns(a_lister);
   const bool no_b = b_lister.r() == 0;  // a short move's single B is empty (m = t)
   const NumberMask full = state.full_mask;
   const std::uint64_t iterations = settings.iterations;
@@ -195,6 +220,7 @@ template <class Bits>
       loss_memo.forget_all();
       greedy_memo.forget_all();
       mask_states.rebuild(state);
+      extensions.rebuild(state);
       list_uncovered(state, uncovered_list);
       state.redundant.clear();
       target = state.game_count;
@@ -247,13 +273,26 @@ template <class Bits>
         bool accept = true;
         bool ranked = false;  // whether the weighing left the pairs' ranks in formations
         if (scans_gains(weighing) && uncovered_masks.refresh(uncovered_list, version)) {
-          // MemoLosses, CountedLosses.
+          // ExtendedLosses, MemoLosses, CountedLosses.
           const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
           std::int64_t delta;
-          if (weighing == Weighing::MemoLosses) {
-            delta = with_rank_chunks(state.rank, [&](auto chunks) {
-                      return loss_memo.losses<decltype(chunks)::value>(state, states, slot, out, in);
-                    }) -
+          if (weighing == Weighing::ExtendedLosses) {
+            std::int64_t lost;
+#ifdef ZELMOR_X86
+            if constexpr (std::is_same_v<Bits, DepositBits>) {
+              lost = extensions.losses_pdep(a_patterns.data(), a_count, a_source, out, b_source);
+            } else
+#endif
+            {
+              list_a();
+              lost = extensions.template losses<Bits>(a_list.data(), a_count, out, b_source);
+            }
+            delta = lost - gained;
+          } else if (weighing == Weighing::MemoLosses) {
+            delta = with_rank_chunks(state.rank,
+                                     [&](auto chunks) {
+                                       return loss_memo.losses<decltype(chunks)::value>(state, states, slot, out, in);
+                                     }) -
                     gained;
           } else {
             list_a();
@@ -262,10 +301,11 @@ template <class Bits>
             const std::int64_t reject = sure_rejection(rng, temperature);
             const std::int64_t enough =
                 reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
-            delta = with_rank_chunks(state.rank, [&](auto chunks) {
-                      return count_losses<decltype(chunks)::value>(state, states, out, a_list.data(), a_count,
-                                                                   b_list.data(), b_count, enough);
-                    }) -
+            delta = with_rank_chunks(state.rank,
+                                     [&](auto chunks) {
+                                       return count_losses<decltype(chunks)::value>(
+                                           state, states, out, a_list.data(), a_count, b_list.data(), b_count, enough);
+                                     }) -
                     gained;
           }
           if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
@@ -322,8 +362,9 @@ template <class Bits>
               formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
             }
           }
-          if (weighing == Weighing::MemoLosses) loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);
-          apply_exchange(state, mask_states, uncovered_list, slot, out, in, formations, pairs);
+          if (weighing == Weighing::MemoLosses)
+            loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);
+          apply_exchange(state, mask_states, extensions, uncovered_list, slot, out, in, formations, pairs);
           if (p.t < p.m) greedy_memo.exchanged(out, in);
           ++version;
         }

@@ -133,16 +133,20 @@ std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in
 }  // namespace
 
 Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled, std::size_t memo_fill,
-                         bool mask_states, bool quick_pdep) {
+                         bool one_outside, bool direct, bool quick_pdep) {
   const std::size_t pairs = a_count * b_count;
   if (pairs == 0) return Weighing::Free;
   // Short lists with a single B never take the rejection shortcut (see
   // weigh_pairs), so their gains and losses are weighed in one pass.
   static_assert(kMostSummed >= kShortPairs - 1, "a short move's states fit their sums");
   if (b_count == 1 && pairs < kShortPairs && a_tabled) {
-    if (!mask_states) return Weighing::ShortRanks;
+    if (!direct) return Weighing::ShortRanks;
     return quick_pdep ? Weighing::ShortDeposits : Weighing::ShortStates;
   }
+  // With one number outside the match, a move's losses are a bit count per A
+  // subset of the single extensions, which an exchange keeps up without the
+  // loss memo's fills and searches.
+  if (one_outside && direct && a_tabled) return Weighing::ExtendedLosses;
   // Longer moves count their gains among the uncovered formations while
   // those are fewer than the pairs, and their losses from the memo where its
   // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).
@@ -153,8 +157,8 @@ std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, Num
                             const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
                             double temperature, ExchangeFormations& formations, bool& sure_reject) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
-    return weigh_pairs<decltype(chunks)::value>(state, rng, out, in, as, a_count, bs, b_count, temperature,
-                                                formations, sure_reject);
+    return weigh_pairs<decltype(chunks)::value>(state, rng, out, in, as, a_count, bs, b_count, temperature, formations,
+                                                sure_reject);
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/cpu_paths.hpp"
 #include "engine/exchange_weighing.hpp"
+#include "engine/single_extensions.hpp"
 #include "engine/subset_walk.hpp"
 
 namespace zelmor {
@@ -96,6 +97,81 @@ TEST(LossMemo, EqualsAFreshCountAfterAcceptedExchanges) {
       ++accepted;
     }
     EXPECT_GT(accepted, 100);
+  }
+}
+
+// The single extensions, flipped for the formations an exchange moves across
+// one cover (as the annealing lists them), give the fresh loss count of every
+// move, and equal a rebuild from the counts; t = 1 (empty A subsets) and a
+// full 16 numbers are the edges of the shape they serve.
+TEST(SingleExtensions, EqualAFreshCountAfterAcceptedExchanges) {
+  const ParamsDto sets[] = {{15, 6, 4, 5}, {16, 7, 3, 4}, {10, 4, 1, 2}};
+  std::mt19937_64 gen(37);
+  for (const ParamsDto& p : sets) {
+    EngineState state = new_engine_state(p, 1);
+    for (int g = 0; g < 30; ++g) add_game(state, random_set(gen, p.v, p.k));
+    const SubsetLister a_lister(p.k - 1, p.t - 1);
+    const SubsetLister b_lister(p.v - p.k - 1, p.m - p.t);
+    const std::size_t pairs = a_lister.count() * b_lister.count();
+    SingleExtensions extensions(state, true);
+    extensions.rebuild(state);
+    extensions.reserve(2 * pairs);
+    std::vector<NumberMask> as(a_lister.count());
+    std::vector<NumberMask> bs(b_lister.count());
+    ExchangeFormations formations;
+    formations.reserve(pairs);
+    int accepted = 0;
+    for (int move = 0; move < 400; ++move) {
+      const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
+      const NumberMask game = state.games[slot];
+      const NumberMask out = random_member(gen, game);
+      const NumberMask in = random_member(gen, state.full_mask & ~game);
+      const NumberMask outside = state.full_mask & ~game & ~in;
+      a_lister.list(game & ~out, as.data());
+      const std::int64_t fresh = fresh_losses(state, slot, out, in);
+      ASSERT_EQ(extensions.losses<PortableBits>(as.data(), as.size(), out, outside), fresh)
+          << "v " << p.v << ", move " << move;
+#ifdef ZELMOR_X86
+      if (cpu_paths().quick_pdep) {
+        const std::vector<NumberMask> patterns = subset_patterns(a_lister);
+        ASSERT_EQ(extensions.losses_pdep(patterns.data(), patterns.size(), game & ~out, out, outside), fresh);
+      }
+#endif
+      if (gen() % 3 != 0) continue;
+      b_lister.list(outside, bs.data());
+      with_rank_chunks(state.rank, [&](auto chunks) {
+        rank_pairs<decltype(chunks)::value>(state, out, in, as.data(), as.size(), bs.data(), bs.size(), formations);
+      });
+      std::vector<std::uint16_t> before(pairs * 2);
+      for (std::size_t i = 0; i < pairs; ++i) {
+        before[i] = state.cover_count[formations.gains[i]];
+        before[pairs + i] = state.cover_count[formations.losses[i]];
+      }
+      apply_swap(state, slot, out, in, formations.gains.data(), formations.losses.data(), pairs);
+      NumberMask* crossing = extensions.room();
+      std::size_t crossed = 0;
+      for (std::size_t i = 0; i < pairs; ++i) {
+        if ((before[i] == 1) != (state.cover_count[formations.gains[i]] == 1))
+          crossing[crossed++] = formations.gain_masks[i];
+        if ((before[pairs + i] == 1) != (state.cover_count[formations.losses[i]] == 1))
+          crossing[crossed++] = formations.loss_masks[i];
+      }
+      extensions.flip(crossing, crossed);
+      ++accepted;
+    }
+    EXPECT_GT(accepted, 100);
+    SingleExtensions rebuilt(state, true);
+    rebuilt.rebuild(state);
+    for (int check = 0; check < 200; ++check) {
+      const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
+      const NumberMask game = state.games[slot];
+      const NumberMask out = random_member(gen, game);
+      const NumberMask in = random_member(gen, state.full_mask & ~game);
+      a_lister.list(game & ~out, as.data());
+      const NumberMask outside = state.full_mask & ~game & ~in;
+      EXPECT_EQ(extensions.losses<PortableBits>(as.data(), as.size(), out, outside),
+                rebuilt.losses<PortableBits>(as.data(), as.size(), out, outside));
+    }
   }
 }
 
