@@ -252,7 +252,7 @@ template <class Bits>
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
         ++version;
         loss_memo.forget(slot, game);
-        if (p.t < p.m) greedy_memo.exchanged(out, in);
+        if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in);
       } else {
         // Rejected moves leave the design as it was, so the next move often
         // draws the same game and numbers again: keep the lists then.
@@ -365,7 +365,7 @@ template <class Bits>
           if (weighing == Weighing::MemoLosses)
             loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);
           apply_exchange(state, mask_states, extensions, uncovered_list, slot, out, in, formations, pairs);
-          if (p.t < p.m) greedy_memo.exchanged(out, in);
+          if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in);
           ++version;
         }
       }

@@ -9,7 +9,6 @@
 #include "engine/fast_draws.hpp"
 #include "engine/subset_walk.hpp"
 
-
 namespace zelmor {
 
 namespace {
@@ -17,22 +16,22 @@ namespace {
 // The scan as it reads: a bit count and a draw per slot tied at the best.
 // Where AVX-512 is missing this is also the fastest way, with POPCNT where the
 // processor has it.
-#define ZELMOR_SCAN_IN_ORDER(COUNT)                                \
-  std::uint32_t choice = 0;                                        \
-  unsigned best_common = 0;                                        \
-  std::uint64_t ties = 0;                                          \
-  for (std::size_t s = 0; s < slots; ++s) {                        \
-    if (present[s] == 0) continue;                                 \
-    const auto c = static_cast<unsigned>(COUNT(games[s] & formation)); \
-    if (c > best_common) {                                         \
-      best_common = c;                                             \
-      ties = 1;                                                    \
-      choice = static_cast<std::uint32_t>(s);                      \
-    } else if (c == best_common) {                                 \
-      ++ties;                                                      \
+#define ZELMOR_SCAN_IN_ORDER(COUNT)                                           \
+  std::uint32_t choice = 0;                                                   \
+  unsigned best_common = 0;                                                   \
+  std::uint64_t ties = 0;                                                     \
+  for (std::size_t s = 0; s < slots; ++s) {                                   \
+    if (present[s] == 0) continue;                                            \
+    const auto c = static_cast<unsigned>(COUNT(games[s] & formation));        \
+    if (c > best_common) {                                                    \
+      best_common = c;                                                        \
+      ties = 1;                                                               \
+      choice = static_cast<std::uint32_t>(s);                                 \
+    } else if (c == best_common) {                                            \
+      ++ties;                                                                 \
       if (draw_index(rng, ties) == 0) choice = static_cast<std::uint32_t>(s); \
-    }                                                              \
-  }                                                                \
+    }                                                                         \
+  }                                                                           \
   return choice;
 
 std::uint32_t scan_portable(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
@@ -67,9 +66,11 @@ std::uint32_t scan_portable(const NumberMask* games, const std::uint8_t* present
 constexpr __mmask8 kAll = 0xFF;
 
 // Eight games per step; the tail goes through the POPCNT loop.
-[[gnu::target("avx512f,avx512vl,avx512bw,avx512vpopcntdq,popcnt")]] int count_common_avx512(
-    const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
-    std::int8_t* common) {
+[[gnu::target("avx512f,avx512vl,avx512bw,avx512vpopcntdq,popcnt")]] int count_common_avx512(const NumberMask* games,
+                                                                                            const std::uint8_t* present,
+                                                                                            std::size_t slots,
+                                                                                            NumberMask formation,
+                                                                                            std::int8_t* common) {
   const __m512i f = _mm512_set1_epi64(static_cast<long long>(formation));
   const __m512i none = _mm512_set1_epi64(-1);
   __m512i top = none;
@@ -81,7 +82,8 @@ constexpr __mmask8 kAll = 0xFF;
     const __mmask8 held = static_cast<__mmask8>(_mm_test_epi8_mask(p, p));
     const __m512i kept = _mm512_mask_mov_epi64(none, held, c);
     top = _mm512_mask_max_epi64(top, kAll, top, kept);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(common + s), _mm512_mask_cvtepi64_epi8(_mm_setzero_si128(), kAll, kept));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(common + s),
+                     _mm512_mask_cvtepi64_epi8(_mm_setzero_si128(), kAll, kept));
   }
   alignas(64) long long lanes[8];
   _mm512_store_si512(lanes, top);
@@ -92,7 +94,7 @@ constexpr __mmask8 kAll = 0xFF;
 
 // Sets bit s of ties[s / 64] when common[s] is top, for words * 64 slots.
 [[gnu::target("avx512f,avx512bw")]] void mark_top_avx512(const std::int8_t* common, std::size_t words, int top,
-                                                        std::uint64_t* ties) {
+                                                         std::uint64_t* ties) {
   const __m512i t = _mm512_set1_epi8(static_cast<char>(top));
   for (std::size_t w = 0; w < words; ++w) {
     ties[w] = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(common + w * 64), t);
@@ -218,11 +220,10 @@ std::uint32_t settle_ties(std::uint64_t skipped, std::uint64_t n, SlotAt&& slot,
   return slot(0);
 }
 
-
 }  // namespace
 
-std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                          NumberMask formation, GreedyScratch& scratch, SplitMix64& rng) {
+std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
+                          GreedyScratch& scratch, SplitMix64& rng) {
   const Kernels k = kernels();
   // Without AVX-512 the counting pass and the tie marks cost more than the
   // draws they save.
@@ -244,26 +245,33 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
   std::size_t w = words;
   std::uint64_t bits = 0;
   std::uint64_t at = n;  // index of the next slot the walk yields, plus one
-  return settle_ties(skipped, n, [&](std::uint64_t i) -> std::uint32_t {
-    if (i == 0) return static_cast<std::uint32_t>(first);
-    for (;;) {
-      while (bits == 0) bits = ties[--w];
-      const unsigned b = 63 - static_cast<unsigned>(std::countl_zero(bits));
-      bits &= ~(std::uint64_t{1} << b);
-      if (--at == i) return static_cast<std::uint32_t>(w * 64 + b);
-    }
-  }, rng);
+  return settle_ties(
+      skipped, n,
+      [&](std::uint64_t i) -> std::uint32_t {
+        if (i == 0) return static_cast<std::uint32_t>(first);
+        for (;;) {
+          while (bits == 0) bits = ties[--w];
+          const unsigned b = 63 - static_cast<unsigned>(std::countl_zero(bits));
+          bits &= ~(std::uint64_t{1} << b);
+          if (--at == i) return static_cast<std::uint32_t>(w * 64 + b);
+        }
+      },
+      rng);
 }
 
 std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                                  NumberMask formation, std::uint32_t key, SplitMix64& rng) {
-  Entry& e = entries_[key % kEntries];
-  if (e.ties == 0 || e.key != key) return choose_afresh(e, games, present, slots, formation, key, rng);
-  return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+  const std::uint32_t at = key % kEntries;
+  const Entry& e = entries_[at];
+  if ((kept_ >> at & 1) == 0 || e.key != key) return choose_afresh(at, games, present, slots, formation, key, rng);
+  return settle_ties(
+      e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
 }
 
-std::uint32_t GreedyMemo::choose_afresh(Entry& e, const NumberMask* games, const std::uint8_t* present,
+std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* games, const std::uint8_t* present,
                                         std::size_t slots, NumberMask formation, std::uint32_t key, SplitMix64& rng) {
+  Entry& e = entries_[at];
+  kept_ &= ~(std::uint64_t{1} << at);
   const Kernels k = kernels();
   const int top = mark_ties(k, games, present, slots, formation, scratch_);
   if (top <= 0) return k.scan(games, present, slots, formation, rng);
@@ -272,30 +280,58 @@ std::uint32_t GreedyMemo::choose_afresh(Entry& e, const NumberMask* games, const
   std::uint32_t n = 0;
   for (std::size_t w = 0; w < words && n <= kGreedyTies; ++w) {
     for (std::uint64_t bits = ties[w]; bits != 0 && n <= kGreedyTies; bits &= bits - 1) {
-      if (n < kGreedyTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
+      if (n < kGreedyTies)
+        e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
       ++n;
     }
   }
   // Too many ties to keep: weigh them as greedy_slot does, every time.
-  if (n > kGreedyTies) {
-    e.ties = 0;
-    return greedy_slot(games, present, slots, formation, scratch_, rng);
+  if (n > kGreedyTies) return greedy_slot(games, present, slots, formation, scratch_, rng);
+  for (NumberMask rest = formations_[at]; rest != 0; rest &= rest - 1) {
+    holding_[std::countr_zero(rest)] &= ~(std::uint64_t{1} << at);
   }
-  e.formation = formation;
+  for (NumberMask rest = formation; rest != 0; rest &= rest - 1) {
+    holding_[std::countr_zero(rest)] |= std::uint64_t{1} << at;
+  }
+  formations_[at] = formation;
+  kept_ |= std::uint64_t{1} << at;
   e.key = key;
-  e.ties = n;
+  e.ties = static_cast<std::uint16_t>(n);
+  e.top = static_cast<std::uint16_t>(top);
   e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
-  return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+  return settle_ties(
+      e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
 }
 
-void GreedyMemo::exchanged(NumberMask out, NumberMask in) {
-  for (Entry& e : entries_) {
-    if (((e.formation & out) != 0) != ((e.formation & in) != 0)) e.ties = 0;
+void GreedyMemo::exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in) {
+  std::uint64_t met = holding_[std::countr_zero(out)] ^ holding_[std::countr_zero(in)];
+  // The scan's draws up to the first top slot are those of the slots before
+  // it, and after it a draw falls on each top slot alone: a slot past the
+  // first changes the ties only where its count reaches the top or leaves it.
+  for (met &= kept_; met != 0; met &= met - 1) {
+    const auto i = static_cast<std::uint32_t>(std::countr_zero(met));
+    Entry& e = entries_[i];
+    const NumberMask f = formations_[i];
+    const unsigned before = bit_count(f & game);
+    std::uint32_t* first = e.slot;
+    std::uint32_t* last = e.slot + e.ties;
+    if (slot <= e.slot[0] || ((f & in) != 0 && before == e.top)) {
+      // It moves the draws before the first top slot, or stands alone above the rest.
+      kept_ &= ~(std::uint64_t{1} << i);
+    } else if ((f & in) != 0 && before + 1 == e.top) {
+      if (e.ties == kGreedyTies) {
+        kept_ &= ~(std::uint64_t{1} << i);
+        continue;
+      }
+      std::uint32_t* place = std::upper_bound(first, last, slot);
+      std::copy_backward(place, last, last + 1);
+      *place = slot;
+      ++e.ties;
+    } else if ((f & out) != 0 && before == e.top) {
+      std::copy(std::lower_bound(first, last, slot) + 1, last, std::lower_bound(first, last, slot));
+      --e.ties;
+    }
   }
-}
-
-void GreedyMemo::forget_all() {
-  for (Entry& e : entries_) e.ties = 0;
 }
 
 }  // namespace zelmor

@@ -23,8 +23,8 @@ struct GreedyScratch {
 // number of slots tied at it: a larger count takes the slot and resets the
 // ties to 1, an equal one counts one more tie n and takes the slot when
 // next_index(n) is 0.
-std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                          NumberMask formation, GreedyScratch& scratch, SplitMix64& rng);
+std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
+                          GreedyScratch& scratch, SplitMix64& rng);
 
 // greedy_slot for a design that changes rarely between choices: the
 // annealing rejects most moves, so the same few uncovered formations are
@@ -41,30 +41,38 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 class GreedyMemo {
  public:
   // key: the formation's index.
-  std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                       NumberMask formation, std::uint32_t key, SplitMix64& rng);
-  // One slot's game exchanged `out` for `in`: only formations holding one of
-  // the two and not the other see that game's common numbers change.
-  void exchanged(NumberMask out, NumberMask in);
+  std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
+                       std::uint32_t key, SplitMix64& rng);
+  // The game in the present `slot` (`game` before) exchanged `out` for `in`: only
+  // formations holding one of the two and not the other see its common
+  // numbers change, and of those only the ties of the formations whose first
+  // top slot lies before it, or that it joins or leaves at the top, move.
+  void exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in);
   // Any other change of the design.
-  void forget_all();
+  void forget_all() { kept_ = 0; }
 
  private:
   static constexpr std::uint32_t kEntries = 64;  // direct-mapped by formation index
   struct Entry {
-    NumberMask formation = 0;
     std::uint64_t skipped = 0;  // draws before the first top slot
     std::uint32_t key = 0;
-    std::uint32_t ties = 0;     // 0: nothing kept
+    std::uint16_t ties = 0;                // slots at the top
+    std::uint16_t top = 0;                 // their numbers in common with the formation
     std::uint32_t slot[kGreedyTies] = {};  // the top slots in slot order
   };
   // choose for a formation whose entry holds nothing or another's ties:
   // out of line, so that a choice from a kept entry costs little more than
   // its draws.
-  [[gnu::noinline]] std::uint32_t choose_afresh(Entry& e, const NumberMask* games, const std::uint8_t* present,
+  [[gnu::noinline]] std::uint32_t choose_afresh(std::uint32_t at, const NumberMask* games, const std::uint8_t* present,
                                                 std::size_t slots, NumberMask formation, std::uint32_t key,
                                                 SplitMix64& rng);
   std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
+  NumberMask formations_[kEntries] = {};
+  std::uint64_t kept_ = 0;  // bit i: entry i holds its formation's ties
+  // Per number, the entries whose formation holds it: an exchange meets the
+  // entries of holding[out] ^ holding[in], where a pass over the entries
+  // tests two numbers of each (64 of them at about 8 instructions).
+  std::uint64_t holding_[64] = {};
   GreedyScratch scratch_;
 };
 

@@ -45,7 +45,7 @@ TEST(GreedyChoice, MatchesTheScanInSlotOrderAndItsDraws) {
     unsigned v, k, m;
     std::size_t slots;
   };
-  const Case cases[] = {{15, 6, 5, 1}, {15, 6, 5, 45}, {15, 6, 5, 64}, {18, 6, 6, 130},
+  const Case cases[] = {{15, 6, 5, 1},   {15, 6, 5, 45},  {15, 6, 5, 64}, {18, 6, 6, 130},
                         {30, 6, 6, 300}, {64, 3, 2, 200}, {12, 2, 2, 7}};
   std::mt19937_64 gen(20);
   GreedyScratch scratch;
@@ -98,21 +98,23 @@ TEST(GreedyChoice, MemoMatchesTheScanAndForgetsWhatAChangeMoves) {
             << "v " << c.v << ", change " << change << ", ask " << ask;
         EXPECT_EQ(fast.state, plain.state);
       }
-      const std::size_t s = gen() % c.slots;
+      std::size_t s = gen() % c.slots;
       if (change % 10 == 9) {
         present[s] ^= 1;
         memo.forget_all();
       } else {
-        // One number of the game out, one of the formations' numbers in (so
-        // that the exchange meets them), as the annealing's moves do.
+        // One number of a present game out, one of the formations' numbers
+        // in (so that the exchange meets them), as the annealing's moves do.
+        while (present[s] == 0) s = gen() % c.slots;
         const NumberMask outside = full_mask(c.v) & ~games[s];
         NumberMask in = formations[gen() % formations.size()] & outside;
         if (in == 0) in = outside;
         SplitMix64 pick{gen()};
         const NumberMask out = pick.pick_member(games[s]);
         in = pick.pick_member(in);
-        games[s] = (games[s] & ~out) | in;
-        memo.exchanged(out, in);
+        const NumberMask game = games[s];
+        games[s] = (game & ~out) | in;
+        memo.exchanged(static_cast<std::uint32_t>(s), game, out, in);
       }
     }
   }
