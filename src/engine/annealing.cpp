@@ -42,24 +42,22 @@ std::uint32_t least_unique_slot(const EngineState& state) {
 // cover_formation over the gains, then uncover_formation over the losses,
 // outside the reduction (nobody collects redundant games, no sole lists are
 // kept), with the mask states brought up to date as each count changes (a
-// formation changes once: gains hold in, losses out). The slot's own count
-// is kept in a register through each pass, and the other games' counts
-// change by a select of the slot and an addition of 0 or 1: whether a
-// formation had one cover is even odds on many sets, a branch mispredicted
-// every other time; only emptied and filled formations branch, which are few.
+// formation changes once: gains hold in, losses out). unique_count is left
+// to lag (recount_unique): only a completion reads it, once in hundreds of
+// thousands of accepted moves on the default set, and its upkeep, a select
+// of the slot and an addition per formation, was a fifth of an exchange's
+// instructions.
 template <bool States, bool Extensions>
 void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& extensions,
                   std::vector<NumberMask>& uncovered_masks, std::uint32_t s, const ExchangeFormations& formations,
                   std::size_t pairs) {
   std::uint16_t* count = state.cover_count.data();
   std::uint32_t* cover = state.cover_xor.data();
-  std::uint32_t* unique = state.unique_count.data();
   std::uint32_t* pos = state.uncovered_pos.data();
   const std::uint32_t* gains = formations.gains.data();
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
   const NumberMask* loss_masks = formations.loss_masks.data();
-  std::uint32_t own = unique[s];
   // The formations that cross one cover, listed without a branch: whether
   // one does is even odds (37 % on the default set), and each costs its m
   // entries, which those that do not would cost as much.
@@ -68,11 +66,6 @@ void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& ex
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = gains[i];
     const std::uint16_t c = count[f];
-    const std::uint32_t sole = cover[f];
-    own += c == 0;
-    // The sole cover is another game (this one lacks `in`), so s stands in for none.
-    const std::uint32_t one = c == 1;
-    unique[s ^ ((sole ^ s) & (0 - one))] -= one;
     if (c == 0) {
       const std::uint32_t at = pos[f];
       const std::uint32_t last = state.uncovered.back();
@@ -87,7 +80,7 @@ void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& ex
       pos[f] = kNoPosition;
     }
     count[f] = static_cast<std::uint16_t>(c + 1);
-    cover[f] = sole ^ s;
+    cover[f] ^= s;
     // A gained formation has a cover now: one when it had none.
     if constexpr (States) states[gain_masks[i]] = c == 0 ? kOneCover : 0;
     // 0 -> 1 and 1 -> 2 cross one cover.
@@ -99,12 +92,8 @@ void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& ex
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = losses[i];
     const auto c = static_cast<std::uint16_t>(count[f] - 1);
-    const std::uint32_t rest = cover[f] ^ s;
     count[f] = c;
-    cover[f] = rest;
-    const std::uint32_t one = c == 1;
-    unique[s ^ ((rest ^ s) & (0 - one))] += one;
-    own -= c == 0;
+    cover[f] ^= s;
     if (c == 0 && pos[f] == kNoPosition) {
       pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);
@@ -118,7 +107,6 @@ void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& ex
   }
   (void)gain_masks;
   if constexpr (Extensions) extensions.flip(crossing, crossed);
-  unique[s] = own;
 }
 
 // apply_swap for the annealing, with the mask states and the uncovered masks
@@ -211,6 +199,7 @@ template <class Bits>
     if (state.uncovered.empty()) {
       // Completion: record, then shrink by the game that covers least alone.
       record_best(state);
+      recount_unique(state);
       if (state.game_count < 2) {
         state.rng = rng;
         return true;
@@ -395,10 +384,18 @@ bool anneal_portable(EngineState& state, SharedProgress& shared, const AnnealSet
 }  // namespace
 
 bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+  bool finished = false;
 #ifdef ZELMOR_X86
-  if (cpu_paths().popcnt && cpu_paths().quick_pdep) return anneal_deposit(state, shared, settings);
+  if (cpu_paths().popcnt && cpu_paths().quick_pdep) {
+    finished = anneal_deposit(state, shared, settings);
+  } else
 #endif
-  return anneal_portable(state, shared, settings);
+  {
+    finished = anneal_portable(state, shared, settings);
+  }
+  // The moves let unique_count lag (apply_counts).
+  recount_unique(state);
+  return finished;
 }
 
 }  // namespace zelmor
