@@ -106,6 +106,7 @@ using Scan = std::uint32_t (*)(const NumberMask*, const std::uint8_t*, std::size
 
 struct Kernels {
   Scan scan = scan_portable;
+  bool popcnt = false;  // whether the counting pass has POPCNT
   bool vector = false;  // whether the AVX-512 count and marking are there
 };
 
@@ -113,6 +114,7 @@ Kernels kernels() {
   Kernels k;
 #ifdef ZELMOR_X86
   if (cpu_paths().popcnt) k.scan = scan_popcnt;
+  k.popcnt = cpu_paths().popcnt;
   k.vector = cpu_paths().avx512_counts;
 #endif
   return k;
@@ -158,21 +160,24 @@ int mark_ties(const Kernels& kernels, const NumberMask* games, const std::uint8_
     if (top > 0) mark_top_avx512(c, words, top, ties);
     return top;
   }
-#else
-  (void)kernels;
 #endif
   int top = -1;
-  for (std::size_t s = 0; s < slots; ++s) {
-    const int n = present[s] != 0 ? static_cast<int>(bit_count(games[s] & formation)) : -1;
-    c[s] = static_cast<std::int8_t>(n);
-    top = std::max(top, n);
+#ifdef ZELMOR_X86
+  if (kernels.popcnt) {
+    top = count_common_popcnt(games, present, slots, formation, c);
+  } else
+#endif
+  {
+    for (std::size_t s = 0; s < slots; ++s) {
+      const int n = present[s] != 0 ? static_cast<int>(bit_count(games[s] & formation)) : -1;
+      c[s] = static_cast<std::int8_t>(n);
+      top = std::max(top, n);
+    }
   }
   if (top <= 0) return top;
-  for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t bits = 0;
-    for (unsigned b = 0; b < 64; ++b) bits |= std::uint64_t{c[w * 64 + b] == top} << b;
-    ties[w] = bits;
-  }
+  // The slots alone, not the words' 64 bytes each (the default set has 47 slots).
+  std::fill(ties, ties + words, std::uint64_t{0});
+  for (std::size_t s = 0; s < slots; ++s) ties[s / 64] |= std::uint64_t{c[s] == top} << (s % 64);
   return top;
 }
 
