@@ -7,12 +7,12 @@
 
 #include "engine/acceptance.hpp"
 #include "engine/annealing_memos.hpp"
+#include "engine/cover_extensions.hpp"
 #include "engine/cpu_paths.hpp"
 #include "engine/exchange_weighing.hpp"
 #include "engine/fast_draws.hpp"
 #include "engine/greedy_choice.hpp"
 #include "engine/publication.hpp"
-#include "engine/single_extensions.hpp"
 #include "engine/subset_lister.hpp"
 
 namespace zelmor {
@@ -48,7 +48,7 @@ std::uint32_t least_unique_slot(const EngineState& state) {
 // of the slot and an addition per formation, was a fifth of an exchange's
 // instructions.
 template <bool States, bool Extensions>
-void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& extensions,
+void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
                   std::vector<NumberMask>& uncovered_masks, std::uint32_t s, const ExchangeFormations& formations,
                   std::size_t pairs) {
   std::uint16_t* count = state.cover_count.data();
@@ -78,6 +78,7 @@ void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& ex
         pos[last] = at;
       }
       pos[f] = kNoPosition;
+      if constexpr (Extensions) extensions.flip_none(gain_masks[i]);
     }
     count[f] = static_cast<std::uint16_t>(c + 1);
     cover[f] ^= s;
@@ -98,6 +99,7 @@ void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& ex
       pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);
       uncovered_masks.push_back(loss_masks[i]);
+      if constexpr (Extensions) extensions.flip_none(loss_masks[i]);
     }
     if constexpr (States) states[loss_masks[i]] = cover_state(c);
     if constexpr (Extensions) {
@@ -106,12 +108,12 @@ void apply_counts(EngineState& state, std::uint8_t* states, SingleExtensions& ex
     }
   }
   (void)gain_masks;
-  if constexpr (Extensions) extensions.flip(crossing, crossed);
+  if constexpr (Extensions) extensions.flip_single(crossing, crossed);
 }
 
 // apply_swap for the annealing, with the mask states and the uncovered masks
 // brought up to date as each count changes.
-void apply_exchange(EngineState& state, MaskStates& mask_states, SingleExtensions& extensions,
+void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
                     std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
                     const ExchangeFormations& formations, std::size_t pairs) {
   const std::uint32_t* gains = formations.gains.data();
@@ -171,7 +173,7 @@ template <class Bits>
   MaskStates mask_states(state, reads_mask_states(weighing));
   mask_states.rebuild(state);
   const std::uint8_t* states = mask_states.data();
-  SingleExtensions extensions(state, weighing == Weighing::ExtendedLosses);
+  CoverExtensions extensions(state, weighing == Weighing::Extensions);
   extensions.rebuild(state);
   extensions.reserve(2 * pairs);
   const std::vector<NumberMask> a_patterns = subset_patterns(a_lister);
@@ -261,23 +263,25 @@ template <class Bits>
         };
         bool accept = true;
         bool ranked = false;  // whether the weighing left the pairs' ranks in formations
-        if (scans_gains(weighing) && uncovered_masks.refresh(uncovered_list, version)) {
-          // ExtendedLosses, MemoLosses, CountedLosses.
+        if (weighing == Weighing::Extensions) {
+          // Gains by the numbers beyond the game only (in is no b).
+          const NumberMask beyond = full & ~game;
+          std::int64_t delta;
+#ifdef ZELMOR_X86
+          if constexpr (std::is_same_v<Bits, DepositBits>) {
+            delta = extensions.delta_pdep(a_patterns.data(), a_count, a_source, out, in, b_source, beyond);
+          } else
+#endif
+          {
+            list_a();
+            delta = extensions.template delta<Bits>(a_list.data(), a_count, out, in, b_source, beyond);
+          }
+          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
+        } else if (scans_gains(weighing) && uncovered_masks.refresh(uncovered_list, version)) {
+          // MemoLosses, CountedLosses.
           const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
           std::int64_t delta;
-          if (weighing == Weighing::ExtendedLosses) {
-            std::int64_t lost;
-#ifdef ZELMOR_X86
-            if constexpr (std::is_same_v<Bits, DepositBits>) {
-              lost = extensions.losses_pdep(a_patterns.data(), a_count, a_source, out, b_source);
-            } else
-#endif
-            {
-              list_a();
-              lost = extensions.template losses<Bits>(a_list.data(), a_count, out, b_source);
-            }
-            delta = lost - gained;
-          } else if (weighing == Weighing::MemoLosses) {
+          if (weighing == Weighing::MemoLosses) {
             delta = with_rank_chunks(state.rank,
                                      [&](auto chunks) {
                                        return loss_memo.losses<decltype(chunks)::value>(state, states, slot, out, in);

@@ -143,10 +143,10 @@ Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled
     if (!direct) return Weighing::ShortRanks;
     return quick_pdep ? Weighing::ShortDeposits : Weighing::ShortStates;
   }
-  // With one number outside the match, a move's losses are a bit count per A
-  // subset of the single extensions, which an exchange keeps up without the
-  // loss memo's fills and searches.
-  if (one_outside && direct && a_tabled) return Weighing::ExtendedLosses;
+  // With one number outside the match, a move's losses and gains are bit
+  // counts per A subset of the cover extensions, which an exchange keeps up
+  // without the loss memo's fills and searches.
+  if (one_outside && direct && a_tabled) return Weighing::Extensions;
   // Longer moves count their gains among the uncovered formations while
   // those are fewer than the pairs, and their losses from the memo where its
   // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).

@@ -34,9 +34,9 @@ namespace zelmor {
 //                                                          without quick PDEP 2.34 G -> 2.18 G
 //   ShortRanks     a single B, fewer than kShortPairs      engine step 8 ((12,6,4,4), which
 //                  pairs, v > 16: (18,15,14,15)            then took it, 608 M -> 536 M)
-//   ExtendedLosses the rest with m - t = 1 and v <= 16:       goals step 22 (the default set
+//   Extensions     the rest with m - t = 1 and v <= 16:       goals steps 22 (the default set
 //                  (15,6,4,5)                              1.68 -> 0.95 s, (15,6,4,5) 0.194 ->
-//                                                          0.182 s)
+//                                                          0.182 s) and 25
 //   MemoLosses     the rest, where a loss memo entry's     goals steps 5 and 6 (anneal
 //                  fill ranks at most kMostMemoFill:       (15,6,4,5) 0.688 -> 0.291 s,
 //                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s), 18, 21
@@ -46,7 +46,7 @@ namespace zelmor {
 //                  move, while more formations are         0.80 -> 1.05 M moves/s; 9107 ->
 //                  uncovered than the gain sets hold       8144 instructions a move)
 //                  (UncoveredMasks::kMost): weigh_exchange
-enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, ExtendedLosses, MemoLosses, CountedLosses };
+enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
 
 // The path of a run's moves. a_tabled: whether the A subsets' combinations
 // are stored; memo_fill: what a loss memo entry's fill would rank;
@@ -56,12 +56,10 @@ Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled
 
 // Whether the path counts its gains among the uncovered formations (and
 // weighs every pair by weigh_exchange while they are too many).
-inline bool scans_gains(Weighing w) {
-  return w == Weighing::ExtendedLosses || w == Weighing::MemoLosses || w == Weighing::CountedLosses;
-}
+inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == Weighing::CountedLosses; }
 
 // Whether the path reads the mask states (MaskStates).
-inline bool reads_mask_states(Weighing w) { return w != Weighing::ExtendedLosses; }
+inline bool reads_mask_states(Weighing w) { return w != Weighing::Extensions; }
 
 // The change in uncovered formations, each pair's gain and loss
 // ranked into `formations`. Gains are counted in full; losses stop as soon as
