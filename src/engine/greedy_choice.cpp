@@ -268,7 +268,8 @@ std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* pr
                                  NumberMask formation, std::uint32_t key, SplitMix64& rng) {
   const std::uint32_t at = key % kEntries;
   const Entry& e = entries_[at];
-  if ((kept_ >> at & 1) == 0 || e.key != key) return choose_afresh(at, games, present, slots, formation, key, rng);
+  if ((kept_[at / 64] >> (at % 64) & 1) == 0 || e.key != key)
+    return choose_afresh(at, games, present, slots, formation, key, rng);
   return settle_ties(
       e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
 }
@@ -276,7 +277,7 @@ std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* pr
 std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* games, const std::uint8_t* present,
                                         std::size_t slots, NumberMask formation, std::uint32_t key, SplitMix64& rng) {
   Entry& e = entries_[at];
-  kept_ &= ~(std::uint64_t{1} << at);
+  kept_[at / 64] &= ~(std::uint64_t{1} << (at % 64));
   const Kernels k = kernels();
   const int top = mark_ties(k, games, present, slots, formation, scratch_);
   if (top <= 0) return k.scan(games, present, slots, formation, rng);
@@ -293,13 +294,13 @@ std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* game
   // Too many ties to keep: weigh them as greedy_slot does, every time.
   if (n > kGreedyTies) return greedy_slot(games, present, slots, formation, scratch_, rng);
   for (NumberMask rest = formations_[at]; rest != 0; rest &= rest - 1) {
-    holding_[std::countr_zero(rest)] &= ~(std::uint64_t{1} << at);
+    holding_[std::countr_zero(rest)][at / 64] &= ~(std::uint64_t{1} << (at % 64));
   }
   for (NumberMask rest = formation; rest != 0; rest &= rest - 1) {
-    holding_[std::countr_zero(rest)] |= std::uint64_t{1} << at;
+    holding_[std::countr_zero(rest)][at / 64] |= std::uint64_t{1} << (at % 64);
   }
   formations_[at] = formation;
-  kept_ |= std::uint64_t{1} << at;
+  kept_[at / 64] |= std::uint64_t{1} << (at % 64);
   e.key = key;
   e.ties = static_cast<std::uint16_t>(n);
   e.top = static_cast<std::uint16_t>(top);
@@ -309,32 +310,37 @@ std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* game
 }
 
 void GreedyMemo::exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in) {
-  std::uint64_t met = holding_[std::countr_zero(out)] ^ holding_[std::countr_zero(in)];
+  const std::uint64_t* with_out = holding_[std::countr_zero(out)];
+  const std::uint64_t* with_in = holding_[std::countr_zero(in)];
   // The scan's draws up to the first top slot are those of the slots before
   // it, and after it a draw falls on each top slot alone: a slot past the
   // first changes the ties only where its count reaches the top or leaves it.
-  for (met &= kept_; met != 0; met &= met - 1) {
-    const auto i = static_cast<std::uint32_t>(std::countr_zero(met));
-    Entry& e = entries_[i];
-    const NumberMask f = formations_[i];
-    const unsigned before = bit_count(f & game);
-    std::uint32_t* first = e.slot;
-    std::uint32_t* last = e.slot + e.ties;
-    if (slot <= e.slot[0] || ((f & in) != 0 && before == e.top)) {
-      // It moves the draws before the first top slot, or stands alone above the rest.
-      kept_ &= ~(std::uint64_t{1} << i);
-    } else if ((f & in) != 0 && before + 1 == e.top) {
-      if (e.ties == kGreedyTies) {
-        kept_ &= ~(std::uint64_t{1} << i);
-        continue;
+  for (std::uint32_t w = 0; w < kWords; ++w) {
+    std::uint64_t& kept = kept_[w];
+    for (std::uint64_t met = (with_out[w] ^ with_in[w]) & kept; met != 0; met &= met - 1) {
+      const auto bit = static_cast<unsigned>(std::countr_zero(met));
+      const std::uint32_t i = w * 64 + bit;
+      Entry& e = entries_[i];
+      const NumberMask f = formations_[i];
+      const unsigned before = bit_count(f & game);
+      std::uint32_t* first = e.slot;
+      std::uint32_t* last = e.slot + e.ties;
+      if (slot <= e.slot[0] || ((f & in) != 0 && before == e.top)) {
+        // It moves the draws before the first top slot, or stands alone above the rest.
+        kept &= ~(std::uint64_t{1} << bit);
+      } else if ((f & in) != 0 && before + 1 == e.top) {
+        if (e.ties == kGreedyTies) {
+          kept &= ~(std::uint64_t{1} << bit);
+          continue;
+        }
+        std::uint32_t* place = std::upper_bound(first, last, slot);
+        std::copy_backward(place, last, last + 1);
+        *place = slot;
+        ++e.ties;
+      } else if ((f & out) != 0 && before == e.top) {
+        std::copy(std::lower_bound(first, last, slot) + 1, last, std::lower_bound(first, last, slot));
+        --e.ties;
       }
-      std::uint32_t* place = std::upper_bound(first, last, slot);
-      std::copy_backward(place, last, last + 1);
-      *place = slot;
-      ++e.ties;
-    } else if ((f & out) != 0 && before == e.top) {
-      std::copy(std::lower_bound(first, last, slot) + 1, last, std::lower_bound(first, last, slot));
-      --e.ties;
     }
   }
 }

@@ -2,8 +2,10 @@
 // The annealing's greedy choice of a game: among the present games sharing
 // the most numbers with a formation, each equally likely, by a draw for every
 // tie met in slot order (also at 0 common numbers).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
@@ -49,10 +51,14 @@ class GreedyMemo {
   // top slot lies before it, or that it joins or leaves at the top, move.
   void exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in);
   // Any other change of the design.
-  void forget_all() { kept_ = 0; }
+  void forget_all() { std::fill(std::begin(kept_), std::end(kept_), std::uint64_t{0}); }
 
  private:
-  static constexpr std::uint32_t kEntries = 64;  // direct-mapped by formation index
+  // Direct-mapped by formation index. 256, not 64: the default set's 23 or
+  // so uncovered formations met another's entry in 64 on 0.68 M of its 5.1 M
+  // greedy choices.
+  static constexpr std::uint32_t kEntries = 256;
+  static constexpr std::uint32_t kWords = kEntries / 64;
   struct Entry {
     std::uint64_t skipped = 0;  // draws before the first top slot
     std::uint32_t key = 0;
@@ -68,11 +74,11 @@ class GreedyMemo {
                                                 SplitMix64& rng);
   std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
   NumberMask formations_[kEntries] = {};
-  std::uint64_t kept_ = 0;  // bit i: entry i holds its formation's ties
+  std::uint64_t kept_[kWords] = {};  // bit i: entry i holds its formation's ties
   // Per number, the entries whose formation holds it: an exchange meets the
   // entries of holding[out] ^ holding[in], where a pass over the entries
-  // tests two numbers of each (64 of them at about 8 instructions).
-  std::uint64_t holding_[64] = {};
+  // tests two numbers of each (about 8 instructions an entry).
+  std::uint64_t holding_[64][kWords] = {};
   GreedyScratch scratch_;
 };
 
