@@ -342,7 +342,13 @@ template <class Bits>
             const NumberMask b = no_b ? 0 : b_source;
             rank_short_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, in | b, out | b, formations);
 #endif
-          } else if (!ranked) {
+          }
+#ifdef ZELMOR_X86
+          else if (std::is_same_v<Bits, DepositBits> && weighing == Weighing::Extensions) {
+            rank_single_b_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, out, in, b_source, formations);
+          }
+#endif
+          else if (!ranked) {
             list_a();
             list_b();
             with_rank_chunks(state.rank, [&](auto chunks) {

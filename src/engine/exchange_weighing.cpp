@@ -193,6 +193,24 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
 }
 
 #ifdef ZELMOR_X86
+[[gnu::target("bmi,bmi2")]] void rank_single_b_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                    std::size_t count, NumberMask a_source, NumberMask out,
+                                                    NumberMask in, NumberMask bs, ExchangeFormations& formations) {
+  std::size_t i = 0;
+  for (std::size_t x = 0; x < count; ++x) {
+    const NumberMask a = _pdep_u64(patterns[x], a_source);
+    const NumberMask with_in = in | a;
+    const NumberMask with_out = out | a;
+    for (NumberMask rest = bs; rest != 0; rest &= rest - 1, ++i) {
+      const NumberMask b = lowest_number(rest);
+      formations.gain_masks[i] = with_in | b;
+      formations.loss_masks[i] = with_out | b;
+      formations.gains[i] = rank.rank<0>(with_in | b);
+      formations.losses[i] = rank.rank<0>(with_out | b);
+    }
+  }
+}
+
 [[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
                                                  std::size_t count, NumberMask a_source, NumberMask in_b,
                                                  NumberMask out_b, ExchangeFormations& formations) {

@@ -106,6 +106,14 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
   return summed_delta(lost, gained);
 }
 
+// rank_pairs for m - t = 1 with whole-mask ranks (the moves weighed by
+// CoverExtensions::delta_pdep): each A subset by one pdep, each B one number
+// of bs, ascending as the lister lists single numbers. Without the two lists
+// an accepted move of the default set ranked 1.1 % of the run's time.
+[[gnu::target("bmi,bmi2")]] void rank_single_b_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                    std::size_t count, NumberMask a_source, NumberMask out,
+                                                    NumberMask in, NumberMask bs, ExchangeFormations& formations);
+
 // rank_pairs for the moves weighed by weigh_short_pdep (whole-mask ranks).
 [[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
                                                  std::size_t count, NumberMask a_source, NumberMask in_b,
