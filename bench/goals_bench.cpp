@@ -332,11 +332,11 @@ namespace {
 // constants, taken under a load of 5-15, were 0.712, 2.018, 1.378, 0.39 and
 // 4.09 s, 0.94 s and 18,900 tries/s: they made every ratio printed here
 // larger than the one measured side by side.
-constexpr double kPlainAnneal12644 = 0.639;  // (12,6,4,4), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15645 = 1.66;   // (15,6,4,5), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15646 = 1.25;   // (15,6,4,6), seed 1, 300,000 moves per pass
-constexpr double kPlainRule201055 = 0.258;   // Rule (20,10,5,5), seed 1
-constexpr double kPlainRule30636 = 3.13;     // Rule (30,6,3,6), seed 1
+constexpr double kPlainAnneal12644 = 0.639;     // (12,6,4,4), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15645 = 1.66;      // (15,6,4,5), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15646 = 1.25;      // (15,6,4,6), seed 1, 300,000 moves per pass
+constexpr double kPlainRule201055 = 0.258;      // Rule (20,10,5,5), seed 1
+constexpr double kPlainRule30636 = 3.13;        // Rule (30,6,3,6), seed 1
 constexpr double kPlainAnnealDefaultSet = 1.0;  // (15,6,4,5), seed 59087, cooling 0.9999995, 1,000,000 moves per pass
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
 constexpr double kPlainLargeConstruction = 0.88;
@@ -351,8 +351,7 @@ double cpu_seconds(std::clock_t from, std::clock_t to) { return static_cast<doub
 
 // One whole engine run on this thread; the figure is its CPU time.
 void whole_run(benchmark::State& state, const std::string& name, ParamsDto params, std::uint64_t iterations,
-               bool anneal, double plain_seconds, std::uint64_t seed = 1,
-               double cooling = 0) {
+               bool anneal, double plain_seconds, std::uint64_t seed = 1, double cooling = 0) {
   double seconds = 0;
   Progress end;
   for (auto _ : state) {
@@ -375,16 +374,27 @@ void whole_run(benchmark::State& state, const std::string& name, ParamsDto param
   ratios()[name].push_back(plain_seconds / seconds);
 }
 
-void BM_Anneal12644(benchmark::State& s) { whole_run(s, "anneal (12,6,4,4)", {12, 6, 4, 4}, 1'000'000, true, kPlainAnneal12644); }
-void BM_Anneal15645(benchmark::State& s) { whole_run(s, "anneal (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnneal15645); }
-void BM_Anneal15646(benchmark::State& s) { whole_run(s, "anneal (15,6,4,6)", {15, 6, 4, 6}, 300'000, true, kPlainAnneal15646); }
-void BM_Rule201055(benchmark::State& s) { whole_run(s, "Rule (20,10,5,5)", {20, 10, 5, 5}, 1'000'000, false, kPlainRule201055); }
-void BM_Rule30636(benchmark::State& s) { whole_run(s, "Rule (30,6,3,6)", {30, 6, 3, 6}, 1'000'000, false, kPlainRule30636); }
+void BM_Anneal12644(benchmark::State& s) {
+  whole_run(s, "anneal (12,6,4,4)", {12, 6, 4, 4}, 1'000'000, true, kPlainAnneal12644);
+}
+void BM_Anneal15645(benchmark::State& s) {
+  whole_run(s, "anneal (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnneal15645);
+}
+void BM_Anneal15646(benchmark::State& s) {
+  whole_run(s, "anneal (15,6,4,6)", {15, 6, 4, 6}, 300'000, true, kPlainAnneal15646);
+}
+void BM_Rule201055(benchmark::State& s) {
+  whole_run(s, "Rule (20,10,5,5)", {20, 10, 5, 5}, 1'000'000, false, kPlainRule201055);
+}
+void BM_Rule30636(benchmark::State& s) {
+  whole_run(s, "Rule (30,6,3,6)", {30, 6, 3, 6}, 1'000'000, false, kPlainRule30636);
+}
 // The set a new user runs first, as the program runs it: seed 59087 and the
 // default cooling, under which a pass of 1,000,000 moves stays hot and
 // accepts far more moves than the cases above.
 void BM_AnnealDefaultSet(benchmark::State& s) {
-  whole_run(s, "anneal default set (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnnealDefaultSet, 59087, 0.9999995);
+  whole_run(s, "anneal default set (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnnealDefaultSet, 59087,
+            0.9999995);
 }
 
 // (25,15,14,15): its construction, then its reduction up to a 60 s limit
@@ -417,13 +427,15 @@ void BM_LargeConstructionAndReduction(benchmark::State& state) {
   ratios()["(25,15,14,15) reduction tries/s"].push_back(tries / kPlainLargeTries);
 }
 
-BENCHMARK(BM_Anneal12644)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Anneal15645)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Anneal15646)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Rule201055)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Rule30636)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_AnnealDefaultSet)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_LargeConstructionAndReduction)->Unit(benchmark::kSecond)->Iterations(1);
+// Five repetitions unless --benchmark_repetitions says otherwise (see main);
+// the large set's case runs once.
+BENCHMARK(BM_Anneal12644)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal15645)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal15646)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Rule201055)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Rule30636)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AnnealDefaultSet)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LargeConstructionAndReduction)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -432,8 +444,8 @@ double median(std::vector<double> v) {
 }
 
 void print_summary() {
-  static const char* const kGoal[] = {"anneal (12,6,4,4)", "anneal (15,6,4,5)", "anneal (15,6,4,6)",
-                                      "Rule (20,10,5,5)", "Rule (30,6,3,6)"};
+  static const char* const kGoal[] = {"anneal (12,6,4,4)", "anneal (15,6,4,5)", "anneal (15,6,4,6)", "Rule (20,10,5,5)",
+                                      "Rule (30,6,3,6)"};
   std::printf("\nAgainst the plain reading (median of the repetitions):\n");
   for (const auto& [name, values] : ratios()) std::printf("  %-34s %6.2fx\n", name.c_str(), median(values));
   double log_sum = 0;
@@ -451,8 +463,15 @@ void print_summary() {
 }  // namespace zelmor
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Five repetitions by default; a --benchmark_repetitions given later wins
+  // (bench/goals_instructions.sh runs one under cachegrind).
+  std::vector<char*> args(argv, argv + argc);
+  static char kFive[] = "--benchmark_repetitions=5";
+  args.insert(args.begin() + 1, kFive);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   zelmor::print_summary();

@@ -36,7 +36,7 @@ namespace zelmor {
 //                  pairs, v > 16: (18,15,14,15)            then took it, 608 M -> 536 M)
 //   Extensions     the rest with m - t = 1 and v <= 16:       goals steps 22 (the default set
 //                  (15,6,4,5)                              1.68 -> 0.95 s, (15,6,4,5) 0.194 ->
-//                                                          0.182 s) and 25
+//                                                          0.182 s) and 26 (0.82 -> 0.71 s)
 //   MemoLosses     the rest, where a loss memo entry's     goals steps 5 and 6 (anneal
 //                  fill ranks at most kMostMemoFill:       (15,6,4,5) 0.688 -> 0.291 s,
 //                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s), 18, 21

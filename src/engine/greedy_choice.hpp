@@ -39,7 +39,10 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 // upkeep and the mask states) 0.360 -> 0.291 s; step 17 (the tie walk's
 // draws tested a step short) 2.24 G -> 2.10 G instructions; step 18 (a choice
 // from a kept entry apart from its refill, with the loss memo's look-up
-// inline) 2.08 G -> 1.94 G.
+// inline) 2.08 G -> 1.94 G; step 23 (entries brought up to date through an
+// exchange instead of dropped, found by per-number sets of them) the default
+// set 0.96 -> 0.86 s, 13.46 G -> 11.53 G; step 27 (256 entries) 9.08 G ->
+// 8.49 G.
 class GreedyMemo {
  public:
   // key: the formation's index.
