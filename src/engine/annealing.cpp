@@ -1,5 +1,6 @@
 #include "engine/annealing.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -184,7 +185,7 @@ template <class Bits>
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace(state.work_per_publication);
-  GreedyMemo greedy_memo;
+  GreedyMemo greedy_memo(state.games.size(), std::min(p.k, p.m));
   ExchangeFormations formations;
   formations.reserve(pairs);
   // Changes whenever the design does: what the memos above are valid for.
@@ -243,7 +244,7 @@ template <class Bits>
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
         ++version;
         loss_memo.forget(slot, game);
-        if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in);
+        if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in, p.t);
       } else {
         // Rejected moves leave the design as it was, so the next move often
         // draws the same game and numbers again: keep the lists then.
@@ -364,7 +365,7 @@ template <class Bits>
           if (weighing == Weighing::MemoLosses)
             loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);
           apply_exchange(state, mask_states, extensions, uncovered_list, slot, out, in, formations, pairs);
-          if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in);
+          if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in, p.t);
           ++version;
         }
       }

@@ -102,12 +102,33 @@ constexpr __mmask8 kAll = 0xFF;
 }
 #endif
 
+#ifdef ZELMOR_X86
+// Each present slot's bit in the level of its common numbers; the largest count.
+[[gnu::target("popcnt")]] unsigned fill_levels_popcnt(const NumberMask* games, const std::uint8_t* present,
+                                                      std::size_t slots, NumberMask formation, std::uint64_t* level) {
+  unsigned top = 0;
+  for (std::size_t s = 0; s < slots; ++s) {
+    if (present[s] == 0) continue;
+    const auto c = static_cast<unsigned>(__builtin_popcountll(games[s] & formation));
+    level[c] |= std::uint64_t{1} << s;
+    top = std::max(top, c);
+  }
+  return top;
+}
+
+// The i-th lowest set bit of mask.
+[[gnu::target("bmi2")]] unsigned nth_bit_pdep(std::uint64_t mask, std::uint64_t i) {
+  return static_cast<unsigned>(std::countr_zero(_pdep_u64(std::uint64_t{1} << i, mask)));
+}
+#endif
+
 using Scan = std::uint32_t (*)(const NumberMask*, const std::uint8_t*, std::size_t, NumberMask, SplitMix64&);
 
 struct Kernels {
   Scan scan = scan_portable;
-  bool popcnt = false;  // whether the counting pass has POPCNT
-  bool vector = false;  // whether the AVX-512 count and marking are there
+  bool popcnt = false;   // whether the counting pass has POPCNT
+  bool deposit = false;  // whether PDEP is quick
+  bool vector = false;   // whether the AVX-512 count and marking are there
 };
 
 Kernels kernels() {
@@ -115,6 +136,7 @@ Kernels kernels() {
 #ifdef ZELMOR_X86
   if (cpu_paths().popcnt) k.scan = scan_popcnt;
   k.popcnt = cpu_paths().popcnt;
+  k.deposit = cpu_paths().quick_pdep;
   k.vector = cpu_paths().avx512_counts;
 #endif
   return k;
@@ -267,11 +289,45 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                                  NumberMask formation, std::uint32_t key, SplitMix64& rng) {
   const std::uint32_t at = key % kEntries;
-  const Entry& e = entries_[at];
+  Entry& e = entries_[at];
   if ((kept_[at / 64] >> (at % 64) & 1) == 0 || e.key != key)
     return choose_afresh(at, games, present, slots, formation, key, rng);
+  if (levelled_) return choose_levelled(e, games, present, slots, formation, rng);
   return settle_ties(
       e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+}
+
+std::uint32_t GreedyMemo::choose_levelled(Entry& e, const NumberMask* games, const std::uint8_t* present,
+                                          std::size_t slots, NumberMask formation, SplitMix64& rng) {
+  // No number in common anywhere: every present slot decides, as in greedy_slot.
+  if (e.top == 0) return kernels().scan(games, present, slots, formation, rng);
+  const std::uint64_t ties = e.level[e.top];
+  const auto first = static_cast<std::size_t>(std::countr_zero(ties));
+  if (e.stale) {
+    // draws_before, from the games: the slots before the first top slot are few.
+    int best = 0;
+    std::uint64_t skipped = 0;
+    for (std::size_t s = 0; s < first; ++s) {
+      if (present[s] == 0) continue;
+      const auto c = static_cast<int>(bit_count(games[s] & formation));
+      skipped += c == best;
+      best = std::max(best, c);
+    }
+    e.skipped = skipped;
+    e.stale = false;
+  }
+  const Kernels k = kernels();
+  return settle_ties(
+      e.skipped, bit_count(ties),
+      [&](std::uint64_t i) {
+#ifdef ZELMOR_X86
+        if (k.deposit) return static_cast<std::uint32_t>(nth_bit_pdep(ties, i));
+#endif
+        std::uint64_t rest = ties;
+        for (std::uint64_t j = 0; j < i; ++j) rest &= rest - 1;
+        return static_cast<std::uint32_t>(std::countr_zero(rest));
+      },
+      rng);
 }
 
 std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* games, const std::uint8_t* present,
@@ -279,6 +335,27 @@ std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* game
   Entry& e = entries_[at];
   kept_[at / 64] &= ~(std::uint64_t{1} << (at % 64));
   const Kernels k = kernels();
+  if (levelled_) {
+    std::fill(e.level, e.level + kLevels, std::uint64_t{0});
+    unsigned top = 0;
+#ifdef ZELMOR_X86
+    if (k.popcnt) {
+      top = fill_levels_popcnt(games, present, slots, formation, e.level);
+    } else
+#endif
+    {
+      for (std::size_t s = 0; s < slots; ++s) {
+        if (present[s] == 0) continue;
+        const unsigned c = bit_count(games[s] & formation);
+        e.level[c] |= std::uint64_t{1} << s;
+        top = std::max(top, c);
+      }
+    }
+    keep(at, formation, key);
+    e.top = static_cast<std::uint16_t>(top);
+    e.stale = true;
+    return choose_levelled(e, games, present, slots, formation, rng);
+  }
   const int top = mark_ties(k, games, present, slots, formation, scratch_);
   if (top <= 0) return k.scan(games, present, slots, formation, rng);
   const std::uint64_t* ties = scratch_.ties.data();
@@ -293,6 +370,15 @@ std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* game
   }
   // Too many ties to keep: weigh them as greedy_slot does, every time.
   if (n > kGreedyTies) return greedy_slot(games, present, slots, formation, scratch_, rng);
+  keep(at, formation, key);
+  e.ties = static_cast<std::uint16_t>(n);
+  e.top = static_cast<std::uint16_t>(top);
+  e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
+  return settle_ties(
+      e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+}
+
+void GreedyMemo::keep(std::uint32_t at, NumberMask formation, std::uint32_t key) {
   for (NumberMask rest = formations_[at]; rest != 0; rest &= rest - 1) {
     holding_[std::countr_zero(rest)][at / 64] &= ~(std::uint64_t{1} << (at % 64));
   }
@@ -301,15 +387,10 @@ std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* game
   }
   formations_[at] = formation;
   kept_[at / 64] |= std::uint64_t{1} << (at % 64);
-  e.key = key;
-  e.ties = static_cast<std::uint16_t>(n);
-  e.top = static_cast<std::uint16_t>(top);
-  e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
-  return settle_ties(
-      e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+  entries_[at].key = key;
 }
 
-void GreedyMemo::exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in) {
+void GreedyMemo::exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in, unsigned t) {
   const std::uint64_t* with_out = holding_[std::countr_zero(out)];
   const std::uint64_t* with_in = holding_[std::countr_zero(in)];
   // The scan's draws up to the first top slot are those of the slots before
@@ -323,6 +404,24 @@ void GreedyMemo::exchanged(std::uint32_t slot, NumberMask game, NumberMask out, 
       Entry& e = entries_[i];
       const NumberMask f = formations_[i];
       const unsigned before = bit_count(f & game);
+      if (levelled_) {
+        // The slot moves one level up or down; the draws before the first
+        // top slot move only where it lies at or before that slot, then or now.
+        const unsigned after = (f & in) != 0 ? before + 1 : before - 1;
+        const std::uint64_t one = std::uint64_t{1} << slot;
+        const auto was = static_cast<std::uint32_t>(std::countr_zero(e.level[e.top]));
+        e.level[before] &= ~one;
+        e.level[after] |= one;
+        if (after > e.top || e.level[e.top] == 0) e.top = static_cast<std::uint16_t>(after);
+        if (e.top >= t) {
+          // Covered: drawn no more while it stays so, and its upkeep would cost every exchange.
+          kept &= ~(std::uint64_t{1} << bit);
+          continue;
+        }
+        const auto now = static_cast<std::uint32_t>(std::countr_zero(e.level[e.top]));
+        if (slot <= was || slot <= now) e.stale = true;
+        continue;
+      }
       std::uint32_t* first = e.slot;
       std::uint32_t* last = e.slot + e.ties;
       if (slot <= e.slot[0] || ((f & in) != 0 && before == e.top)) {
