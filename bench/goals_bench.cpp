@@ -265,6 +265,91 @@
 // 0.379 against 3.13 s (8.3x); geometric mean 8.8x. These plain figures are
 // the constants below.
 //
+// The default set, as the program runs it (seed 59087, the default cooling
+// 0.9999995, 1,000,000 moves per pass), is a workload of its own: a pass
+// stays hot (the temperature falls from 1 to 0.6), so one move in sixteen
+// is accepted (377,564 of 5,837,491, 46 games), where the memos above were
+// tuned for passes that reject nearly all. At the start of this round,
+// bench-goals pinned to one core: 1.59-2.09 s against the plain reading's
+// 3.39-3.46 s (1.6x-2.1x). The move of m - t = 1, profiled (cachegrind,
+// which offers no AVX-512, 15.70 G instructions a whole zelmor-engine run,
+// 2,690 a move; perf cpu-clock for the time): 87.5 % of the moves choose
+// greedily, and half of those refilled a greedy memo entry (dropped by an
+// exchange that met its formation, or met by another formation in 64
+// entries): 5.8 G, the ties marked a byte at a time without AVX-512. Each
+// accepted move paid the loss memo's upkeep, a search of four entries per
+// changed single cover (a third of the time by perf), and a fifth of the
+// moves refilled an entry (1.25 M fills of 90 look-ups, 1.5 G); the count
+// updates of the accepted moves 2.1 G (5,600 a move, a fifth of them the
+// single covers per game). All but 299 moves weighed MemoLosses, with 22.7
+// formations uncovered on average. Steps (CPU s of whole zelmor-engine
+// runs of the default set, three of each build in turn on one core;
+// instructions of the same runs):
+// 22. With m - t = 1 on up to 16 numbers, per t-number mask the numbers
+//    that extend it to a formation of one cover (cover_extensions.hpp): a
+//    move's losses are a load and a bit count per A subset, and an accepted
+//    exchange flips the m entries of each formation it moves across one
+//    cover (37 % of those it changes, listed without a branch); no loss
+//    memo and no mask states: bench-goals in turn with the build before
+//    1.68 -> 0.95 s, (15,6,4,5) 0.194 -> 0.182 s; 15.70 G -> 13.46 G.
+// 23. The greedy memo's entries brought up to date through an exchange
+//    instead of dropped (a slot past the first top slot joins or leaves the
+//    ties, the draws before it stay), the entries it meets found by
+//    per-number sets of them: 0.96 -> 0.86 s, 13.46 G -> 11.53 G.
+// 24. unique_count left to lag through the annealing's own exchanges,
+//    recounted at a completion and when the annealing returns: 0.90 ->
+//    0.84 s, 11.53 G -> 10.68 G.
+// 25. Without AVX-512, the greedy refill's counts by POPCNT and its ties
+//    marked slot by slot (they were marked 64 bytes a word): 10.68 G ->
+//    9.60 G; with AVX-512 nothing changes.
+// 26. The gains by extensions to formations of no cover as well, in the same
+//    pass as the losses: no per-number sets of the uncovered formations
+//    rebuilt after each accepted move, and no weighing of every pair while
+//    more than 64 are uncovered: 0.82 -> 0.71 s, 9.60 G -> 9.08 G.
+// 27. 256 greedy memo entries, not 64 (0.68 M of the 5.1 M greedy choices
+//    met another formation's entry): 9.08 G -> 8.49 G, the time within the
+//    noise.
+// 28. An accepted m - t = 1 exchange ranked by the deposits that weighed it,
+//    without listing its subsets: 8.49 G -> 8.37 G, the time within the
+//    noise.
+// 29. With up to 64 slots, a greedy memo entry holds every slot, a set of
+//    slots per count of common numbers: an exchange moves its slot between
+//    two sets and drops only an entry whose formation it covers; the ties
+//    are the top set, the i-th by one pdep: 0.72 -> 0.70 s, 8.37 G ->
+//    7.88 G.
+//
+// Result, side by side with the plain reading (bench-goals and
+// goals_plain.sh's build, pinned to one core, in turn, load 6-7,
+// 2026-12-17 05:37-05:54): the default set 0.669-0.694 s (four runs of
+// five repetitions) against 3.29-3.57 s (nine), medians 0.686 against
+// 3.44 s (5.0x; the four pairs 5.0x-5.2x); at the same time on two cores,
+// 0.68 s (median of four) against 3.51 s (5.2x). So the 6x asked of it is
+// not reached by CPU time. Instructions (bench/goals_instructions.sh, one
+// run of the case, cachegrind): 7.88 G against 55.84 G, 7.1x (8.37 G,
+// 6.7x, before step 29). The other
+// workloads in one more pair (plain, this build, main's build before the
+// round): anneal (12,6,4,4) 0.594, 0.096, 0.096 s (6.2x); (15,6,4,5) 1.53,
+// 0.180, 0.195 s (8.5x); (15,6,4,6) 1.05, 0.082, 0.083 s (12.7x); Rule
+// (20,10,5,5) 0.259, 0.031, 0.029 s (8.5x); Rule (30,6,3,6) 3.19, 0.369,
+// 0.335 s (8.6x; the reduction was not touched, and earlier pairs with
+// main's build gave 0.34-0.38 s for both). The default set's plain constant
+// below is the median above.
+// Tried and dropped in this round: the flips with a branch per formation
+// instead of the list (no difference), or written for every formation the
+// exchange meets with an exclusive or of 0 (1.42 s, against 1.28 s once
+// listed); a slot that comes to top a formation alone kept as its one tie
+// (0.70 -> 0.73 s: nearly always it covers the formation then); 128 greedy
+// entries (as 256 in time); the AVX-512 count of the greedy refill with a
+// masked last step instead of its POPCNT tail (no difference, and GCC 12's
+// uninitialised-value warnings in the reduction of the lanes); the listed
+// ties moved by passes of a fixed length instead of a search and a move
+// (0.91 -> 0.93 s); an accepted m - t = 1 exchange ranked inside its count
+// updates (no difference). What is left of a move (perf): the weighing's
+// twenty look-ups in two tables of 64 KB and the draws 29 %, the accepted
+// exchanges' count updates and flips 25 %, the greedy choices from kept
+// entries 19 % (the tie walk's draws), their refills 8 %, the greedy
+// memo's upkeep 7 %.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,
@@ -328,16 +413,18 @@ namespace {
 
 // Plain reading, run at the same time as this build at load average about
 // 3 (2026-12-16 21:20): CPU seconds per whole run, medians of five; the
-// large set's from the same kind of pair at load 3.2-3.6 (20:24). Earlier
-// constants, taken under a load of 5-15, were 0.712, 2.018, 1.378, 0.39 and
-// 4.09 s, 0.94 s and 18,900 tries/s: they made every ratio printed here
-// larger than the one measured side by side.
-constexpr double kPlainAnneal12644 = 0.639;  // (12,6,4,4), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15645 = 1.66;   // (15,6,4,5), seed 1, 1,000,000 moves per pass
-constexpr double kPlainAnneal15646 = 1.25;   // (15,6,4,6), seed 1, 300,000 moves per pass
-constexpr double kPlainRule201055 = 0.258;   // Rule (20,10,5,5), seed 1
-constexpr double kPlainRule30636 = 3.13;     // Rule (30,6,3,6), seed 1
-constexpr double kPlainAnnealDefaultSet = 1.0;  // (15,6,4,5), seed 59087, cooling 0.9999995, 1,000,000 moves per pass
+// large set's from the same kind of pair at load 3.2-3.6 (20:24); the
+// default set's the median of nine runs in turn with this build at load
+// 6-7 (2026-12-17 05:37-05:54). Earlier constants, taken under a load of
+// 5-15, were 0.712, 2.018, 1.378, 0.39 and 4.09 s, 0.94 s and 18,900
+// tries/s: they made every ratio printed here larger than the one measured
+// side by side.
+constexpr double kPlainAnneal12644 = 0.639;      // (12,6,4,4), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15645 = 1.66;       // (15,6,4,5), seed 1, 1,000,000 moves per pass
+constexpr double kPlainAnneal15646 = 1.25;       // (15,6,4,6), seed 1, 300,000 moves per pass
+constexpr double kPlainRule201055 = 0.258;       // Rule (20,10,5,5), seed 1
+constexpr double kPlainRule30636 = 3.13;         // Rule (30,6,3,6), seed 1
+constexpr double kPlainAnnealDefaultSet = 3.44;  // (15,6,4,5), seed 59087, cooling 0.9999995, 1,000,000 moves per pass
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
 constexpr double kPlainLargeConstruction = 0.88;
 constexpr double kPlainLargeTries = 24'400;
@@ -351,8 +438,7 @@ double cpu_seconds(std::clock_t from, std::clock_t to) { return static_cast<doub
 
 // One whole engine run on this thread; the figure is its CPU time.
 void whole_run(benchmark::State& state, const std::string& name, ParamsDto params, std::uint64_t iterations,
-               bool anneal, double plain_seconds, std::uint64_t seed = 1,
-               double cooling = 0) {
+               bool anneal, double plain_seconds, std::uint64_t seed = 1, double cooling = 0) {
   double seconds = 0;
   Progress end;
   for (auto _ : state) {
@@ -375,16 +461,27 @@ void whole_run(benchmark::State& state, const std::string& name, ParamsDto param
   ratios()[name].push_back(plain_seconds / seconds);
 }
 
-void BM_Anneal12644(benchmark::State& s) { whole_run(s, "anneal (12,6,4,4)", {12, 6, 4, 4}, 1'000'000, true, kPlainAnneal12644); }
-void BM_Anneal15645(benchmark::State& s) { whole_run(s, "anneal (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnneal15645); }
-void BM_Anneal15646(benchmark::State& s) { whole_run(s, "anneal (15,6,4,6)", {15, 6, 4, 6}, 300'000, true, kPlainAnneal15646); }
-void BM_Rule201055(benchmark::State& s) { whole_run(s, "Rule (20,10,5,5)", {20, 10, 5, 5}, 1'000'000, false, kPlainRule201055); }
-void BM_Rule30636(benchmark::State& s) { whole_run(s, "Rule (30,6,3,6)", {30, 6, 3, 6}, 1'000'000, false, kPlainRule30636); }
+void BM_Anneal12644(benchmark::State& s) {
+  whole_run(s, "anneal (12,6,4,4)", {12, 6, 4, 4}, 1'000'000, true, kPlainAnneal12644);
+}
+void BM_Anneal15645(benchmark::State& s) {
+  whole_run(s, "anneal (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnneal15645);
+}
+void BM_Anneal15646(benchmark::State& s) {
+  whole_run(s, "anneal (15,6,4,6)", {15, 6, 4, 6}, 300'000, true, kPlainAnneal15646);
+}
+void BM_Rule201055(benchmark::State& s) {
+  whole_run(s, "Rule (20,10,5,5)", {20, 10, 5, 5}, 1'000'000, false, kPlainRule201055);
+}
+void BM_Rule30636(benchmark::State& s) {
+  whole_run(s, "Rule (30,6,3,6)", {30, 6, 3, 6}, 1'000'000, false, kPlainRule30636);
+}
 // The set a new user runs first, as the program runs it: seed 59087 and the
 // default cooling, under which a pass of 1,000,000 moves stays hot and
 // accepts far more moves than the cases above.
 void BM_AnnealDefaultSet(benchmark::State& s) {
-  whole_run(s, "anneal default set (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnnealDefaultSet, 59087, 0.9999995);
+  whole_run(s, "anneal default set (15,6,4,5)", {15, 6, 4, 5}, 1'000'000, true, kPlainAnnealDefaultSet, 59087,
+            0.9999995);
 }
 
 // (25,15,14,15): its construction, then its reduction up to a 60 s limit
@@ -417,13 +514,15 @@ void BM_LargeConstructionAndReduction(benchmark::State& state) {
   ratios()["(25,15,14,15) reduction tries/s"].push_back(tries / kPlainLargeTries);
 }
 
-BENCHMARK(BM_Anneal12644)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Anneal15645)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Anneal15646)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Rule201055)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_Rule30636)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_AnnealDefaultSet)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_LargeConstructionAndReduction)->Unit(benchmark::kSecond)->Iterations(1);
+// Five repetitions unless --benchmark_repetitions says otherwise (see main);
+// the large set's case runs once.
+BENCHMARK(BM_Anneal12644)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal15645)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal15646)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Rule201055)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Rule30636)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AnnealDefaultSet)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LargeConstructionAndReduction)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -432,8 +531,8 @@ double median(std::vector<double> v) {
 }
 
 void print_summary() {
-  static const char* const kGoal[] = {"anneal (12,6,4,4)", "anneal (15,6,4,5)", "anneal (15,6,4,6)",
-                                      "Rule (20,10,5,5)", "Rule (30,6,3,6)"};
+  static const char* const kGoal[] = {"anneal (12,6,4,4)", "anneal (15,6,4,5)", "anneal (15,6,4,6)", "Rule (20,10,5,5)",
+                                      "Rule (30,6,3,6)"};
   std::printf("\nAgainst the plain reading (median of the repetitions):\n");
   for (const auto& [name, values] : ratios()) std::printf("  %-34s %6.2fx\n", name.c_str(), median(values));
   double log_sum = 0;
@@ -451,8 +550,15 @@ void print_summary() {
 }  // namespace zelmor
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Five repetitions by default; a --benchmark_repetitions given later wins
+  // (bench/goals_instructions.sh runs one under cachegrind).
+  std::vector<char*> args(argv, argv + argc);
+  static char kFive[] = "--benchmark_repetitions=5";
+  args.insert(args.begin() + 1, kFive);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   zelmor::print_summary();

@@ -1,11 +1,14 @@
 #include "engine/annealing.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "engine/acceptance.hpp"
 #include "engine/annealing_memos.hpp"
+#include "engine/cover_extensions.hpp"
 #include "engine/cpu_paths.hpp"
 #include "engine/exchange_weighing.hpp"
 #include "engine/fast_draws.hpp"
@@ -40,31 +43,30 @@ std::uint32_t least_unique_slot(const EngineState& state) {
 // cover_formation over the gains, then uncover_formation over the losses,
 // outside the reduction (nobody collects redundant games, no sole lists are
 // kept), with the mask states brought up to date as each count changes (a
-// formation changes once: gains hold in, losses out). The slot's own count
-// is kept in a register through each pass, and the other games' counts
-// change by a select of the slot and an addition of 0 or 1: whether a
-// formation had one cover is even odds on many sets, a branch mispredicted
-// every other time; only emptied and filled formations branch, which are few.
-template <bool States>
-void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
-                  const ExchangeFormations& formations, std::size_t pairs) {
+// formation changes once: gains hold in, losses out). unique_count is left
+// to lag (recount_unique): only a completion reads it, once in hundreds of
+// thousands of accepted moves on the default set, and its upkeep, a select
+// of the slot and an addition per formation, was a fifth of an exchange's
+// instructions (goals step 24: the default set 0.90 -> 0.84 s).
+template <bool States, bool Extensions>
+void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
+                  std::vector<NumberMask>& uncovered_masks, std::uint32_t s, const ExchangeFormations& formations,
+                  std::size_t pairs) {
   std::uint16_t* count = state.cover_count.data();
   std::uint32_t* cover = state.cover_xor.data();
-  std::uint32_t* unique = state.unique_count.data();
   std::uint32_t* pos = state.uncovered_pos.data();
   const std::uint32_t* gains = formations.gains.data();
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
   const NumberMask* loss_masks = formations.loss_masks.data();
-  std::uint32_t own = unique[s];
+  // The formations that cross one cover, listed without a branch: whether
+  // one does is even odds (37 % on the default set), and each costs its m
+  // entries, which those that do not would cost as much.
+  NumberMask* crossing = extensions.room();
+  std::size_t crossed = 0;
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = gains[i];
     const std::uint16_t c = count[f];
-    const std::uint32_t sole = cover[f];
-    own += c == 0;
-    // The sole cover is another game (this one lacks `in`), so s stands in for none.
-    const std::uint32_t one = c == 1;
-    unique[s ^ ((sole ^ s) & (0 - one))] -= one;
     if (c == 0) {
       const std::uint32_t at = pos[f];
       const std::uint32_t last = state.uncovered.back();
@@ -77,37 +79,44 @@ void apply_counts(EngineState& state, std::uint8_t* states, std::vector<NumberMa
         pos[last] = at;
       }
       pos[f] = kNoPosition;
+      if constexpr (Extensions) extensions.flip_none(gain_masks[i]);
     }
     count[f] = static_cast<std::uint16_t>(c + 1);
-    cover[f] = sole ^ s;
+    cover[f] ^= s;
     // A gained formation has a cover now: one when it had none.
     if constexpr (States) states[gain_masks[i]] = c == 0 ? kOneCover : 0;
+    // 0 -> 1 and 1 -> 2 cross one cover.
+    if constexpr (Extensions) {
+      crossing[crossed] = gain_masks[i];
+      crossed += c <= 1;
+    }
   }
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = losses[i];
     const auto c = static_cast<std::uint16_t>(count[f] - 1);
-    const std::uint32_t rest = cover[f] ^ s;
     count[f] = c;
-    cover[f] = rest;
-    const std::uint32_t one = c == 1;
-    unique[s ^ ((rest ^ s) & (0 - one))] += one;
-    own -= c == 0;
+    cover[f] ^= s;
     if (c == 0 && pos[f] == kNoPosition) {
       pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);
       uncovered_masks.push_back(loss_masks[i]);
+      if constexpr (Extensions) extensions.flip_none(loss_masks[i]);
     }
     if constexpr (States) states[loss_masks[i]] = cover_state(c);
+    if constexpr (Extensions) {
+      crossing[crossed] = loss_masks[i];
+      crossed += c <= 1;
+    }
   }
   (void)gain_masks;
-  unique[s] = own;
+  if constexpr (Extensions) extensions.flip_single(crossing, crossed);
 }
 
 // apply_swap for the annealing, with the mask states and the uncovered masks
 // brought up to date as each count changes.
-void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<NumberMask>& uncovered_masks,
-                    std::uint32_t slot, NumberMask out, NumberMask in, const ExchangeFormations& formations,
-                    std::size_t pairs) {
+void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
+                    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
+                    const ExchangeFormations& formations, std::size_t pairs) {
   const std::uint32_t* gains = formations.gains.data();
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
@@ -119,14 +128,17 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, std::vector<Num
     apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
     mask_states.refresh(state, gains, pairs);
     mask_states.refresh(state, losses, pairs);
+    extensions.rebuild(state);
     list_uncovered(state, uncovered_masks);
     return;
   }
   // Gains before losses: a formation is never counted uncovered in between.
-  if (mask_states.on()) {
-    apply_counts<true>(state, mask_states.data(), uncovered_masks, slot, formations, pairs);
+  if (extensions.on()) {
+    apply_counts<false, true>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+  } else if (mask_states.on()) {
+    apply_counts<true, false>(state, mask_states.data(), extensions, uncovered_masks, slot, formations, pairs);
   } else {
-    apply_counts<false>(state, nullptr, uncovered_masks, slot, formations, pairs);
+    apply_counts<false, false>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
   }
   finish_swap(state, slot, out, in);
 }
@@ -154,14 +166,18 @@ template <class Bits>
   UncoveredMasks uncovered_masks;
   std::vector<NumberMask> uncovered_list;  // the masks of state.uncovered
   list_uncovered(state, uncovered_list);
-  MaskStates mask_states(state);
-  mask_states.rebuild(state);
-  const std::uint8_t* states = mask_states.data();
-  const std::vector<NumberMask> a_patterns = subset_patterns(a_lister);
   // Fixed through the run, in locals: every move stores counters of the
   // state, which the compiler cannot tell from these and reloads them after.
-  const Weighing weighing = choose_weighing(a_count, b_count, a_lister.indices() != nullptr,
-                                            a_count * all_b_lister.count(), mask_states.on(), cpu_paths().quick_pdep);
+  const Weighing weighing =
+      choose_weighing(a_count, b_count, a_lister.indices() != nullptr, a_count * all_b_lister.count(), p.m - p.t == 1,
+                      state.rank.direct(), cpu_paths().quick_pdep);
+  MaskStates mask_states(state, reads_mask_states(weighing));
+  mask_states.rebuild(state);
+  const std::uint8_t* states = mask_states.data();
+  CoverExtensions extensions(state, weighing == Weighing::Extensions);
+  extensions.rebuild(state);
+  extensions.reserve(2 * pairs);
+  const std::vector<NumberMask> a_patterns = subset_patterns(a_lister);
   const bool no_b = b_lister.r() == 0;  // a short move's single B is empty (m = t)
   const NumberMask full = state.full_mask;
   const std::uint64_t iterations = settings.iterations;
@@ -169,7 +185,7 @@ template <class Bits>
   // What a move ranks at most: its gains and its losses.
   const std::uint64_t per_move = 2 * std::uint64_t{a_count} * b_count;
   PublicationPace pace(state.work_per_publication);
-  GreedyMemo greedy_memo;
+  GreedyMemo greedy_memo(state.games.size(), std::min(p.k, p.m));
   ExchangeFormations formations;
   formations.reserve(pairs);
   // Changes whenever the design does: what the memos above are valid for.
@@ -186,6 +202,7 @@ template <class Bits>
     if (state.uncovered.empty()) {
       // Completion: record, then shrink by the game that covers least alone.
       record_best(state);
+      recount_unique(state);
       if (state.game_count < 2) {
         state.rng = rng;
         return true;
@@ -195,6 +212,7 @@ template <class Bits>
       loss_memo.forget_all();
       greedy_memo.forget_all();
       mask_states.rebuild(state);
+      extensions.rebuild(state);
       list_uncovered(state, uncovered_list);
       state.redundant.clear();
       target = state.game_count;
@@ -226,7 +244,7 @@ template <class Bits>
         apply_swap(state, slot, out, in, nullptr, nullptr, 0);
         ++version;
         loss_memo.forget(slot, game);
-        if (p.t < p.m) greedy_memo.exchanged(out, in);
+        if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in, p.t);
       } else {
         // Rejected moves leave the design as it was, so the next move often
         // draws the same game and numbers again: keep the lists then.
@@ -246,14 +264,29 @@ template <class Bits>
         };
         bool accept = true;
         bool ranked = false;  // whether the weighing left the pairs' ranks in formations
-        if (scans_gains(weighing) && uncovered_masks.refresh(uncovered_list, version)) {
+        if (weighing == Weighing::Extensions) {
+          // Gains by the numbers beyond the game only (in is no b).
+          const NumberMask beyond = full & ~game;
+          std::int64_t delta;
+#ifdef ZELMOR_X86
+          if constexpr (std::is_same_v<Bits, DepositBits>) {
+            delta = extensions.delta_pdep(a_patterns.data(), a_count, a_source, out, in, b_source, beyond);
+          } else
+#endif
+          {
+            list_a();
+            delta = extensions.template delta<Bits>(a_list.data(), a_count, out, in, b_source, beyond);
+          }
+          if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
+        } else if (scans_gains(weighing) && uncovered_masks.refresh(uncovered_list, version)) {
           // MemoLosses, CountedLosses.
           const std::int64_t gained = uncovered_masks.template gains<Bits>(game, out, in, p.t);
           std::int64_t delta;
           if (weighing == Weighing::MemoLosses) {
-            delta = with_rank_chunks(state.rank, [&](auto chunks) {
-                      return loss_memo.losses<decltype(chunks)::value>(state, states, slot, out, in);
-                    }) -
+            delta = with_rank_chunks(state.rank,
+                                     [&](auto chunks) {
+                                       return loss_memo.losses<decltype(chunks)::value>(state, states, slot, out, in);
+                                     }) -
                     gained;
           } else {
             list_a();
@@ -262,10 +295,11 @@ template <class Bits>
             const std::int64_t reject = sure_rejection(rng, temperature);
             const std::int64_t enough =
                 reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
-            delta = with_rank_chunks(state.rank, [&](auto chunks) {
-                      return count_losses<decltype(chunks)::value>(state, states, out, a_list.data(), a_count,
-                                                                   b_list.data(), b_count, enough);
-                    }) -
+            delta = with_rank_chunks(state.rank,
+                                     [&](auto chunks) {
+                                       return count_losses<decltype(chunks)::value>(
+                                           state, states, out, a_list.data(), a_count, b_list.data(), b_count, enough);
+                                     }) -
                     gained;
           }
           if (delta > 0) accept = accept_worse(delta, temperature, sure_factor(temperature), rng);
@@ -309,7 +343,13 @@ template <class Bits>
             const NumberMask b = no_b ? 0 : b_source;
             rank_short_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, in | b, out | b, formations);
 #endif
-          } else if (!ranked) {
+          }
+#ifdef ZELMOR_X86
+          else if (std::is_same_v<Bits, DepositBits> && weighing == Weighing::Extensions) {
+            rank_single_b_pdep(state.rank.view(), a_patterns.data(), a_count, a_source, out, in, b_source, formations);
+          }
+#endif
+          else if (!ranked) {
             list_a();
             list_b();
             with_rank_chunks(state.rank, [&](auto chunks) {
@@ -322,9 +362,10 @@ template <class Bits>
               formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
             }
           }
-          if (weighing == Weighing::MemoLosses) loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);
-          apply_exchange(state, mask_states, uncovered_list, slot, out, in, formations, pairs);
-          if (p.t < p.m) greedy_memo.exchanged(out, in);
+          if (weighing == Weighing::MemoLosses)
+            loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);
+          apply_exchange(state, mask_states, extensions, uncovered_list, slot, out, in, formations, pairs);
+          if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in, p.t);
           ++version;
         }
       }
@@ -354,10 +395,18 @@ bool anneal_portable(EngineState& state, SharedProgress& shared, const AnnealSet
 }  // namespace
 
 bool run_annealing(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+  bool finished = false;
 #ifdef ZELMOR_X86
-  if (cpu_paths().popcnt && cpu_paths().quick_pdep) return anneal_deposit(state, shared, settings);
+  if (cpu_paths().popcnt && cpu_paths().quick_pdep) {
+    finished = anneal_deposit(state, shared, settings);
+  } else
 #endif
-  return anneal_portable(state, shared, settings);
+  {
+    finished = anneal_portable(state, shared, settings);
+  }
+  // The moves let unique_count lag (apply_counts).
+  recount_unique(state);
+  return finished;
 }
 
 }  // namespace zelmor

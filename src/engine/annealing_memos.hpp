@@ -64,8 +64,9 @@ inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
 // step 20 (the look-ups offset by out|b and in|b) 1.344 G -> 1.240 G.
 class MaskStates {
  public:
-  explicit MaskStates(const EngineState& state) {
-    if (state.rank.direct()) states_.assign(std::size_t{1} << state.params.v, 0);
+  // wanted: whether the run's weighing reads them (none past 16 numbers).
+  explicit MaskStates(const EngineState& state, bool wanted = true) {
+    if (wanted && state.rank.direct()) states_.assign(std::size_t{1} << state.params.v, 0);
   }
   bool on() const { return !states_.empty(); }
   const std::uint8_t* data() const { return states_.data(); }
@@ -129,7 +130,8 @@ class UncoveredMasks {
       for (std::size_t i = 0; i < n; ++i) {
         const NumberMask f = uncovered[i];
         masks_[i] = f;
-        for (NumberMask rest = f; rest != 0; rest &= rest - 1) holding_[std::countr_zero(rest)] |= std::uint64_t{1} << i;
+        for (NumberMask rest = f; rest != 0; rest &= rest - 1)
+          holding_[std::countr_zero(rest)] |= std::uint64_t{1} << i;
       }
       held_ = true;
     }
@@ -172,8 +174,12 @@ class LossMemo {
  public:
   // a_lister: the t - 1 of k - 1; all_b_lister: the m - t of the v - k outside.
   LossMemo(const SubsetLister& a_lister, const SubsetLister& all_b_lister, const ParamsDto& p, std::size_t slots)
-      : a_(a_lister.count()), b_(all_b_lister.count()), t_(p.t), stride_(3 + (std::size_t{p.v} + 3) / 4),
-        a_lister_(a_lister), b_lister_(all_b_lister) {
+      : a_(a_lister.count()),
+        b_(all_b_lister.count()),
+        t_(p.t),
+        stride_(3 + (std::size_t{p.v} + 3) / 4),
+        a_lister_(a_lister),
+        b_lister_(all_b_lister) {
     // One entry per slot and number where that is not too many, else a
     // direct-mapped table of them.
     direct_ = slots * 64 <= kMaxEntries;
@@ -213,7 +219,8 @@ class LossMemo {
       if (e[0] != key) continue;
       e[1] = static_cast<std::uint64_t>(static_cast<std::int64_t>(e[1]) + by);
       std::uint16_t* per = per_number(e);
-      for (NumberMask b = outside; b != 0; b &= b - 1) per[std::countr_zero(b)] = static_cast<std::uint16_t>(per[std::countr_zero(b)] + by);
+      for (NumberMask b = outside; b != 0; b &= b - 1)
+        per[std::countr_zero(b)] = static_cast<std::uint16_t>(per[std::countr_zero(b)] + by);
     }
   }
   // An accepted exchange in the slot, whose game was `game`, before its
@@ -253,15 +260,15 @@ class LossMemo {
   static constexpr std::size_t kMaxEntries = std::size_t{1} << 14;
   // An entry: key, total, then 16-bit counts per number (v of them).
   std::uint64_t* entry(std::uint64_t key) {
-    const std::size_t i = direct_ ? static_cast<std::size_t>(key)
-                                  : static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 50);
+    const std::size_t i =
+        direct_ ? static_cast<std::size_t>(key) : static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 50);
     return table_.data() + i * stride_;
   }
   static std::uint16_t* per_number(std::uint64_t* e) { return reinterpret_cast<std::uint16_t*>(e + 2); }
 
   template <unsigned Chunks>
   [[gnu::noinline]] void fill(const EngineState& state, const std::uint8_t* states, std::uint32_t slot, NumberMask out,
-            std::uint64_t* e, std::uint64_t key) {
+                              std::uint64_t* e, std::uint64_t key) {
     const NumberMask game = state.games[slot];
     a_list_.resize(a_);
     b_list_.resize(b_);

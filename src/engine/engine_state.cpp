@@ -82,7 +82,8 @@ void for_each_covered_ranked(const EngineState& state, NumberMask game, Visit&& 
   NumberMask formations[kBatch];
   std::size_t n = 0;
   const auto flush = [&] {
-    visit_counted<Ahead>(state, ranks, n, [&](std::size_t i) { return formations[i]; }, visit);
+    visit_counted<Ahead>(
+        state, ranks, n, [&](std::size_t i) { return formations[i]; }, visit);
     n = 0;
   };
   const auto sums = [](std::uint64_t count) { return count >= UnionRanks::kWorth && count <= kUnionBatch; };
@@ -92,7 +93,8 @@ void for_each_covered_ranked(const EngineState& state, NumberMask game, Visit&& 
       flush();
       const UnionRanks unions(state.binomial, 0, game, p.m);
       const std::size_t inside = unions.write<true>(ranks, 0, others);
-      visit_counted<Ahead>(state, ranks, inside, [&](std::size_t i) { return others[i]; }, visit);
+      visit_counted<Ahead>(
+          state, ranks, inside, [&](std::size_t i) { return others[i]; }, visit);
     } else if (sums(state.binomial(p.v - p.k, p.m - j))) {
       flush();
       std::size_t listed = 0;
@@ -103,7 +105,8 @@ void for_each_covered_ranked(const EngineState& state, NumberMask game, Visit&& 
       for_each_subset(game, j, [&](NumberMask a) {
         const UnionRanks unions(state.binomial, a, outside, p.m - j);
         const std::size_t per_a = unions.write<false>(ranks, a, nullptr);
-        visit_counted<Ahead>(state, ranks, per_a, [&](std::size_t i) { return a | others[i]; }, visit);
+        visit_counted<Ahead>(
+            state, ranks, per_a, [&](std::size_t i) { return a | others[i]; }, visit);
         return true;
       });
     } else {
@@ -212,8 +215,10 @@ bool patch_best(EngineState& state, Wheel& out) {
 // go into best, those after them stay as the log since.
 void settle_deferred(EngineState& state) {
   state.best_deferred = false;
-  std::vector<NumberMask> came_since(state.came.begin() + static_cast<std::ptrdiff_t>(state.came_mark), state.came.end());
-  std::vector<NumberMask> gone_since(state.gone.begin() + static_cast<std::ptrdiff_t>(state.gone_mark), state.gone.end());
+  std::vector<NumberMask> came_since(state.came.begin() + static_cast<std::ptrdiff_t>(state.came_mark),
+                                     state.came.end());
+  std::vector<NumberMask> gone_since(state.gone.begin() + static_cast<std::ptrdiff_t>(state.gone_mark),
+                                     state.gone.end());
   state.came.resize(state.came_mark);
   state.gone.resize(state.gone_mark);
   Wheel patched;
@@ -265,8 +270,8 @@ bool fill_formation_lists(EngineState& state, std::size_t count, const std::atom
   return true;
 }
 
-std::optional<EngineState> build_engine_state(const ParamsDto& params, std::uint64_t seed,
-                                              std::uint64_t memory_limit, const std::atomic<bool>* cancel) {
+std::optional<EngineState> build_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit,
+                                              const std::atomic<bool>* cancel) {
   EngineState state;
   // The run's time counts its set-up, which can take seconds.
   state.started_at = EngineClock::now();
@@ -308,9 +313,8 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
   }
   if (state.sole_lists_kept) {
     if (slot == state.sole_formations.size()) state.sole_formations.emplace_back();
-    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask formation) {
-      cover_listed(state, f, formation, slot);
-    });
+    for_each_covered_index_ahead(
+        state, game, [&](std::uint32_t f, NumberMask formation) { cover_listed(state, f, formation, slot); });
   } else {
     for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
   }
@@ -332,12 +336,12 @@ void uncover_listed_apart(EngineState& state, std::uint32_t f, NumberMask format
 void remove_game(EngineState& state, std::uint32_t slot) {
   if (state.sole_lists_kept) {
     for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask formation) {
-      lose_listed(state, f, [formation] { return formation; }, slot);
+      lose_listed(
+          state, f, [formation] { return formation; }, slot);
     });
   } else {
-    for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask) {
-      uncover_formation(state, f, slot);
-    });
+    for_each_covered_index_ahead(state, state.games[slot],
+                                 [&](std::uint32_t f, NumberMask) { uncover_formation(state, f, slot); });
   }
   state.present[slot] = 0;
   state.free_slots.push_back(slot);
@@ -346,9 +350,9 @@ void remove_game(EngineState& state, std::uint32_t slot) {
   if (state.best_is_design) note_change(state, state.gone, state.games[slot]);
 }
 
-void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
-                const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs,
-                const NumberMask* gain_formations, const NumberMask* loss_formations) {
+void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, const std::uint32_t* gains,
+                const std::uint32_t* losses, std::size_t pairs, const NumberMask* gain_formations,
+                const NumberMask* loss_formations) {
   // Gains before losses: a formation is never counted uncovered in between.
   if (state.sole_lists_kept) {
     for (std::size_t i = 0; i < pairs; ++i) cover_listed(state, gains[i], gain_formations[i], slot);
@@ -367,6 +371,13 @@ void finish_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
   if (state.best_is_design) {
     note_change(state, state.gone, old_game);
     if (state.best_is_design) note_change(state, state.came, state.games[slot]);
+  }
+}
+
+void recount_unique(EngineState& state) {
+  std::fill(state.unique_count.begin(), state.unique_count.end(), std::uint32_t{0});
+  for (std::size_t f = 0; f < state.cover_count.size(); ++f) {
+    if (state.cover_count[f] == 1) ++state.unique_count[state.cover_xor[f]];
   }
 }
 

@@ -51,8 +51,8 @@ struct EngineState : RunCounters, BestWheel {
   std::vector<std::uint8_t> present;      // 1 when the slot holds a game
   std::vector<std::uint32_t> free_slots;  // freed slots, reused last-in first-out
   // Empty while the sole lists are kept (then covers holds them):
-  std::vector<std::uint16_t> cover_count;   // per formation: present games meeting it in >= t
-  std::vector<std::uint32_t> cover_xor;     // per formation: XOR of those games' slots
+  std::vector<std::uint16_t> cover_count;  // per formation: present games meeting it in >= t
+  std::vector<std::uint32_t> cover_xor;    // per formation: XOR of those games' slots
   // Kept only while sole_lists_kept is set (the reduction): per slot, the
   // formations that game alone covers, and per such formation its place in
   // that list. The exchange search then reads a game's few sole formations
@@ -70,26 +70,26 @@ struct EngineState : RunCounters, BestWheel {
     std::uint32_t slots;
   };
   std::vector<Cover, LargePageAllocator<Cover>> covers;
-  std::vector<std::uint32_t> unique_count;  // per slot: formations it alone covers
-  std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
-  std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition
-  std::vector<std::uint32_t> redundant;     // slots whose unique_count fell to 0 (may be stale)
-  EngineClock::time_point started_at;     // the run's elapsed time counts from here
-  ParamsDto params;                       // v, k, t, m
-  NumberMask full_mask = 0;               // the numbers 1..v
-  std::uint64_t game_count = 0;           // present slots
-  SplitMix64 rng;                         // the run's generator
-  std::uint64_t step_count = 0;           // paces publication
-  bool collect_redundant = false;         // push slots whose unique_count reaches 0
+  std::vector<std::uint32_t> unique_count;                   // per slot: formations it alone covers
+  std::vector<std::uint32_t> uncovered;                      // formations with cover_count 0 (order matters)
+  std::vector<std::uint32_t> uncovered_pos;                  // per formation: place in uncovered, or kNoPosition
+  std::vector<std::uint32_t> redundant;                      // slots whose unique_count fell to 0 (may be stale)
+  EngineClock::time_point started_at;                        // the run's elapsed time counts from here
+  ParamsDto params;                                          // v, k, t, m
+  NumberMask full_mask = 0;                                  // the numbers 1..v
+  std::uint64_t game_count = 0;                              // present slots
+  SplitMix64 rng;                                            // the run's generator
+  std::uint64_t step_count = 0;                              // paces publication
+  bool collect_redundant = false;                            // push slots whose unique_count reaches 0
   std::uint64_t work_per_publication = kWorkPerPublication;  // formations ranked that call for a publication
   // The log that keeps recording best cheap, which belongs to this design
   // (a fresh design starts without it). Recording a best design of tens of
   // thousands of games after every removal would sort the whole design each
   // time; instead best is patched with the games that came and went since it
   // was recorded (while that log is short).
-  bool best_is_design = false;            // best was recorded from the design and the log is complete
-  std::vector<NumberMask> came;           // games the design gained since best was recorded
-  std::vector<NumberMask> gone;           // games it lost since then
+  bool best_is_design = false;   // best was recorded from the design and the log is complete
+  std::vector<NumberMask> came;  // games the design gained since best was recorded
+  std::vector<NumberMask> gone;  // games it lost since then
   // A reduction records a best after every removal, and each patch walks the
   // whole of best: defer_best only marks how much of the log a newer best
   // has taken in, and settle_best patches best once, when it is read.
@@ -132,12 +132,14 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
 // swap_number with the formations already ranked, in its order: gains[i]
 // and losses[i] are in|a|b and out|a|b of the i-th pair (a outer, b inner).
 // While the sole lists are kept the formations themselves are needed too.
-void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
-                const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs,
-                const NumberMask* gain_formations = nullptr, const NumberMask* loss_formations = nullptr);
+void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, const std::uint32_t* gains,
+                const std::uint32_t* losses, std::size_t pairs, const NumberMask* gain_formations = nullptr,
+                const NumberMask* loss_formations = nullptr);
 // What swap_number does after the counts: the new game, moved and the log
 // that patches best. For callers that apply the counts themselves.
 void finish_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in);
+// unique_count counted afresh from the counts, for a phase that let it lag.
+void recount_unique(EngineState& state);
 // The present games in Wheel order.
 Wheel sorted_games(const EngineState& state);
 // Records the design as best when it is complete and smaller than the best.
@@ -207,7 +209,8 @@ void drop_sole_lists(EngineState& state);
 // The sole lists' upkeep: formation f (index and mask) joins or leaves the
 // list of the one game that covers it. A leaving formation's place is taken
 // by the list's last one, as the order of a list does not matter.
-[[gnu::always_inline]] inline void list_sole(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t slot) {
+[[gnu::always_inline]] inline void list_sole(EngineState& state, std::uint32_t f, NumberMask formation,
+                                             std::uint32_t slot) {
   std::vector<NumberMask>& list = state.sole_formations[slot];
   state.sole_place[f] = static_cast<std::uint32_t>(list.size());
   list.push_back(formation);
@@ -226,7 +229,8 @@ void drop_sole_lists(EngineState& state);
 
 // cover_formation and uncover_formation with the sole lists kept (the
 // reduction applies its exchanges with them as it ranks them), on covers.
-[[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+[[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
+                                                std::uint32_t s) {
   EngineState::Cover& cover = state.covers[f];
   const std::uint16_t count = cover.count;
   if (count == 0) {
@@ -242,7 +246,8 @@ void drop_sole_lists(EngineState& state);
   cover.slots ^= s;
 }
 
-[[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s) {
+[[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
+                                                  std::uint32_t s) {
   EngineState::Cover& cover = state.covers[f];
   const std::uint16_t count = cover.count;
   if (count == 1) unlist_sole(state, f, s);

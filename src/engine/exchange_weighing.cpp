@@ -133,16 +133,20 @@ std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in
 }  // namespace
 
 Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled, std::size_t memo_fill,
-                         bool mask_states, bool quick_pdep) {
+                         bool one_outside, bool direct, bool quick_pdep) {
   const std::size_t pairs = a_count * b_count;
   if (pairs == 0) return Weighing::Free;
   // Short lists with a single B never take the rejection shortcut (see
   // weigh_pairs), so their gains and losses are weighed in one pass.
   static_assert(kMostSummed >= kShortPairs - 1, "a short move's states fit their sums");
   if (b_count == 1 && pairs < kShortPairs && a_tabled) {
-    if (!mask_states) return Weighing::ShortRanks;
+    if (!direct) return Weighing::ShortRanks;
     return quick_pdep ? Weighing::ShortDeposits : Weighing::ShortStates;
   }
+  // With one number outside the match, a move's losses and gains are bit
+  // counts per A subset of the cover extensions, which an exchange keeps up
+  // without the loss memo's fills and searches.
+  if (one_outside && direct && a_tabled) return Weighing::Extensions;
   // Longer moves count their gains among the uncovered formations while
   // those are fewer than the pairs, and their losses from the memo where its
   // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).
@@ -153,8 +157,8 @@ std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, Num
                             const NumberMask* as, std::size_t a_count, const NumberMask* bs, std::size_t b_count,
                             double temperature, ExchangeFormations& formations, bool& sure_reject) {
   return with_rank_chunks(state.rank, [&](auto chunks) {
-    return weigh_pairs<decltype(chunks)::value>(state, rng, out, in, as, a_count, bs, b_count, temperature,
-                                                formations, sure_reject);
+    return weigh_pairs<decltype(chunks)::value>(state, rng, out, in, as, a_count, bs, b_count, temperature, formations,
+                                                sure_reject);
   });
 }
 
@@ -189,6 +193,24 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
 }
 
 #ifdef ZELMOR_X86
+[[gnu::target("bmi,bmi2")]] void rank_single_b_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                    std::size_t count, NumberMask a_source, NumberMask out,
+                                                    NumberMask in, NumberMask bs, ExchangeFormations& formations) {
+  std::size_t i = 0;
+  for (std::size_t x = 0; x < count; ++x) {
+    const NumberMask a = _pdep_u64(patterns[x], a_source);
+    const NumberMask with_in = in | a;
+    const NumberMask with_out = out | a;
+    for (NumberMask rest = bs; rest != 0; rest &= rest - 1, ++i) {
+      const NumberMask b = lowest_number(rest);
+      formations.gain_masks[i] = with_in | b;
+      formations.loss_masks[i] = with_out | b;
+      formations.gains[i] = rank.rank<0>(with_in | b);
+      formations.losses[i] = rank.rank<0>(with_out | b);
+    }
+  }
+}
+
 [[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
                                                  std::size_t count, NumberMask a_source, NumberMask in_b,
                                                  NumberMask out_b, ExchangeFormations& formations) {

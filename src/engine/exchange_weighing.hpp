@@ -34,6 +34,9 @@ namespace zelmor {
 //                                                          without quick PDEP 2.34 G -> 2.18 G
 //   ShortRanks     a single B, fewer than kShortPairs      engine step 8 ((12,6,4,4), which
 //                  pairs, v > 16: (18,15,14,15)            then took it, 608 M -> 536 M)
+//   Extensions     the rest with m - t = 1 and v <= 16:       goals steps 22 (the default set
+//                  (15,6,4,5)                              1.68 -> 0.95 s, (15,6,4,5) 0.194 ->
+//                                                          0.182 s) and 26 (0.82 -> 0.71 s)
 //   MemoLosses     the rest, where a loss memo entry's     goals steps 5 and 6 (anneal
 //                  fill ranks at most kMostMemoFill:       (15,6,4,5) 0.688 -> 0.291 s,
 //                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s), 18, 21
@@ -43,16 +46,20 @@ namespace zelmor {
 //                  move, while more formations are         0.80 -> 1.05 M moves/s; 9107 ->
 //                  uncovered than the gain sets hold       8144 instructions a move)
 //                  (UncoveredMasks::kMost): weigh_exchange
-enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, MemoLosses, CountedLosses };
+enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
 
 // The path of a run's moves. a_tabled: whether the A subsets' combinations
-// are stored; memo_fill: what a loss memo entry's fill would rank.
+// are stored; memo_fill: what a loss memo entry's fill would rank;
+// one_outside: m - t = 1; direct: whether ranks are whole-mask look-ups.
 Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled, std::size_t memo_fill,
-                         bool mask_states, bool quick_pdep);
+                         bool one_outside, bool direct, bool quick_pdep);
 
 // Whether the path counts its gains among the uncovered formations (and
 // weighs every pair by weigh_exchange while they are too many).
 inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == Weighing::CountedLosses; }
+
+// Whether the path reads the mask states (MaskStates).
+inline bool reads_mask_states(Weighing w) { return w != Weighing::Extensions; }
 
 // The change in uncovered formations, each pair's gain and loss
 // ranked into `formations`. Gains are counted in full; losses stop as soon as
@@ -81,10 +88,9 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
 // ShortDeposits: weigh_short_from_states with each A subset made by one pdep
 // of its pattern over the kept numbers, where the member list costs a loop
 // and the ORs. Inline: the moves compiled for BMI2 take it into their loop.
-[[gnu::target("bmi,bmi2")]] inline std::int64_t weigh_short_pdep(const std::uint8_t* states,
-                                                                 const NumberMask* patterns, std::size_t count,
-                                                                 NumberMask a_source, NumberMask in_b,
-                                                                 NumberMask out_b) {
+[[gnu::target("bmi,bmi2")]] inline std::int64_t weigh_short_pdep(const std::uint8_t* states, const NumberMask* patterns,
+                                                                 std::size_t count, NumberMask a_source,
+                                                                 NumberMask in_b, NumberMask out_b) {
   // a holds none of out_b's numbers, nor of in_b's: out_b | a is out_b + a,
   // an index the load's address adds.
   const std::uint8_t* with_out = states + out_b;
@@ -99,6 +105,14 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
   }
   return summed_delta(lost, gained);
 }
+
+// rank_pairs for m - t = 1 with whole-mask ranks (the moves weighed by
+// CoverExtensions::delta_pdep): each A subset by one pdep, each B one number
+// of bs, ascending as the lister lists single numbers. Without the two lists
+// an accepted move of the default set ranked 1.1 % of the run's time.
+[[gnu::target("bmi,bmi2")]] void rank_single_b_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
+                                                    std::size_t count, NumberMask a_source, NumberMask out,
+                                                    NumberMask in, NumberMask bs, ExchangeFormations& formations);
 
 // rank_pairs for the moves weighed by weigh_short_pdep (whole-mask ranks).
 [[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,

@@ -9,7 +9,6 @@
 #include "engine/fast_draws.hpp"
 #include "engine/subset_walk.hpp"
 
-
 namespace zelmor {
 
 namespace {
@@ -17,22 +16,22 @@ namespace {
 // The scan as it reads: a bit count and a draw per slot tied at the best.
 // Where AVX-512 is missing this is also the fastest way, with POPCNT where the
 // processor has it.
-#define ZELMOR_SCAN_IN_ORDER(COUNT)                                \
-  std::uint32_t choice = 0;                                        \
-  unsigned best_common = 0;                                        \
-  std::uint64_t ties = 0;                                          \
-  for (std::size_t s = 0; s < slots; ++s) {                        \
-    if (present[s] == 0) continue;                                 \
-    const auto c = static_cast<unsigned>(COUNT(games[s] & formation)); \
-    if (c > best_common) {                                         \
-      best_common = c;                                             \
-      ties = 1;                                                    \
-      choice = static_cast<std::uint32_t>(s);                      \
-    } else if (c == best_common) {                                 \
-      ++ties;                                                      \
+#define ZELMOR_SCAN_IN_ORDER(COUNT)                                           \
+  std::uint32_t choice = 0;                                                   \
+  unsigned best_common = 0;                                                   \
+  std::uint64_t ties = 0;                                                     \
+  for (std::size_t s = 0; s < slots; ++s) {                                   \
+    if (present[s] == 0) continue;                                            \
+    const auto c = static_cast<unsigned>(COUNT(games[s] & formation));        \
+    if (c > best_common) {                                                    \
+      best_common = c;                                                        \
+      ties = 1;                                                               \
+      choice = static_cast<std::uint32_t>(s);                                 \
+    } else if (c == best_common) {                                            \
+      ++ties;                                                                 \
       if (draw_index(rng, ties) == 0) choice = static_cast<std::uint32_t>(s); \
-    }                                                              \
-  }                                                                \
+    }                                                                         \
+  }                                                                           \
   return choice;
 
 std::uint32_t scan_portable(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
@@ -67,9 +66,11 @@ std::uint32_t scan_portable(const NumberMask* games, const std::uint8_t* present
 constexpr __mmask8 kAll = 0xFF;
 
 // Eight games per step; the tail goes through the POPCNT loop.
-[[gnu::target("avx512f,avx512vl,avx512bw,avx512vpopcntdq,popcnt")]] int count_common_avx512(
-    const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
-    std::int8_t* common) {
+[[gnu::target("avx512f,avx512vl,avx512bw,avx512vpopcntdq,popcnt")]] int count_common_avx512(const NumberMask* games,
+                                                                                            const std::uint8_t* present,
+                                                                                            std::size_t slots,
+                                                                                            NumberMask formation,
+                                                                                            std::int8_t* common) {
   const __m512i f = _mm512_set1_epi64(static_cast<long long>(formation));
   const __m512i none = _mm512_set1_epi64(-1);
   __m512i top = none;
@@ -81,7 +82,8 @@ constexpr __mmask8 kAll = 0xFF;
     const __mmask8 held = static_cast<__mmask8>(_mm_test_epi8_mask(p, p));
     const __m512i kept = _mm512_mask_mov_epi64(none, held, c);
     top = _mm512_mask_max_epi64(top, kAll, top, kept);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(common + s), _mm512_mask_cvtepi64_epi8(_mm_setzero_si128(), kAll, kept));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(common + s),
+                     _mm512_mask_cvtepi64_epi8(_mm_setzero_si128(), kAll, kept));
   }
   alignas(64) long long lanes[8];
   _mm512_store_si512(lanes, top);
@@ -92,7 +94,7 @@ constexpr __mmask8 kAll = 0xFF;
 
 // Sets bit s of ties[s / 64] when common[s] is top, for words * 64 slots.
 [[gnu::target("avx512f,avx512bw")]] void mark_top_avx512(const std::int8_t* common, std::size_t words, int top,
-                                                        std::uint64_t* ties) {
+                                                         std::uint64_t* ties) {
   const __m512i t = _mm512_set1_epi8(static_cast<char>(top));
   for (std::size_t w = 0; w < words; ++w) {
     ties[w] = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(common + w * 64), t);
@@ -100,17 +102,41 @@ constexpr __mmask8 kAll = 0xFF;
 }
 #endif
 
+#ifdef ZELMOR_X86
+// Each present slot's bit in the level of its common numbers; the largest count.
+[[gnu::target("popcnt")]] unsigned fill_levels_popcnt(const NumberMask* games, const std::uint8_t* present,
+                                                      std::size_t slots, NumberMask formation, std::uint64_t* level) {
+  unsigned top = 0;
+  for (std::size_t s = 0; s < slots; ++s) {
+    if (present[s] == 0) continue;
+    const auto c = static_cast<unsigned>(__builtin_popcountll(games[s] & formation));
+    level[c] |= std::uint64_t{1} << s;
+    top = std::max(top, c);
+  }
+  return top;
+}
+
+// The i-th lowest set bit of mask.
+[[gnu::target("bmi2")]] unsigned nth_bit_pdep(std::uint64_t mask, std::uint64_t i) {
+  return static_cast<unsigned>(std::countr_zero(_pdep_u64(std::uint64_t{1} << i, mask)));
+}
+#endif
+
 using Scan = std::uint32_t (*)(const NumberMask*, const std::uint8_t*, std::size_t, NumberMask, SplitMix64&);
 
 struct Kernels {
   Scan scan = scan_portable;
-  bool vector = false;  // whether the AVX-512 count and marking are there
+  bool popcnt = false;   // whether the counting pass has POPCNT
+  bool deposit = false;  // whether PDEP is quick
+  bool vector = false;   // whether the AVX-512 count and marking are there
 };
 
 Kernels kernels() {
   Kernels k;
 #ifdef ZELMOR_X86
   if (cpu_paths().popcnt) k.scan = scan_popcnt;
+  k.popcnt = cpu_paths().popcnt;
+  k.deposit = cpu_paths().quick_pdep;
   k.vector = cpu_paths().avx512_counts;
 #endif
   return k;
@@ -156,21 +182,24 @@ int mark_ties(const Kernels& kernels, const NumberMask* games, const std::uint8_
     if (top > 0) mark_top_avx512(c, words, top, ties);
     return top;
   }
-#else
-  (void)kernels;
 #endif
   int top = -1;
-  for (std::size_t s = 0; s < slots; ++s) {
-    const int n = present[s] != 0 ? static_cast<int>(bit_count(games[s] & formation)) : -1;
-    c[s] = static_cast<std::int8_t>(n);
-    top = std::max(top, n);
+#ifdef ZELMOR_X86
+  if (kernels.popcnt) {
+    top = count_common_popcnt(games, present, slots, formation, c);
+  } else
+#endif
+  {
+    for (std::size_t s = 0; s < slots; ++s) {
+      const int n = present[s] != 0 ? static_cast<int>(bit_count(games[s] & formation)) : -1;
+      c[s] = static_cast<std::int8_t>(n);
+      top = std::max(top, n);
+    }
   }
   if (top <= 0) return top;
-  for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t bits = 0;
-    for (unsigned b = 0; b < 64; ++b) bits |= std::uint64_t{c[w * 64 + b] == top} << b;
-    ties[w] = bits;
-  }
+  // The slots alone, not the words' 64 bytes each (the default set has 47 slots).
+  std::fill(ties, ties + words, std::uint64_t{0});
+  for (std::size_t s = 0; s < slots; ++s) ties[s / 64] |= std::uint64_t{c[s] == top} << (s % 64);
   return top;
 }
 
@@ -218,11 +247,10 @@ std::uint32_t settle_ties(std::uint64_t skipped, std::uint64_t n, SlotAt&& slot,
   return slot(0);
 }
 
-
 }  // namespace
 
-std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                          NumberMask formation, GreedyScratch& scratch, SplitMix64& rng) {
+std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
+                          GreedyScratch& scratch, SplitMix64& rng) {
   const Kernels k = kernels();
   // Without AVX-512 the counting pass and the tie marks cost more than the
   // draws they save.
@@ -244,27 +272,90 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
   std::size_t w = words;
   std::uint64_t bits = 0;
   std::uint64_t at = n;  // index of the next slot the walk yields, plus one
-  return settle_ties(skipped, n, [&](std::uint64_t i) -> std::uint32_t {
-    if (i == 0) return static_cast<std::uint32_t>(first);
-    for (;;) {
-      while (bits == 0) bits = ties[--w];
-      const unsigned b = 63 - static_cast<unsigned>(std::countl_zero(bits));
-      bits &= ~(std::uint64_t{1} << b);
-      if (--at == i) return static_cast<std::uint32_t>(w * 64 + b);
-    }
-  }, rng);
+  return settle_ties(
+      skipped, n,
+      [&](std::uint64_t i) -> std::uint32_t {
+        if (i == 0) return static_cast<std::uint32_t>(first);
+        for (;;) {
+          while (bits == 0) bits = ties[--w];
+          const unsigned b = 63 - static_cast<unsigned>(std::countl_zero(bits));
+          bits &= ~(std::uint64_t{1} << b);
+          if (--at == i) return static_cast<std::uint32_t>(w * 64 + b);
+        }
+      },
+      rng);
 }
 
 std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                                  NumberMask formation, std::uint32_t key, SplitMix64& rng) {
-  Entry& e = entries_[key % kEntries];
-  if (e.ties == 0 || e.key != key) return choose_afresh(e, games, present, slots, formation, key, rng);
-  return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+  const std::uint32_t at = key % kEntries;
+  Entry& e = entries_[at];
+  if ((kept_[at / 64] >> (at % 64) & 1) == 0 || e.key != key)
+    return choose_afresh(at, games, present, slots, formation, key, rng);
+  if (levelled_) return choose_levelled(e, games, present, slots, formation, rng);
+  return settle_ties(
+      e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
 }
 
-std::uint32_t GreedyMemo::choose_afresh(Entry& e, const NumberMask* games, const std::uint8_t* present,
-                                        std::size_t slots, NumberMask formation, std::uint32_t key, SplitMix64& rng) {
+std::uint32_t GreedyMemo::choose_levelled(Entry& e, const NumberMask* games, const std::uint8_t* present,
+                                          std::size_t slots, NumberMask formation, SplitMix64& rng) {
+  // No number in common anywhere: every present slot decides, as in greedy_slot.
+  if (e.top == 0) return kernels().scan(games, present, slots, formation, rng);
+  const std::uint64_t ties = e.level[e.top];
+  const auto first = static_cast<std::size_t>(std::countr_zero(ties));
+  if (e.stale) {
+    // draws_before, from the games: the slots before the first top slot are few.
+    int best = 0;
+    std::uint64_t skipped = 0;
+    for (std::size_t s = 0; s < first; ++s) {
+      if (present[s] == 0) continue;
+      const auto c = static_cast<int>(bit_count(games[s] & formation));
+      skipped += c == best;
+      best = std::max(best, c);
+    }
+    e.skipped = skipped;
+    e.stale = false;
+  }
   const Kernels k = kernels();
+  return settle_ties(
+      e.skipped, bit_count(ties),
+      [&](std::uint64_t i) {
+#ifdef ZELMOR_X86
+        if (k.deposit) return static_cast<std::uint32_t>(nth_bit_pdep(ties, i));
+#endif
+        std::uint64_t rest = ties;
+        for (std::uint64_t j = 0; j < i; ++j) rest &= rest - 1;
+        return static_cast<std::uint32_t>(std::countr_zero(rest));
+      },
+      rng);
+}
+
+std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* games, const std::uint8_t* present,
+                                        std::size_t slots, NumberMask formation, std::uint32_t key, SplitMix64& rng) {
+  Entry& e = entries_[at];
+  kept_[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+  const Kernels k = kernels();
+  if (levelled_) {
+    std::fill(e.level, e.level + kLevels, std::uint64_t{0});
+    unsigned top = 0;
+#ifdef ZELMOR_X86
+    if (k.popcnt) {
+      top = fill_levels_popcnt(games, present, slots, formation, e.level);
+    } else
+#endif
+    {
+      for (std::size_t s = 0; s < slots; ++s) {
+        if (present[s] == 0) continue;
+        const unsigned c = bit_count(games[s] & formation);
+        e.level[c] |= std::uint64_t{1} << s;
+        top = std::max(top, c);
+      }
+    }
+    keep(at, formation, key);
+    e.top = static_cast<std::uint16_t>(top);
+    e.stale = true;
+    return choose_levelled(e, games, present, slots, formation, rng);
+  }
   const int top = mark_ties(k, games, present, slots, formation, scratch_);
   if (top <= 0) return k.scan(games, present, slots, formation, rng);
   const std::uint64_t* ties = scratch_.ties.data();
@@ -272,30 +363,85 @@ std::uint32_t GreedyMemo::choose_afresh(Entry& e, const NumberMask* games, const
   std::uint32_t n = 0;
   for (std::size_t w = 0; w < words && n <= kGreedyTies; ++w) {
     for (std::uint64_t bits = ties[w]; bits != 0 && n <= kGreedyTies; bits &= bits - 1) {
-      if (n < kGreedyTies) e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
+      if (n < kGreedyTies)
+        e.slot[n] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
       ++n;
     }
   }
   // Too many ties to keep: weigh them as greedy_slot does, every time.
-  if (n > kGreedyTies) {
-    e.ties = 0;
-    return greedy_slot(games, present, slots, formation, scratch_, rng);
-  }
-  e.formation = formation;
-  e.key = key;
-  e.ties = n;
+  if (n > kGreedyTies) return greedy_slot(games, present, slots, formation, scratch_, rng);
+  keep(at, formation, key);
+  e.ties = static_cast<std::uint16_t>(n);
+  e.top = static_cast<std::uint16_t>(top);
   e.skipped = draws_before(scratch_.common.data(), e.slot[0]);
-  return settle_ties(e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
+  return settle_ties(
+      e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
 }
 
-void GreedyMemo::exchanged(NumberMask out, NumberMask in) {
-  for (Entry& e : entries_) {
-    if (((e.formation & out) != 0) != ((e.formation & in) != 0)) e.ties = 0;
+void GreedyMemo::keep(std::uint32_t at, NumberMask formation, std::uint32_t key) {
+  for (NumberMask rest = formations_[at]; rest != 0; rest &= rest - 1) {
+    holding_[std::countr_zero(rest)][at / 64] &= ~(std::uint64_t{1} << (at % 64));
   }
+  for (NumberMask rest = formation; rest != 0; rest &= rest - 1) {
+    holding_[std::countr_zero(rest)][at / 64] |= std::uint64_t{1} << (at % 64);
+  }
+  formations_[at] = formation;
+  kept_[at / 64] |= std::uint64_t{1} << (at % 64);
+  entries_[at].key = key;
 }
 
-void GreedyMemo::forget_all() {
-  for (Entry& e : entries_) e.ties = 0;
+void GreedyMemo::exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in, unsigned t) {
+  const std::uint64_t* with_out = holding_[std::countr_zero(out)];
+  const std::uint64_t* with_in = holding_[std::countr_zero(in)];
+  // The scan's draws up to the first top slot are those of the slots before
+  // it, and after it a draw falls on each top slot alone: a slot past the
+  // first changes the ties only where its count reaches the top or leaves it.
+  for (std::uint32_t w = 0; w < kWords; ++w) {
+    std::uint64_t& kept = kept_[w];
+    for (std::uint64_t met = (with_out[w] ^ with_in[w]) & kept; met != 0; met &= met - 1) {
+      const auto bit = static_cast<unsigned>(std::countr_zero(met));
+      const std::uint32_t i = w * 64 + bit;
+      Entry& e = entries_[i];
+      const NumberMask f = formations_[i];
+      const unsigned before = bit_count(f & game);
+      if (levelled_) {
+        // The slot moves one level up or down; the draws before the first
+        // top slot move only where it lies at or before that slot, then or now.
+        const unsigned after = (f & in) != 0 ? before + 1 : before - 1;
+        const std::uint64_t one = std::uint64_t{1} << slot;
+        const auto was = static_cast<std::uint32_t>(std::countr_zero(e.level[e.top]));
+        e.level[before] &= ~one;
+        e.level[after] |= one;
+        if (after > e.top || e.level[e.top] == 0) e.top = static_cast<std::uint16_t>(after);
+        if (e.top >= t) {
+          // Covered: drawn no more while it stays so, and its upkeep would cost every exchange.
+          kept &= ~(std::uint64_t{1} << bit);
+          continue;
+        }
+        const auto now = static_cast<std::uint32_t>(std::countr_zero(e.level[e.top]));
+        if (slot <= was || slot <= now) e.stale = true;
+        continue;
+      }
+      std::uint32_t* first = e.slot;
+      std::uint32_t* last = e.slot + e.ties;
+      if (slot <= e.slot[0] || ((f & in) != 0 && before == e.top)) {
+        // It moves the draws before the first top slot, or stands alone above the rest.
+        kept &= ~(std::uint64_t{1} << bit);
+      } else if ((f & in) != 0 && before + 1 == e.top) {
+        if (e.ties == kGreedyTies) {
+          kept &= ~(std::uint64_t{1} << bit);
+          continue;
+        }
+        std::uint32_t* place = std::upper_bound(first, last, slot);
+        std::copy_backward(place, last, last + 1);
+        *place = slot;
+        ++e.ties;
+      } else if ((f & out) != 0 && before == e.top) {
+        std::copy(std::lower_bound(first, last, slot) + 1, last, std::lower_bound(first, last, slot));
+        --e.ties;
+      }
+    }
+  }
 }
 
 }  // namespace zelmor

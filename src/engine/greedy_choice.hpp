@@ -2,8 +2,10 @@
 // The annealing's greedy choice of a game: among the present games sharing
 // the most numbers with a formation, each equally likely, by a draw for every
 // tie met in slot order (also at 0 common numbers).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/combinatorics.hpp"
@@ -23,8 +25,8 @@ struct GreedyScratch {
 // number of slots tied at it: a larger count takes the slot and resets the
 // ties to 1, an equal one counts one more tie n and takes the slot when
 // next_index(n) is 0.
-std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                          NumberMask formation, GreedyScratch& scratch, SplitMix64& rng);
+std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
+                          GreedyScratch& scratch, SplitMix64& rng);
 
 // greedy_slot for a design that changes rarely between choices: the
 // annealing rejects most moves, so the same few uncovered formations are
@@ -37,34 +39,72 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 // upkeep and the mask states) 0.360 -> 0.291 s; step 17 (the tie walk's
 // draws tested a step short) 2.24 G -> 2.10 G instructions; step 18 (a choice
 // from a kept entry apart from its refill, with the loss memo's look-up
-// inline) 2.08 G -> 1.94 G.
+// inline) 2.08 G -> 1.94 G; step 23 (entries brought up to date through an
+// exchange instead of dropped, found by per-number sets of them) the default
+// set 0.96 -> 0.86 s, 13.46 G -> 11.53 G; step 27 (256 entries) 9.08 G ->
+// 8.49 G; step 29 (up to 64 slots: every slot by its count, an exchange
+// moving one slot between counts, no entry dropped but a covered one)
+// 8.37 G -> 7.88 G, 0.72 -> 0.70 s.
 class GreedyMemo {
  public:
+  GreedyMemo() = default;
+  // For a run of at most 64 slots (choose is never asked about more) whose
+  // games and formations share at most most_common numbers (min(k, m)): each
+  // entry keeps every slot, as a set of slots per count of common numbers,
+  // which an exchange moves by one slot between two sets; only an exchange
+  // that covers its formation drops an entry (covered formations are not
+  // drawn, and their upkeep would cost every exchange).
+  GreedyMemo(std::size_t slots, unsigned most_common) : levelled_(slots <= 64 && most_common < kLevels) {}
+
   // key: the formation's index.
-  std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                       NumberMask formation, std::uint32_t key, SplitMix64& rng);
-  // One slot's game exchanged `out` for `in`: only formations holding one of
-  // the two and not the other see that game's common numbers change.
-  void exchanged(NumberMask out, NumberMask in);
+  std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
+                       std::uint32_t key, SplitMix64& rng);
+  // The game in the present `slot` (`game` before) exchanged `out` for `in`: only
+  // formations holding one of the two and not the other see its common
+  // numbers change, and of those only the ties of the formations whose first
+  // top slot lies before it, or that it joins or leaves at the top, move.
+  // t: the common numbers that cover a formation.
+  void exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in, unsigned t);
   // Any other change of the design.
-  void forget_all();
+  void forget_all() { std::fill(std::begin(kept_), std::end(kept_), std::uint64_t{0}); }
 
  private:
-  static constexpr std::uint32_t kEntries = 64;  // direct-mapped by formation index
+  // Direct-mapped by formation index. 256, not 64: the default set's 23 or
+  // so uncovered formations met another's entry in 64 on 0.68 M of its 5.1 M
+  // greedy choices.
+  static constexpr std::uint32_t kEntries = 256;
+  static constexpr std::uint32_t kWords = kEntries / 64;
+  static constexpr unsigned kLevels = 8;  // counts of common numbers a levelled entry holds
   struct Entry {
-    NumberMask formation = 0;
     std::uint64_t skipped = 0;  // draws before the first top slot
     std::uint32_t key = 0;
-    std::uint32_t ties = 0;     // 0: nothing kept
-    std::uint32_t slot[kGreedyTies] = {};  // the top slots in slot order
+    std::uint16_t ties = 0;  // slots at the top (listed entries)
+    std::uint16_t top = 0;   // their numbers in common with the formation
+    bool stale = false;      // whether skipped is to be counted again (levelled entries)
+    union {
+      std::uint32_t slot[kGreedyTies] = {};  // listed: the top slots in slot order
+      std::uint64_t level[kLevels];          // levelled: per count, the slots with it
+    };
   };
   // choose for a formation whose entry holds nothing or another's ties:
   // out of line, so that a choice from a kept entry costs little more than
   // its draws.
-  [[gnu::noinline]] std::uint32_t choose_afresh(Entry& e, const NumberMask* games, const std::uint8_t* present,
+  [[gnu::noinline]] std::uint32_t choose_afresh(std::uint32_t at, const NumberMask* games, const std::uint8_t* present,
                                                 std::size_t slots, NumberMask formation, std::uint32_t key,
                                                 SplitMix64& rng);
+  // Entry `at` now holds this formation's ties.
+  void keep(std::uint32_t at, NumberMask formation, std::uint32_t key);
+  // A levelled entry's choice: its top level's slots are the ties.
+  std::uint32_t choose_levelled(Entry& e, const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                                NumberMask formation, SplitMix64& rng);
+  bool levelled_ = false;
   std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
+  NumberMask formations_[kEntries] = {};
+  std::uint64_t kept_[kWords] = {};  // bit i: entry i holds its formation's ties
+  // Per number, the entries whose formation holds it: an exchange meets the
+  // entries of holding[out] ^ holding[in], where a pass over the entries
+  // tests two numbers of each (about 8 instructions an entry).
+  std::uint64_t holding_[64][kWords] = {};
   GreedyScratch scratch_;
 };
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/cover_extensions.hpp"
 #include "engine/cpu_paths.hpp"
 #include "engine/exchange_weighing.hpp"
 #include "engine/subset_walk.hpp"
@@ -96,6 +97,103 @@ TEST(LossMemo, EqualsAFreshCountAfterAcceptedExchanges) {
       ++accepted;
     }
     EXPECT_GT(accepted, 100);
+  }
+}
+
+// The gains of exchanging out for in, from the counts: the formations
+// in|a|b with no cover.
+std::int64_t fresh_gains(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in) {
+  const ParamsDto& p = state.params;
+  const NumberMask game = state.games[slot];
+  std::int64_t gains = 0;
+  for_each_subset(game & ~out, p.t - 1, [&](NumberMask a) {
+    return for_each_subset(state.full_mask & ~game & ~in, p.m - p.t, [&](NumberMask b) {
+      gains += state.cover_count[state.rank(in | a | b)] == 0;
+      return true;
+    });
+  });
+  return gains;
+}
+
+// The cover extensions, flipped for the formations an exchange moves across
+// one cover or none (as the annealing lists them), weigh every move as a
+// fresh count does, and equal a rebuild from the counts; t = 1 (empty A
+// subsets) and a full 16 numbers are the edges of the shape they serve.
+TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
+  const ParamsDto sets[] = {{15, 6, 4, 5}, {16, 7, 3, 4}, {10, 4, 1, 2}};
+  std::mt19937_64 gen(37);
+  for (const ParamsDto& p : sets) {
+    EngineState state = new_engine_state(p, 1);
+    for (int g = 0; g < 30; ++g) add_game(state, random_set(gen, p.v, p.k));
+    const SubsetLister a_lister(p.k - 1, p.t - 1);
+    const SubsetLister b_lister(p.v - p.k - 1, p.m - p.t);
+    const std::vector<NumberMask> patterns = subset_patterns(a_lister);
+    const std::size_t pairs = a_lister.count() * b_lister.count();
+    CoverExtensions extensions(state, true);
+    extensions.rebuild(state);
+    extensions.reserve(2 * pairs);
+    std::vector<NumberMask> as(a_lister.count());
+    std::vector<NumberMask> bs(b_lister.count());
+    ExchangeFormations formations;
+    formations.reserve(pairs);
+    // A move drawn as the annealing draws it, weighed both ways.
+    auto weigh = [&](const CoverExtensions& e, std::uint32_t slot, NumberMask out, NumberMask in) {
+      const NumberMask game = state.games[slot];
+      a_lister.list(game & ~out, as.data());
+      const NumberMask outside = state.full_mask & ~game & ~in;
+      const std::int64_t delta = e.delta<PortableBits>(as.data(), as.size(), out, in, outside, state.full_mask & ~game);
+#ifdef ZELMOR_X86
+      if (cpu_paths().quick_pdep) {
+        EXPECT_EQ(
+            e.delta_pdep(patterns.data(), patterns.size(), game & ~out, out, in, outside, state.full_mask & ~game),
+            delta);
+      }
+#endif
+      return delta;
+    };
+    int accepted = 0;
+    for (int move = 0; move < 400; ++move) {
+      const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
+      const NumberMask game = state.games[slot];
+      const NumberMask out = random_member(gen, game);
+      const NumberMask in = random_member(gen, state.full_mask & ~game);
+      ASSERT_EQ(weigh(extensions, slot, out, in),
+                fresh_losses(state, slot, out, in) - fresh_gains(state, slot, out, in))
+          << "v " << p.v << ", move " << move;
+      if (gen() % 3 != 0) continue;
+      b_lister.list(state.full_mask & ~game & ~in, bs.data());
+      with_rank_chunks(state.rank, [&](auto chunks) {
+        rank_pairs<decltype(chunks)::value>(state, out, in, as.data(), as.size(), bs.data(), bs.size(), formations);
+      });
+      std::vector<std::uint16_t> before(pairs * 2);
+      for (std::size_t i = 0; i < pairs; ++i) {
+        before[i] = state.cover_count[formations.gains[i]];
+        before[pairs + i] = state.cover_count[formations.losses[i]];
+      }
+      apply_swap(state, slot, out, in, formations.gains.data(), formations.losses.data(), pairs);
+      NumberMask* crossing = extensions.room();
+      std::size_t crossed = 0;
+      auto tell = [&](std::uint16_t was, std::uint32_t f, NumberMask mask) {
+        const std::uint16_t now = state.cover_count[f];
+        if ((was == 1) != (now == 1)) crossing[crossed++] = mask;
+        if ((was == 0) != (now == 0)) extensions.flip_none(mask);
+      };
+      for (std::size_t i = 0; i < pairs; ++i) {
+        tell(before[i], formations.gains[i], formations.gain_masks[i]);
+        tell(before[pairs + i], formations.losses[i], formations.loss_masks[i]);
+      }
+      extensions.flip_single(crossing, crossed);
+      ++accepted;
+    }
+    EXPECT_GT(accepted, 100);
+    CoverExtensions rebuilt(state, true);
+    rebuilt.rebuild(state);
+    for (int check = 0; check < 200; ++check) {
+      const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
+      const NumberMask out = random_member(gen, state.games[slot]);
+      const NumberMask in = random_member(gen, state.full_mask & ~state.games[slot]);
+      EXPECT_EQ(weigh(extensions, slot, out, in), weigh(rebuilt, slot, out, in));
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/annealing.hpp"
 #include "engine/combinatorics.hpp"
 #include "engine/subset_walk.hpp"
 
@@ -26,7 +27,8 @@ using testing::subsets_of;
 std::string inconsistency(const EngineState& s) {
   const ParamsDto& p = s.params;
   std::ostringstream why;
-  if (s.games.size() != s.present.size() || s.games.size() != s.unique_count.size()) return "slot lists differ in length";
+  if (s.games.size() != s.present.size() || s.games.size() != s.unique_count.size())
+    return "slot lists differ in length";
   std::uint64_t present = 0;
   for (auto flag : s.present) present += flag;
   if (present != s.game_count) return "game_count";
@@ -65,7 +67,8 @@ std::string inconsistency(const EngineState& s) {
   }
   if (s.uncovered.size() != zeros) return "uncovered length";
   for (std::uint32_t slot = 0; slot < s.games.size(); ++slot) {
-    if (s.present[slot] != 0 && s.unique_count[slot] != unique[slot]) return (why << "unique_count of slot " << slot, why.str());
+    if (s.present[slot] != 0 && s.unique_count[slot] != unique[slot])
+      return (why << "unique_count of slot " << slot, why.str());
   }
   if (s.sole_lists_kept) {
     // Every sole formation sits at its place, so equal lengths leave no room for strays.
@@ -126,6 +129,25 @@ TEST_P(RandomOperations, KeepEveryCountExactAgainstARecount) {
   }
   EXPECT_EQ(inconsistency(s), "");
   for (std::uint32_t slot : s.redundant) EXPECT_LT(slot, s.games.size());
+}
+
+// The annealing applies its accepted exchanges itself, on each weighing's
+// own memos, and lets unique_count lag: whether it stops by its passes or
+// by a completion on the way, the state it leaves is the one a fresh count
+// gives.
+TEST(EngineState, AnnealingLeavesTheBookkeepingOfAFreshCount) {
+  const ParamsDto sets[] = {{15, 6, 4, 5}, {15, 6, 4, 6}, {12, 6, 4, 4}, {18, 6, 4, 6}};
+  std::mt19937_64 gen(43);
+  for (const ParamsDto& p : sets) {
+    EngineState s = new_engine_state(p, 3);
+    for (int g = 0; g < 25; ++g) add_game(s, random_game(gen, p));
+    SharedProgress shared;
+    AnnealSettings settings;
+    settings.iterations = 3000;
+    run_annealing(s, shared, settings);
+    EXPECT_GT(s.moved, 0u) << "v " << p.v;
+    EXPECT_EQ(inconsistency(s), "") << "v " << p.v << ", m " << p.m;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ParameterSets, RandomOperations,
@@ -219,7 +241,8 @@ TEST(EngineState, StartsWithEveryFormationUncoveredInAscendingOrder) {
 
 TEST(EngineState, RankerAgreesWithColexRank) {
   const BinomialTable c;
-  for (const auto& [v, m] : {std::pair{9u, 4u}, {16u, 8u}, {16u, 16u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}}) {
+  for (const auto& [v, m] :
+       {std::pair{9u, 4u}, {16u, 8u}, {16u, 16u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}}) {
     const FormationRanker rank(c, v, m);
     std::uint64_t i = 0;
     for (u128 x = (u128{1} << m) - 1; (x >> v) == 0 && i < 200'000; x = next_combination(x), ++i) {
@@ -260,10 +283,12 @@ TEST(EngineState, AddThenRemoveRestoresCountsAndAppendsInCoveredOrder) {
   // order covered_formations lists them.
   std::vector<std::uint32_t> expected_tail;
   for (NumberMask f : covered_formations(p, game)) {
-    if (count_before[rank_colex(s.binomial, f)] == 0) expected_tail.push_back(static_cast<std::uint32_t>(rank_colex(s.binomial, f)));
+    if (count_before[rank_colex(s.binomial, f)] == 0)
+      expected_tail.push_back(static_cast<std::uint32_t>(rank_colex(s.binomial, f)));
   }
   ASSERT_GE(s.uncovered.size(), expected_tail.size());
-  EXPECT_EQ(std::vector<std::uint32_t>(s.uncovered.end() - static_cast<std::ptrdiff_t>(expected_tail.size()), s.uncovered.end()),
+  EXPECT_EQ(std::vector<std::uint32_t>(s.uncovered.end() - static_cast<std::ptrdiff_t>(expected_tail.size()),
+                                       s.uncovered.end()),
             expected_tail);
 }
 
@@ -428,7 +453,8 @@ TEST(FastDraws, MatchTheGeneratorsOwnDraws) {
   SplitMix64 inlined{12345};
   for (int i = 0; i < 2000; ++i) {
     ASSERT_EQ(draw_u64(inlined), library.next_u64());
-    ASSERT_EQ(draw_index(inlined, 1 + static_cast<std::uint64_t>(i)), library.next_index(1 + static_cast<std::uint64_t>(i)));
+    ASSERT_EQ(draw_index(inlined, 1 + static_cast<std::uint64_t>(i)),
+              library.next_index(1 + static_cast<std::uint64_t>(i)));
     ASSERT_EQ(peek_unit(inlined), SplitMix64{library}.next_unit());
     ASSERT_EQ(draw_unit(inlined), library.next_unit());
     const NumberMask mask = library.state | 1;
@@ -438,7 +464,8 @@ TEST(FastDraws, MatchTheGeneratorsOwnDraws) {
   // steps that draw_member takes without a loop, and just past them.
   for (int i = 0; i < 2000; ++i) {
     NumberMask mask = 0;
-    for (NumberMask word = library.state; bit_count(mask) < static_cast<unsigned>(i % 13) && word != 0; word &= word - 1) {
+    for (NumberMask word = library.state; bit_count(mask) < static_cast<unsigned>(i % 13) && word != 0;
+         word &= word - 1) {
       mask |= lowest_number(word);
     }
     ASSERT_EQ(draw_member(inlined, mask), library.pick_member(mask)) << mask;
@@ -450,7 +477,8 @@ TEST(FastDraws, MatchTheGeneratorsOwnDraws) {
 
 TEST(FastDraws, UnrankAgreesWithColexUnrank) {
   const BinomialTable c;
-  for (const auto& [v, m] : {std::pair{9u, 4u}, {16u, 8u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}, {12u, 11u}}) {
+  for (const auto& [v, m] :
+       {std::pair{9u, 4u}, {16u, 8u}, {17u, 6u}, {25u, 3u}, {64u, 2u}, {64u, 63u}, {40u, 1u}, {12u, 11u}}) {
     const FormationRanker rank(c, v, m);
     const std::uint64_t n = c(v, m);
     const std::uint64_t step = n / 5000 + 1;

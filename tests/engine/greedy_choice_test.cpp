@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -45,7 +46,7 @@ TEST(GreedyChoice, MatchesTheScanInSlotOrderAndItsDraws) {
     unsigned v, k, m;
     std::size_t slots;
   };
-  const Case cases[] = {{15, 6, 5, 1}, {15, 6, 5, 45}, {15, 6, 5, 64}, {18, 6, 6, 130},
+  const Case cases[] = {{15, 6, 5, 1},   {15, 6, 5, 45},  {15, 6, 5, 64}, {18, 6, 6, 130},
                         {30, 6, 6, 300}, {64, 3, 2, 200}, {12, 2, 2, 7}};
   std::mt19937_64 gen(20);
   GreedyScratch scratch;
@@ -71,15 +72,20 @@ TEST(GreedyChoice, MatchesTheScanInSlotOrderAndItsDraws) {
 // The memo gives the plain scan's choice and draws when it asks the same
 // formations again, and forgets what a change of the design moves: an
 // exchange of one number (told by exchanged) or any other change (forget_all).
+// Both kinds of entries: the top slots listed, and every slot by its count
+// where there are at most 64 (the edge at 64; t, at which an entry of that
+// kind is dropped, low enough that some are, and once above every count).
 TEST(GreedyChoice, MemoMatchesTheScanAndForgetsWhatAChangeMoves) {
   struct Case {
-    unsigned v, k, m;
+    unsigned v, k, t, m;
     std::size_t slots;
   };
-  const Case cases[] = {{15, 6, 5, 45}, {15, 6, 6, 22}, {18, 6, 6, 130}, {64, 3, 2, 200}, {12, 2, 2, 7}};
+  const Case cases[] = {{15, 6, 3, 5, 45},  {15, 6, 4, 5, 64},  {15, 6, 4, 6, 22}, {15, 6, 7, 5, 40},
+                        {18, 6, 4, 6, 130}, {64, 3, 2, 2, 200}, {12, 2, 1, 2, 7}};
   std::mt19937_64 gen(21);
   for (const Case& c : cases) {
-    GreedyMemo memo;
+    GreedyMemo listed;
+    GreedyMemo levelled(c.slots, std::min(c.k, c.m));
     std::vector<NumberMask> games(c.slots);
     std::vector<std::uint8_t> present(c.slots);
     for (std::size_t s = 0; s < c.slots; ++s) {
@@ -92,27 +98,34 @@ TEST(GreedyChoice, MemoMatchesTheScanAndForgetsWhatAChangeMoves) {
       for (int ask = 0; ask < 20; ++ask) {
         const auto key = static_cast<std::uint32_t>(gen() % formations.size());
         SplitMix64 plain{gen()};
-        SplitMix64 fast = plain;
+        const SplitMix64 start = plain;
         const std::uint32_t expected = scan_in_order(games, present, formations[key], plain);
-        EXPECT_EQ(memo.choose(games.data(), present.data(), c.slots, formations[key], key, fast), expected)
-            << "v " << c.v << ", change " << change << ", ask " << ask;
-        EXPECT_EQ(fast.state, plain.state);
+        for (GreedyMemo* memo : {&listed, &levelled}) {
+          SplitMix64 fast = start;
+          EXPECT_EQ(memo->choose(games.data(), present.data(), c.slots, formations[key], key, fast), expected)
+              << "v " << c.v << ", slots " << c.slots << ", change " << change << ", ask " << ask;
+          EXPECT_EQ(fast.state, plain.state);
+        }
       }
-      const std::size_t s = gen() % c.slots;
+      std::size_t s = gen() % c.slots;
       if (change % 10 == 9) {
         present[s] ^= 1;
-        memo.forget_all();
+        listed.forget_all();
+        levelled.forget_all();
       } else {
-        // One number of the game out, one of the formations' numbers in (so
-        // that the exchange meets them), as the annealing's moves do.
+        // One number of a present game out, one of the formations' numbers
+        // in (so that the exchange meets them), as the annealing's moves do.
+        while (present[s] == 0) s = gen() % c.slots;
         const NumberMask outside = full_mask(c.v) & ~games[s];
         NumberMask in = formations[gen() % formations.size()] & outside;
         if (in == 0) in = outside;
         SplitMix64 pick{gen()};
         const NumberMask out = pick.pick_member(games[s]);
         in = pick.pick_member(in);
-        games[s] = (games[s] & ~out) | in;
-        memo.exchanged(out, in);
+        const NumberMask game = games[s];
+        games[s] = (game & ~out) | in;
+        listed.exchanged(static_cast<std::uint32_t>(s), game, out, in, c.t);
+        levelled.exchanged(static_cast<std::uint32_t>(s), game, out, in, c.t);
       }
     }
   }
