@@ -12,7 +12,7 @@ function(zelmor_shell_test_binary name dir pattern)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
     ZELMOR_BINARY_DIR="${PROJECT_BINARY_DIR}" ZELMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+  zelmor_unit_tests(${name})
 endfunction()
 
 # The system reader's tests in this folder have a binary of their own.
