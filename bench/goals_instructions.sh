@@ -10,13 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 this=${1:-build/bench/bench-goals}
-plain=506cb560c733c1f759e376470ff6d3a5499ebb2a  # the engine with its whole run, before any speed-up
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-git archive "$plain" src/engine | tar -x -C "$dir"
-cp bench/goals_bench.cpp "$dir/"
-c++ -std=c++20 -O2 -g -DNDEBUG -I"$dir/src" "$dir"/src/engine/*.cpp "$dir/goals_bench.cpp" \
-  -o "$dir/bench-goals-plain" -lbenchmark -lpthread
+bench/build_plain.sh "$dir"
 
 # The instructions of one run of a bench-goals binary.
 count() {

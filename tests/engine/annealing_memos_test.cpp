@@ -24,20 +24,26 @@ NumberMask random_member(std::mt19937_64& gen, NumberMask mask) {
   return lowest_number(mask);
 }
 
-// The losses of exchanging out for in in the slot's game, from the counts:
-// the formations out|a|b with one cover, a the t - 1 of the rest of the game,
-// b the m - t of the numbers neither in the game nor in.
-std::int64_t fresh_losses(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in) {
+// The formations kept|a|b with `covers` covers, a the t - 1 of the rest of
+// the slot's game but out, b the m - t of the numbers neither in the game nor
+// in: with out kept and one cover, the losses of exchanging out for in; with
+// in kept and none, its gains.
+std::int64_t fresh_count(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
+                         NumberMask kept, std::uint32_t covers) {
   const ParamsDto& p = state.params;
   const NumberMask game = state.games[slot];
-  std::int64_t losses = 0;
+  std::int64_t count = 0;
   for_each_subset(game & ~out, p.t - 1, [&](NumberMask a) {
     return for_each_subset(state.full_mask & ~game & ~in, p.m - p.t, [&](NumberMask b) {
-      losses += state.cover_count[state.rank(out | a | b)] == 1;
+      count += state.cover_count[state.rank(kept | a | b)] == covers;
       return true;
     });
   });
-  return losses;
+  return count;
+}
+
+std::int64_t fresh_losses(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in) {
+  return fresh_count(state, slot, out, in, out, 1);
 }
 
 // Asked again after accepted exchanges (the memo told as the annealing tells
@@ -100,19 +106,8 @@ TEST(LossMemo, EqualsAFreshCountAfterAcceptedExchanges) {
   }
 }
 
-// The gains of exchanging out for in, from the counts: the formations
-// in|a|b with no cover.
 std::int64_t fresh_gains(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in) {
-  const ParamsDto& p = state.params;
-  const NumberMask game = state.games[slot];
-  std::int64_t gains = 0;
-  for_each_subset(game & ~out, p.t - 1, [&](NumberMask a) {
-    return for_each_subset(state.full_mask & ~game & ~in, p.m - p.t, [&](NumberMask b) {
-      gains += state.cover_count[state.rank(in | a | b)] == 0;
-      return true;
-    });
-  });
-  return gains;
+  return fresh_count(state, slot, out, in, in, 0);
 }
 
 // The cover extensions, flipped for the formations an exchange moves across
