@@ -7,18 +7,14 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
 let app;
 let driver;
+const { script, text, waitFor, waitUntil, press } = pageHelpers(() => driver);
 
-const script = (js, ...args) => driver.executeScript(js, ...args);
-const text = (css) => script('return document.querySelector(arguments[0])?.textContent ?? null', css);
-const waitFor = (css, ms = 30000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
-const waitUntil = (f, message, ms = 30000) => driver.wait(async () => (await f()) === true, ms, message);
-const press = (...keys) => driver.actions().sendKeys(...keys).perform();
 const ctrl = (key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 const grouped = (n) => n.toString().replace(/\B(?=(\d{3})+(?!\d))/g, '.');
 // Whether the element's text is drawn whole: nothing cut by its own box or by its row, cell or dialog.
@@ -52,7 +48,7 @@ before(async () => {
   await driver.wait(async () => {
     const s = await app.invoke('snapshot');
     return !s.running && s.wheel_len > 0;
-  }, 20000, 'the rule run did not end');
+  }, PATIENCE_MS, 'the rule run did not end');
   const { text: rows } = await app.invokeResult('rows', { offset: 0, limit: 10, query: {} });
   ordinals = [...rows.matchAll(/"ordinal":(\d+)/g)].map((m) => BigInt(m[1]));
   await waitFor('.sb-item[data-action=table]:not(.off)');

@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { PATIENCE_MS, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -16,7 +16,7 @@ const skipSlowStop = !slowStopProgram || !existsSync(slowStopProgram);
 
 const noLimit = { auto_stop: false, time_limit_secs: 30, warn_clear: true, seed: 7 };
 
-const waitFor = (driver, css, ms = 10000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
+const waitFor = (driver, css, ms = PATIENCE_MS) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
 const dialogs = (driver) =>
   driver.executeScript("return [...document.querySelectorAll('[role=dialog]')].map((d) => d.getAttribute('aria-label'))");
 const press = (driver, ...keys) => driver.actions().keyDown(keys[0]).sendKeys(...keys.slice(1)).keyUp(keys[0]).perform();
@@ -31,7 +31,7 @@ test('Alt+L with a wheel asks first and, confirmed, clears it', { skip }, async 
   try {
     const driver = await started(app);
     await driver.actions().sendKeys(Key.F9).perform();
-    await driver.wait(async () => (await app.invoke('snapshot')).wheel_len > 0, 20000, 'no wheel');
+    await driver.wait(async () => (await app.invoke('snapshot')).wheel_len > 0, PATIENCE_MS, 'no wheel');
     await waitFor(driver, '.sb-item[data-action=clear]:not(.off)');
     await press(driver, Key.ALT, 'l');
     await waitFor(driver, '[role=dialog][aria-label="Limpar (Alt+L)"]');
@@ -103,7 +103,7 @@ test('closing the window during a run asks first, and "Parar e sair" ends the pr
     const leave = await driver.findElement(By.xpath("//button[text()='Parar e sair']"));
     // the session may end with the program before the click is answered
     await leave.click().catch(() => undefined);
-    assert.equal(await app.exitCode(15000), 0);
+    assert.equal(await app.exitCode(), 0);
   } finally {
     await app.close();
   }

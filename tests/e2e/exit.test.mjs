@@ -24,7 +24,7 @@ test('shutdown_and_exit during a run stops the engine and exits with code 0', as
     // the run lasts far longer than the deadline below: the end is the stop's
     assert.equal((await app.invoke('snapshot')).running, true);
     await app.send('shutdown_and_exit');
-    assert.equal(await app.exitCode(60000), 0);
+    assert.equal(await app.exitCode(), 0);
   } finally {
     await app.close();
   }

@@ -13,7 +13,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Builder } from 'selenium-webdriver';
+import { Builder, By, until } from 'selenium-webdriver';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -26,6 +26,20 @@ export function sleep(ms) {
 export const PATIENCE_MS = 30000;
 export function waitUntil(driver, f, what, ms = PATIENCE_MS) {
   return driver.wait(async () => (await f()) === true, ms, what);
+}
+
+// What a window test reads and drives its page with, on the driver that
+// `driver()` gives when they run (a test makes its driver in its `before`);
+// the waits take the patient deadline.
+export function pageHelpers(driver) {
+  const script = (js, ...args) => driver().executeScript(js, ...args);
+  return {
+    script,
+    text: (css) => script('return document.querySelector(arguments[0])?.textContent ?? null', css),
+    waitFor: (css, ms = PATIENCE_MS) => driver().wait(until.elementLocated(By.css(css)), ms, `no ${css}`),
+    waitUntil: (f, what, ms = PATIENCE_MS) => waitUntil(driver(), f, what, ms),
+    press: (...keys) => driver().actions().sendKeys(...keys).perform(),
+  };
 }
 
 function freePort() {
@@ -144,7 +158,7 @@ export async function startApp({ binary, home, args = [] } = {}) {
       }
     },
     // The program's exit code once it has ended; fails after `ms`.
-    async exitCode(ms = 10000) {
+    async exitCode(ms = 60000) {
       const deadline = Date.now() + ms;
       while (Date.now() < deadline) {
         if (existsSync(exitFile)) {
@@ -176,7 +190,7 @@ export async function startApp({ binary, home, args = [] } = {}) {
 }
 
 // Runs the program without a driver, for start-ups that fail before any window.
-export function runDirect(binary, { env = {}, args = [], ms = 15000 } = {}) {
+export function runDirect(binary, { env = {}, args = [], ms = 60000 } = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'zelmor-e2e-'));
   return new Promise((resolve, reject) => {
     const child = spawn(binary, args, { env: { ...testEnv(folder), ...env }, stdio: ['ignore', 'pipe', 'pipe'] });

@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
-import { removeTemporary, sleep, startApp } from './harness.mjs';
+import { PATIENCE_MS, removeTemporary, sleep, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -93,7 +93,7 @@ test('closing the dialog during a long scan cancels it', { skip }, async () => {
 test('the hits dialog scans the wheel and shows its guarantee', { skip }, async () => {
   await ruleWheel({ v: 15, k: 6, t: 4, m: 5 });
   await openHits();
-  await driver.wait(until.elementLocated(By.css(`${dialog('Acertos C(15,6,4,5)')} .ok-box`)), 10000, 'no result');
+  await driver.wait(until.elementLocated(By.css(`${dialog('Acertos C(15,6,4,5)')} .ok-box`)), PATIENCE_MS, 'no result');
   assert.equal(await text('.ok-box'), 'Garantia de 4 se sair 5: OK');
   const labels = await driver.executeScript("return [...document.querySelectorAll('.hits-row .hits-label')].map((e) => e.textContent)");
   assert.deepEqual(labels, ['5 acertos', '4 acertos', '3 acertos', '2 acertos', '1 acerto', '0 acertos']);

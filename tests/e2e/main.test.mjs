@@ -6,19 +6,16 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { pageHelpers, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
 let app;
 let driver;
+const { script, text, waitFor, waitUntil } = pageHelpers(() => driver);
 
-const script = (js, ...args) => driver.executeScript(js, ...args);
-const text = (css) => script('return document.querySelector(arguments[0])?.textContent ?? null', css);
 const texts = (css) => script('return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)', css);
 const points = (css) => script("return (document.querySelector(arguments[0])?.getAttribute('points') ?? '').split(' ').filter(Boolean).length", css);
-const waitFor = (css, ms = 30000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
-const waitUntil = (f, message, ms = 30000) => driver.wait(async () => (await f()) === true, ms, message);
 const counter = async (label) => {
   const cells = await script(
     "return [...document.querySelectorAll('.stats > *')].map((c) => [c.querySelector('.label').textContent, c.querySelector('.value').textContent])",

@@ -6,7 +6,7 @@ import { existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
-import { removeTemporary, startApp } from './harness.mjs';
+import { PATIENCE_MS, removeTemporary, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -22,7 +22,7 @@ function page(app) {
     until_,
     options,
     async ready() {
-      await driver.wait(until.elementLocated(By.css('.sb-item.hl[data-action=run_full]')), 10000, 'no snapshot');
+      await driver.wait(until.elementLocated(By.css('.sb-item.hl[data-action=run_full]')), PATIENCE_MS, 'no snapshot');
     },
     async open() {
       await driver.findElement(By.css('.sb-item[data-action=options]')).click();

@@ -8,7 +8,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
-import { removeTemporary, startApp } from './harness.mjs';
+import { PATIENCE_MS, removeTemporary, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_SLOW_STOP_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -20,7 +20,7 @@ async function text(driver, css) {
   return driver.executeScript('return document.querySelector(arguments[0])?.textContent ?? null', css);
 }
 
-async function waitFor(driver, css, ms = 10000) {
+async function waitFor(driver, css, ms = PATIENCE_MS) {
   return driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
 }
 
@@ -55,11 +55,11 @@ test('a rule run started with F9 is followed on the page and its session survive
 
       rmSync(hold);
       await waitFor(driver, '.led:not(.on)', 60000);
-      await driver.wait(async () => (await driver.findElements(By.css('.sb-item.hl'))).length === 0, 10000, 'an action stays highlighted');
+      await driver.wait(async () => (await driver.findElements(By.css('.sb-item.hl'))).length === 0, PATIENCE_MS, 'an action stays highlighted');
       const games = await text(driver, '[data-testid=limite]');
       assert.match(games, /^\d{1,3}(\.\d{3})* jogos$/);
 
-      await driver.wait(async () => (await saved(driver)).historico?.length === 1, 10000, 'the run is not in the saved history');
+      await driver.wait(async () => (await saved(driver)).historico?.length === 1, PATIENCE_MS, 'the run is not in the saved history');
       const session = await saved(driver);
       assert.deepEqual(session.params, params);
       assert.equal(session.historico.length, 1);

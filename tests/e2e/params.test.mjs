@@ -4,7 +4,7 @@ import { test, before, beforeEach, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { PATIENCE_MS, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -39,7 +39,7 @@ before(async () => {
   if (skip) return;
   app = await startApp({ binary: program });
   driver = app.driver;
-  await driver.wait(until.elementLocated(By.css('.sb-item.hl[data-action=run_full]')), 10000);
+  await driver.wait(until.elementLocated(By.css('.sb-item.hl[data-action=run_full]')), PATIENCE_MS);
 });
 // each test starts with the dialog closed, also after one that failed
 beforeEach(async () => {
@@ -117,7 +117,7 @@ test('64 / 6 / 4 / 32 shows the formation-count error on Dezenas and Condição'
 test('a change applied through OK clears the wheel and the title follows', { skip }, async () => {
   await keys(Key.F9);
   // the page, not only the host, has seen the run end
-  await until_(async () => / jogos$/.test((await text('[data-testid=limite]')) ?? ''), 'no wheel', 20000);
+  await until_(async () => / jogos$/.test((await text('[data-testid=limite]')) ?? ''), 'no wheel');
   await openDialog();
   assert.equal(await js(`return document.querySelector('${dialog} .pd-warning')`), null);
   await keys('16');

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { isDeepStrictEqual } from 'node:util';
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -21,12 +21,8 @@ const options = (seed) => ({ auto_stop: false, time_limit_secs: 30, warn_clear: 
 
 let app;
 let driver;
-const script = (js, ...args) => driver.executeScript(js, ...args);
-const text = (css) => script('return document.querySelector(arguments[0])?.textContent ?? null', css);
-const waitFor = (css, ms = 10000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
-const waitUntil = (f, message, ms = 10000) => driver.wait(async () => (await f()) === true, ms, message);
+const { script, text, waitFor, waitUntil, press } = pageHelpers(() => driver);
 const dialogs = () => script("return [...document.querySelectorAll('[role=dialog]')].map((d) => d.getAttribute('aria-label'))");
-const press = (...keys) => driver.actions().sendKeys(...keys).perform();
 const withCtrl = (key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 const numbersOf = (row) =>
   script(
@@ -59,7 +55,7 @@ before(async () => {
   if (skip) return;
   app = await startApp({ binary: program });
   driver = app.driver;
-  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 6000, 'not revealed');
+  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, PATIENCE_MS, 'not revealed');
   await app.invoke('set_params', { p: params });
   await waitFor('.sb-item.hl[data-action=run_full]');
 });
@@ -88,14 +84,14 @@ test('the lower-bound tip shows whole from 1120 x 720 up', { skip }, async () =>
     await driver.manage().window().setRect({ width, height });
     await waitUntil(async () => (await app.invoke('plugin:window|inner_size')).width === width, `not ${width} wide`);
     await driver.actions().move({ origin: await driver.findElement(By.css('[data-testid=limite-inferior]')) }).perform();
-    await waitFor('.floattip', 5000);
+    await waitFor('.floattip');
     // each corner of the tip is the tip itself: neither clipped by its column nor out of the window
     const corners = () =>
       script(`
         const tip = document.querySelector('.floattip'), r = tip.getBoundingClientRect();
         return [[r.left + 2, r.top + 2], [r.right - 2, r.top + 2], [r.left + 2, r.bottom - 2], [r.right - 2, r.bottom - 2]]
           .map(([x, y]) => x < innerWidth && y < innerHeight && tip.contains(document.elementFromPoint(x, y)));`);
-    await waitUntil(async () => (await corners()).every(Boolean), `the tip is cut at ${width} x ${height}: ${await corners()}`, 3000);
+    await waitUntil(async () => (await corners()).every(Boolean), `the tip is cut at ${width} x ${height}: ${await corners()}`);
     await driver.actions().move({ origin: await driver.findElement(By.css('.statusbar')) }).perform();
     await waitUntil(async () => (await driver.findElements(By.css('.floattip'))).length === 0, 'the tip stays');
   }
@@ -120,7 +116,7 @@ test('a marked wheel restored over one of the same length is what the table show
   await driver.actions().contextClick(await driver.findElement(By.css('.trow[data-row="1"]'))).perform();
   await waitFor('.ctx');
   await driver.findElement(By.xpath("//div[contains(@class,'ctx-item')][.//span[text()='Restaurar marcado']]")).click();
-  await driver.wait(async () => (await app.invoke('snapshot')).wheel_replacements > second.wheel_replacements, 5000, 'not restored');
+  await driver.wait(async () => (await app.invoke('snapshot')).wheel_replacements > second.wheel_replacements, PATIENCE_MS, 'not restored');
   await waitUntil(async () => (await numbersOf(row))?.join() === marked[row - 1].join(), 'the table still shows the replaced wheel');
   await waitUntil(async () => (await freqShown()).join() === freqTitles(markedFreq).join(), 'the frequencies are those of the replaced wheel');
   // what Ctrl+C copies is what the rows show
@@ -129,7 +125,7 @@ test('a marked wheel restored over one of the same length is what the table show
   const copied = await driver.wait(async () => {
     const t = await app.invoke('plugin:clipboard-manager|read_text').catch(() => '');
     return t.trim() !== '' && t;
-  }, 5000, 'nothing copied');
+  }, PATIENCE_MS, 'nothing copied');
   assert.deepEqual(copied.trim().split(/\s+/).map(Number), marked[row - 1]);
 });
 
@@ -152,13 +148,13 @@ test('Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y from the X server undo and redo in a text 
   xKeys('1', '2');
   await waitUntil(async () => (await value()) === '12', 'the typing did not arrive');
   xKeys('ctrl+z');
-  await waitUntil(async () => (await value()) === '', `Ctrl+Z did not undo (${await value()})`, 5000);
+  await waitUntil(async () => (await value()) === '', `Ctrl+Z did not undo (${await value()})`);
   xKeys('ctrl+shift+z');
-  await waitUntil(async () => (await value()) === '12', 'Ctrl+Shift+Z did not redo', 5000);
+  await waitUntil(async () => (await value()) === '12', 'Ctrl+Shift+Z did not redo');
   xKeys('ctrl+z');
-  await waitUntil(async () => (await value()) === '', 'the second Ctrl+Z did not undo', 5000);
+  await waitUntil(async () => (await value()) === '', 'the second Ctrl+Z did not undo');
   xKeys('ctrl+y');
-  await waitUntil(async () => (await value()) === '12', 'Ctrl+Y did not redo', 5000);
+  await waitUntil(async () => (await value()) === '12', 'Ctrl+Y did not redo');
 });
 
 test('a damaged saved session keeps the window whole and is written back clean', { skip }, async () => {
@@ -175,7 +171,7 @@ test('a damaged saved session keeps the window whole and is written back clean',
   };
   const damaged = { painel: 'historico', historico: [null, good, { ...good, jogos: 'x' }, 7], recentes: [{}, '11/5/3/3', null] };
   await script('localStorage.setItem("zelmor.v2", arguments[0]); location.reload();', JSON.stringify(damaged));
-  await waitFor('.sb-item.hl, .sb-item', 15000);
+  await waitFor('.sb-item.hl, .sb-item');
   assert.equal(await driver.findElements(By.css('.app-crash')).then((l) => l.length), 0);
   await waitUntil(async () => (await text('.aba.on')) === 'Histórico1', 'the history panel with its one good entry is not shown');
   let saved;

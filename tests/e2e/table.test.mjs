@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By, Key, until } from 'selenium-webdriver';
-import { startApp } from './harness.mjs';
+import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -14,14 +14,10 @@ const skip = !program || !existsSync(program);
 const params = { v: 20, k: 6, t: 5, m: 6 };
 let app;
 let driver;
+const { script, text, waitFor, waitUntil, press } = pageHelpers(() => driver);
 
-const script = (js, ...args) => driver.executeScript(js, ...args);
-const text = (css) => script('return document.querySelector(arguments[0])?.textContent ?? null', css);
 const cursorRow = () => script("return Number(document.querySelector('.trow.cur')?.dataset.row ?? 0)");
 const selectedRows = () => script("return [...document.querySelectorAll('.trow.sel')].map((e) => Number(e.dataset.row))");
-const waitFor = (css, ms = 30000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
-const waitUntil = (f, message, ms = 30000) => driver.wait(async () => (await f()) === true, ms, message);
-const press = (...keys) => driver.actions().sendKeys(...keys).perform();
 const withShift = (key) => driver.actions().keyDown(Key.SHIFT).sendKeys(key).keyUp(Key.SHIFT).perform();
 const rowOf = async (row) => (await app.invoke('rows', { offset: row - 1, limit: 1, query: {} })).rows[0];
 const numbersOf = (row) =>
@@ -46,7 +42,7 @@ before(async () => {
   await driver.wait(async () => {
     const s = await app.invoke('snapshot');
     return !s.running && s.wheel_len > 0;
-  }, 20000, 'the rule run did not end');
+  }, PATIENCE_MS, 'the rule run did not end');
   await waitFor('.sb-item[data-action=table]:not(.off)');
 });
 after(async () => {

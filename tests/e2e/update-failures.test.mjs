@@ -9,7 +9,7 @@ import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, until } from 'selenium-webdriver';
-import { removeTemporary, startApp } from './harness.mjs';
+import { PATIENCE_MS, removeTemporary, startApp } from './harness.mjs';
 import { makeKey, startUpdateServer, updateArgs } from './update-server.mjs';
 
 const binary = process.env.ZELMOR_UPDATE_PROGRAM;
@@ -64,17 +64,17 @@ test('an installer that cannot be started brings the window back with the error 
     const app = await startApp({ binary, args: updateArgs(server, key) });
     try {
       const { driver } = app;
-      await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 10000, 'not revealed');
+      await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, PATIENCE_MS, 'not revealed');
       await driver.findElement(byText('div', 'Sobre')).click();
       await driver.findElement(byText('button', 'Procurar atualizações')).click();
-      await driver.wait(until.elementLocated(byText('p', 'A versão 0.2.0 está pronta para instalar.')), 20000);
+      await driver.wait(until.elementLocated(byText('p', 'A versão 0.2.0 está pronta para instalar.')), PATIENCE_MS);
       await driver.findElement(byText('button', 'OK')).click();
-      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, 3000);
-      await (await driver.wait(until.elementLocated(By.css('.upd-pilula')), 5000)).click();
-      const dialog = await driver.wait(until.elementLocated(By.css('[role=dialog][aria-label="Zelmor 0.2.0"]')), 5000);
+      await driver.wait(async () => (await driver.findElements(By.css('[role=dialog]'))).length === 0, PATIENCE_MS);
+      await (await driver.wait(until.elementLocated(By.css('.upd-pilula')), PATIENCE_MS)).click();
+      const dialog = await driver.wait(until.elementLocated(By.css('[role=dialog][aria-label="Zelmor 0.2.0"]')), PATIENCE_MS);
       await dialog.findElement(byText('button', 'Reiniciar e atualizar')).click();
 
-      const shown = await driver.wait(until.elementLocated(By.css('[role=dialog] .err-box')), 10000);
+      const shown = await driver.wait(until.elementLocated(By.css('[role=dialog] .err-box')), PATIENCE_MS);
       assert.equal(await shown.getText(), 'Não foi possível atualizar: cannot start the installer: Exec format error');
       assert.equal(await app.invoke('plugin:window|is_visible'), true);
       // The program goes on: it answers, and closes as usual.

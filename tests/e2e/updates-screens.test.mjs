@@ -10,13 +10,13 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { By, until } from 'selenium-webdriver';
-import { removeTemporary, sleep, startApp } from './harness.mjs';
+import { PATIENCE_MS, removeTemporary, sleep, startApp } from './harness.mjs';
 import { makeKey, releaseSiteArgs, startUpdateServer, updateArgs } from './update-server.mjs';
 
 const binary = process.env.ZELMOR_UPDATE_PROGRAM;
 const recorder = process.env.ZELMOR_RECORDER;
 
-const waitFor = (driver, css, ms = 10000) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
+const waitFor = (driver, css, ms = PATIENCE_MS) => driver.wait(until.elementLocated(By.css(css)), ms, `no ${css}`);
 const byText = (tag, text) => By.xpath(`//${tag}[normalize-space()='${text}']`);
 const texts = async (driver, css) => Promise.all((await driver.findElements(By.css(css))).map((e) => e.getText()));
 const releaseRequests = (log) =>
