@@ -231,8 +231,8 @@ template <class Bits>
       const NumberMask formation = uncovered_list[at];
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(rng) >= (std::uint64_t{1} << 61);
-      const std::uint32_t slot = greedy ? greedy_memo.choose(state.games.data(), state.present.data(),
-                                                             state.games.size(), formation, pick, rng)
+      const std::uint32_t slot = greedy ? greedy_memo.choose_with<Bits>(state.games.data(), state.present.data(),
+                                                                        state.games.size(), formation, pick, rng)
                                         : uniform_slot(state, rng);
       ++j;
       ++state.moves;

@@ -10,6 +10,7 @@
 
 #include "engine/combinatorics.hpp"
 #include "engine/number_mask.hpp"
+#include "engine/tie_draws.hpp"
 #include "engine/tuning.hpp"
 
 namespace zelmor {
@@ -63,6 +64,19 @@ class GreedyMemo {
   // key: the formation's index.
   std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
                        std::uint32_t key, SplitMix64& rng);
+  // choose with the choice from the slot sets inline where they are built
+  // (the annealing's moves take it into their loop, compiled for Bits):
+  // three calls a choice cost a tenth of it.
+  template <class Bits>
+  [[gnu::always_inline]] std::uint32_t choose_with(const NumberMask* games, const std::uint8_t* present,
+                                                   std::size_t slots, NumberMask formation, std::uint32_t key,
+                                                   SplitMix64& rng) {
+    if (sliced_ && built_) {
+      const SlicedChoice choice = sliced_choice<Bits>(with_, present_, formation, rng);
+      if (choice.decided) return choice.slot;
+    }
+    return choose(games, present, slots, formation, key, rng);
+  }
   // The game in the present `slot` (`game` before) exchanged `out` for `in`: only
   // formations holding one of the two and not the other see its common
   // numbers change, and of those only the ties of the formations whose first
