@@ -59,7 +59,8 @@ class GreedyMemo {
   // planes of a count per slot, and takes the ties, the draws before the
   // first of them and the i-th of them from those planes with a few bit
   // operations each; an exchange moves one slot between two sets.
-  GreedyMemo(std::size_t slots, unsigned most_common) : sliced_(slots <= 64 && most_common < 8) {}
+  GreedyMemo(std::size_t slots, unsigned most_common)
+      : sliced_(slots <= 64 && most_common < 8), most_common_(most_common) {}
 
   // key: the formation's index.
   std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
@@ -72,7 +73,7 @@ class GreedyMemo {
                                                    std::size_t slots, NumberMask formation, std::uint32_t key,
                                                    SplitMix64& rng) {
     if (sliced_ && built_) {
-      const SlicedChoice choice = sliced_choice<Bits>(with_, present_, formation, rng);
+      const SlicedChoice choice = sliced_choice<Bits>(with_, present_, formation, most_common_, rng);
       if (choice.decided) return choice.slot;
     }
     return choose(games, present, slots, formation, key, rng);
@@ -117,6 +118,7 @@ class GreedyMemo {
   void build(const NumberMask* games, const std::uint8_t* present, std::size_t slots);
   bool sliced_ = false;
   bool built_ = false;
+  unsigned most_common_ = 0;
   std::uint64_t present_ = 0;    // sliced: the present slots
   std::uint64_t with_[64] = {};  // sliced: per number, the present slots whose game holds it
   std::vector<Entry> entries_ = std::vector<Entry>(kEntries);

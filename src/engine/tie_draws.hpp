@@ -71,12 +71,13 @@ struct SlicedChoice {
 };
 
 // The scan's choice among the present slots (a set of up to 64) from
-// with[d], the present slots whose game holds d. Inline, so that a caller
-// compiled for POPCNT and BMI2 counts and picks with them (Bits).
+// with[d], the present slots whose game holds d; a slot and the formation
+// share at most `most` numbers (up to 7). Inline, so that a caller compiled
+// for POPCNT and BMI2 counts and picks with them (Bits).
 
 template <class Bits>
 [[gnu::always_inline]] inline SlicedChoice sliced_choice(const std::uint64_t* with, std::uint64_t present,
-                                                         NumberMask formation, SplitMix64& rng) {
+                                                         NumberMask formation, unsigned most, SplitMix64& rng) {
   auto count = [](std::uint64_t x) -> std::uint64_t { return Bits::count(x); };
   // Per slot, its numbers in common with the formation in three planes (at
   // most 7: most_common).
@@ -107,20 +108,22 @@ template <class Bits>
   // where the best before it is c, which is after the first slot at c or
   // above (none for c = 0, the best the scan starts from) and before the
   // first at c + 1 or above. The first at c or above is the first at c
-  // before the first above.
+  // before the first above. Every count below `most` is visited, without a
+  // branch: those at or above the top meet no slot before the first top
+  // slot, and a walk that stopped at the top ended at a different place
+  // each choice.
   std::uint64_t skipped = 0;
   auto below = [](unsigned slot) { return (std::uint64_t{1} << slot) - 1; };
+  auto at_count = [&](unsigned c) {
+    return present & ((c & 1) != 0 ? b0 : ~b0) & ((c & 2) != 0 ? b1 : ~b1) & ((c & 4) != 0 ? b2 : ~b2);
+  };
   unsigned next = static_cast<unsigned>(std::countr_zero(ties));  // the first slot above c
-  for (unsigned c = top; c-- > 0;) {
-    const std::uint64_t at =
-        present & ((c & 1) != 0 ? b0 : ~b0) & ((c & 2) != 0 ? b1 : ~b1) & ((c & 4) != 0 ? b2 : ~b2) & below(next);
-    if (c == 0) {
-      skipped += count(at);
-    } else if (at != 0) {
-      skipped += count(at) - 1;
-      next = static_cast<unsigned>(std::countr_zero(at));
-    }
+  for (unsigned c = most; c-- > 1;) {
+    const std::uint64_t at = at_count(c) & below(next);
+    skipped += at != 0 ? count(at) - 1 : 0;
+    next = at != 0 ? static_cast<unsigned>(std::countr_zero(at)) : next;
   }
+  skipped += count(at_count(0) & below(next));
   const std::uint64_t i = settle_index(skipped, count(ties), rng);
   return {true, Bits::nth(ties, i)};
 }
