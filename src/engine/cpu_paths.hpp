@@ -23,6 +23,8 @@ struct CpuPaths {
   bool quick_pdep = false;
   // the AVX-512 byte compares and 64-bit population counts of the greedy choice
   bool avx512_counts = false;
+  // the AVX-512 64-bit products that make the greedy choice's tie draws eight at a time
+  bool avx512_draws = false;
 };
 
 namespace detail {

@@ -181,9 +181,9 @@ std::uint32_t settle_ties(std::uint64_t skipped, std::uint64_t n, SlotAt&& slot,
 
 #ifdef ZELMOR_X86
 [[gnu::target("popcnt,bmi,bmi2")]] SlicedChoice sliced_choice_deposit(const std::uint64_t* with, std::uint64_t present,
-                                                                      NumberMask formation, unsigned most,
+                                                                      NumberMask formation, unsigned most, bool vector,
                                                                       SplitMix64& rng) {
-  return sliced_choice<DepositBits>(with, present, formation, most, rng);
+  return sliced_choice<DepositBits>(with, present, formation, most, vector, rng);
 }
 #endif
 
@@ -256,11 +256,11 @@ std::uint32_t GreedyMemo::choose_sliced(const NumberMask* games, const std::uint
   SlicedChoice choice;
 #ifdef ZELMOR_X86
   if (k.popcnt && k.deposit) {
-    choice = sliced_choice_deposit(with_, present_, formation, most_common_, rng);
+    choice = sliced_choice_deposit(with_, present_, formation, most_common_, vector_draws_, rng);
   } else
 #endif
   {
-    choice = sliced_choice<PortableBits>(with_, present_, formation, most_common_, rng);
+    choice = sliced_choice<PortableBits>(with_, present_, formation, most_common_, false, rng);
   }
   // No number in common anywhere: every present slot decides, as in greedy_slot.
   return choice.decided ? choice.slot : k.scan(games, present, slots, formation, rng);

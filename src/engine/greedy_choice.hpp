@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/combinatorics.hpp"
+#include "engine/cpu_paths.hpp"
 #include "engine/number_mask.hpp"
 #include "engine/tie_draws.hpp"
 #include "engine/tuning.hpp"
@@ -60,7 +61,7 @@ class GreedyMemo {
   // first of them and the i-th of them from those planes with a few bit
   // operations each; an exchange moves one slot between two sets.
   GreedyMemo(std::size_t slots, unsigned most_common)
-      : sliced_(slots <= 64 && most_common < 8), most_common_(most_common) {}
+      : sliced_(slots <= 64 && most_common < 8), most_common_(most_common), vector_draws_(cpu_paths().avx512_draws) {}
 
   // key: the formation's index.
   std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
@@ -73,7 +74,7 @@ class GreedyMemo {
                                                    std::size_t slots, NumberMask formation, std::uint32_t key,
                                                    SplitMix64& rng) {
     if (sliced_ && built_) {
-      const SlicedChoice choice = sliced_choice<Bits>(with_, present_, formation, most_common_, rng);
+      const SlicedChoice choice = sliced_choice<Bits>(with_, present_, formation, most_common_, vector_draws_, rng);
       if (choice.decided) return choice.slot;
     }
     return choose(games, present, slots, formation, key, rng);
@@ -119,6 +120,7 @@ class GreedyMemo {
   bool sliced_ = false;
   bool built_ = false;
   unsigned most_common_ = 0;
+  bool vector_draws_ = false;    // whether the ties are settled by settle_index_avx512
   std::uint64_t present_ = 0;    // sliced: the present slots
   std::uint64_t with_[64] = {};  // sliced: per number, the present slots whose game holds it
   std::vector<Entry> entries_ = std::vector<Entry>(kEntries);

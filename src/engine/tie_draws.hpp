@@ -70,14 +70,23 @@ struct SlicedChoice {
   std::uint32_t slot = 0;
 };
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// settle_index with every tie's draw made, eight ties at a time with
+// AVX-512 (cpu_paths().avx512_draws), and the last that draws 0 taken from
+// the lanes' bits: the walk from the last tie back ends at a different
+// place each choice, where these blocks number (n + 6) / 8.
+std::uint64_t settle_index_avx512(std::uint64_t skipped, std::uint64_t n, SplitMix64& rng);
+#endif
+
 // The scan's choice among the present slots (a set of up to 64) from
 // with[d], the present slots whose game holds d; a slot and the formation
-// share at most `most` numbers (up to 7). Inline, so that a caller compiled
-// for POPCNT and BMI2 counts and picks with them (Bits).
-
+// share at most `most` numbers (up to 7); vector: whether the ties are
+// settled by settle_index_avx512. Inline, so that a caller compiled for
+// POPCNT and BMI2 counts and picks with them (Bits).
 template <class Bits>
 [[gnu::always_inline]] inline SlicedChoice sliced_choice(const std::uint64_t* with, std::uint64_t present,
-                                                         NumberMask formation, unsigned most, SplitMix64& rng) {
+                                                         NumberMask formation, unsigned most, bool vector,
+                                                         SplitMix64& rng) {
   auto count = [](std::uint64_t x) -> std::uint64_t { return Bits::count(x); };
   // Per slot, its numbers in common with the formation in three planes (at
   // most 7: most_common).
@@ -124,7 +133,16 @@ template <class Bits>
     next = at != 0 ? static_cast<unsigned>(std::countr_zero(at)) : next;
   }
   skipped += count(at_count(0) & below(next));
-  const std::uint64_t i = settle_index(skipped, count(ties), rng);
+  std::uint64_t i;
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (vector) {
+    i = settle_index_avx512(skipped, count(ties), rng);
+  } else
+#endif
+  {
+    (void)vector;
+    i = settle_index(skipped, count(ties), rng);
+  }
   return {true, Bits::nth(ties, i)};
 }
 
