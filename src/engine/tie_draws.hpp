@@ -122,17 +122,19 @@ template <class Bits>
   // slot, and a walk that stopped at the top ended at a different place
   // each choice.
   std::uint64_t skipped = 0;
-  auto below = [](unsigned slot) { return (std::uint64_t{1} << slot) - 1; };
   auto at_count = [&](unsigned c) {
     return present & ((c & 1) != 0 ? b0 : ~b0) & ((c & 2) != 0 ? b1 : ~b1) & ((c & 4) != 0 ? b2 : ~b2);
   };
-  unsigned next = static_cast<unsigned>(std::countr_zero(ties));  // the first slot above c
+  // The slots before the first above c: a mask, which the next count's
+  // takes from the lowest slot at c in two steps, where its place would
+  // take three more.
+  std::uint64_t before = lowest_number(ties) - 1;
   for (unsigned c = most; c-- > 1;) {
-    const std::uint64_t at = at_count(c) & below(next);
+    const std::uint64_t at = at_count(c) & before;
     skipped += at != 0 ? count(at) - 1 : 0;
-    next = at != 0 ? static_cast<unsigned>(std::countr_zero(at)) : next;
+    before = at != 0 ? lowest_number(at) - 1 : before;
   }
-  skipped += count(at_count(0) & below(next));
+  skipped += count(at_count(0) & before);
   std::uint64_t i;
 #if defined(__GNUC__) && defined(__x86_64__)
   if (vector) {
