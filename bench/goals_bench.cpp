@@ -350,6 +350,52 @@
 // entries 19 % (the tie walk's draws), their refills 8 %, the greedy
 // memo's upkeep 7 %.
 //
+// The default set's second round, against the greedy choice above all.
+// Steps (bench-goals' default-set case pinned to one core, in turn with
+// the build before, medians of rounds of three unless said otherwise;
+// instructions of one run by goals_instructions.sh):
+// 35. With up to 64 slots, no greedy memo entries: per number the present
+//    slots whose game holds it, summed bit-sliced into three planes of a
+//    count per slot for each choice, the draws before the first top slot
+//    counted level by level from the planes (a fifth of the 5.1 M choices
+//    had refilled an entry, 1.2 M more recounted those draws, and every
+//    accepted exchange brought the entries up to date): 0.698 -> 0.610 s
+//    against main's build, 7.88 G -> 7.36 G; anneal (15,6,4,5) seed 1, which
+//    accepts few moves and hit its entries, 0.177 -> 0.187 s.
+// 36. That choice inline in the move loop, compiled for its bit operations:
+//    0.706 -> 0.599 s (a noisy pair), 7.36 G -> 7.10 G.
+// 37. The draws before the first top slot over every count below min(k, m),
+//    without a branch: 0.615 -> 0.595 s, 7.10 G -> 7.24 G.
+// 38. The ties settled with every tie drawn, eight at a time with AVX-512
+//    (the walk from the last tie ended at a different place each choice):
+//    0.586 -> 0.570 s; (15,6,4,5) seed 1 0.185 -> 0.178 s.
+// 39. In the draws before the first top slot, the slots before the first
+//    above a count carried as a mask: 0.799 -> 0.786 s (a slow phase).
+// 40. The accepted exchanges applied by a copy compiled for BMI (the flips
+//    by BLSI and BLSR): 0.750 -> 0.724 s (a slow phase), 7.15 G -> 6.73 G.
+//
+// Result, three rounds of five repetitions each of the plain reading
+// (built as goals_plain.sh builds it), this build and main's build before
+// the round, pinned to one core, in turn, load 4.7-4.9, 2026-12-17
+// 07:08-07:11: the first two rounds 3.34-3.52 s, 0.539-0.581 s and
+// 0.659-0.677 s (medians 3.43, 0.552 and 0.665 s: 6.2x, against 5.2x for
+// main's build at the same time); the third round, at a slow phase of the
+// machine, 4.49-4.82 s, 0.695-0.726 s and 0.896-0.928 s (6.6x), left out of
+// the constant below. Instructions: 6.73 G against 55.84 G, 8.3x. The other
+// workloads in two more pairs with main's build, medians: anneal (12,6,4,4)
+// 0.099-0.100 against 0.100-0.109 s; (15,6,4,5) 0.180-0.184 against
+// 0.188-0.205 s; (15,6,4,6) 0.091-0.093 against 0.086-0.103 s; the Rule
+// cases, untouched, within the noise.
+// Tried and dropped in this round: the ties settled eight at a time only up
+// to the first block with a success (within the noise, as in the first
+// round); the draws before the first top slot counted only below t while
+// the top lies below it (no difference); each A subset's crossing
+// formations flipping their shared entry once, with the other entries of
+// each one by one (0.54 -> 0.78 s, 6.73 G -> 7.04 G). What is left
+// (perf): the accepted exchanges' count updates and flips 32 % (the flips
+// a third of it), their ranks 6 %; the tie draws 12 %; the weighing's
+// look-ups 11 %; the rest of the choice and the move's draws.
+//
 // Tried and dropped: byte-table ranks instead of whole-mask tables for 13-16
 // numbers (anneal (15,6,4,5) 1.5 -> 2.0 s); per-mask bits of "no cover" and
 // "one cover" for the annealing's weighing (no gain measurable under the load,
@@ -414,8 +460,9 @@ namespace {
 // Plain reading, run at the same time as this build at load average about
 // 3 (2026-12-16 21:20): CPU seconds per whole run, medians of five; the
 // large set's from the same kind of pair at load 3.2-3.6 (20:24); the
-// default set's the median of nine runs in turn with this build at load
-// 6-7 (2026-12-17 05:37-05:54). Earlier constants, taken under a load of
+// default set's the median of ten runs in turn with this build at load
+// 4.7-4.9 (2026-12-17 07:08-07:11; 3.44 s from nine at 05:37-05:54).
+// Earlier constants, taken under a load of
 // 5-15, were 0.712, 2.018, 1.378, 0.39 and 4.09 s, 0.94 s and 18,900
 // tries/s: they made every ratio printed here larger than the one measured
 // side by side.
@@ -424,7 +471,7 @@ constexpr double kPlainAnneal15645 = 1.66;       // (15,6,4,5), seed 1, 1,000,00
 constexpr double kPlainAnneal15646 = 1.25;       // (15,6,4,6), seed 1, 300,000 moves per pass
 constexpr double kPlainRule201055 = 0.258;       // Rule (20,10,5,5), seed 1
 constexpr double kPlainRule30636 = 3.13;         // Rule (30,6,3,6), seed 1
-constexpr double kPlainAnnealDefaultSet = 3.44;  // (15,6,4,5), seed 59087, cooling 0.9999995, 1,000,000 moves per pass
+constexpr double kPlainAnnealDefaultSet = 3.43;  // (15,6,4,5), seed 59087, cooling 0.9999995, 1,000,000 moves per pass
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
 constexpr double kPlainLargeConstruction = 0.88;
 constexpr double kPlainLargeTries = 24'400;

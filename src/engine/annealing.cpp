@@ -49,9 +49,9 @@ std::uint32_t least_unique_slot(const EngineState& state) {
 // of the slot and an addition per formation, was a fifth of an exchange's
 // instructions (goals step 24: the default set 0.90 -> 0.84 s).
 template <bool States, bool Extensions>
-void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
-                  std::vector<NumberMask>& uncovered_masks, std::uint32_t s, const ExchangeFormations& formations,
-                  std::size_t pairs) {
+[[gnu::always_inline]] inline void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
+                                                std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
+                                                const ExchangeFormations& formations, std::size_t pairs) {
   std::uint16_t* count = state.cover_count.data();
   std::uint32_t* cover = state.cover_xor.data();
   std::uint32_t* pos = state.uncovered_pos.data();
@@ -114,9 +114,11 @@ void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& ext
 
 // apply_swap for the annealing, with the mask states and the uncovered masks
 // brought up to date as each count changes.
-void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
-                    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
-                    const ExchangeFormations& formations, std::size_t pairs) {
+[[gnu::always_inline]] inline void apply_exchange_inline(EngineState& state, MaskStates& mask_states,
+                                                         CoverExtensions& extensions,
+                                                         std::vector<NumberMask>& uncovered_masks, std::uint32_t slot,
+                                                         NumberMask out, NumberMask in,
+                                                         const ExchangeFormations& formations, std::size_t pairs) {
   const std::uint32_t* gains = formations.gains.data();
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
@@ -142,6 +144,23 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions
   }
   finish_swap(state, slot, out, in);
 }
+
+void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
+                    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
+                    const ExchangeFormations& formations, std::size_t pairs) {
+  apply_exchange_inline(state, mask_states, extensions, uncovered_masks, slot, out, in, formations, pairs);
+}
+
+#ifdef ZELMOR_X86
+// Compiled for BMI: the flips of the cover extensions, a fifth of an
+// accepted move, take each number of a formation by BLSI and BLSR, where the
+// baseline needs three instructions for the one and two for the other.
+[[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(
+    EngineState& state, MaskStates& mask_states, CoverExtensions& extensions, std::vector<NumberMask>& uncovered_masks,
+    std::uint32_t slot, NumberMask out, NumberMask in, const ExchangeFormations& formations, std::size_t pairs) {
+  apply_exchange_inline(state, mask_states, extensions, uncovered_masks, slot, out, in, formations, pairs);
+}
+#endif
 
 template <class Bits>
 [[gnu::always_inline]] inline bool anneal(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
@@ -231,8 +250,8 @@ template <class Bits>
       const NumberMask formation = uncovered_list[at];
       bool greedy = false;
       if (p.t < p.m) greedy = draw_u64(rng) >= (std::uint64_t{1} << 61);
-      const std::uint32_t slot = greedy ? greedy_memo.choose(state.games.data(), state.present.data(),
-                                                             state.games.size(), formation, pick, rng)
+      const std::uint32_t slot = greedy ? greedy_memo.choose_with<Bits>(state.games.data(), state.present.data(),
+                                                                        state.games.size(), formation, pick, rng)
                                         : uniform_slot(state, rng);
       ++j;
       ++state.moves;
@@ -364,7 +383,14 @@ template <class Bits>
           }
           if (weighing == Weighing::MemoLosses)
             loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);
-          apply_exchange(state, mask_states, extensions, uncovered_list, slot, out, in, formations, pairs);
+#ifdef ZELMOR_X86
+          if constexpr (std::is_same_v<Bits, DepositBits>) {
+            apply_exchange_deposit(state, mask_states, extensions, uncovered_list, slot, out, in, formations, pairs);
+          } else
+#endif
+          {
+            apply_exchange(state, mask_states, extensions, uncovered_list, slot, out, in, formations, pairs);
+          }
           if (p.t < p.m) greedy_memo.exchanged(slot, game, out, in, p.t);
           ++version;
         }

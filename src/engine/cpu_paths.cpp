@@ -12,6 +12,7 @@ CpuPaths detect_cpu_paths() {
   p.quick_pdep = __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") && !__builtin_cpu_is("amdfam17h");
   p.avx512_counts = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
                     __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq");
+  p.avx512_draws = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
 #endif
   return p;
 }

@@ -3,6 +3,7 @@
 // path makes the same decisions and the same draws, so a run's result never
 // depends on the processor it ran on; the tests force the portable paths to
 // hold the others to that.
+#include <bit>
 #include <cstdint>
 
 #include "engine/fast_draws.hpp"
@@ -22,6 +23,8 @@ struct CpuPaths {
   bool quick_pdep = false;
   // the AVX-512 byte compares and 64-bit population counts of the greedy choice
   bool avx512_counts = false;
+  // the AVX-512 64-bit products that make the greedy choice's tie draws eight at a time
+  bool avx512_draws = false;
 };
 
 namespace detail {
@@ -38,12 +41,17 @@ inline const CpuPaths& cpu_paths() { return detail::current_cpu_paths; }
 // portable paths (on = true) or again what the processor offers (on = false).
 void force_portable_paths(bool on);
 
-// Bit counts and member draws: portable, or with POPCNT and PDEP (a draw is
-// then one deposit of the drawn bit, where the portable one clears the bits
-// below it one by one).
+// Bit counts, member draws and the i-th member: portable, or with POPCNT
+// and PDEP (a draw is then one deposit of the drawn bit, where the portable
+// one clears the bits below it one by one).
 struct PortableBits {
   static unsigned count(NumberMask x) { return bit_count(x); }
   static NumberMask draw(SplitMix64& rng, NumberMask mask) { return draw_member(rng, mask); }
+  // The place of mask's (i+1)-th lowest bit; i is below its count.
+  static std::uint32_t nth(NumberMask mask, std::uint64_t i) {
+    for (std::uint64_t j = 0; j < i; ++j) mask &= mask - 1;
+    return static_cast<std::uint32_t>(std::countr_zero(mask));
+  }
 };
 
 #ifdef ZELMOR_X86
@@ -53,6 +61,9 @@ struct DepositBits {
   }
   [[gnu::target("popcnt,bmi2")]] static NumberMask draw(SplitMix64& rng, NumberMask mask) {
     return _pdep_u64(NumberMask{1} << draw_index(rng, count(mask)), mask);
+  }
+  [[gnu::target("popcnt,bmi,bmi2")]] static std::uint32_t nth(NumberMask mask, std::uint64_t i) {
+    return static_cast<std::uint32_t>(std::countr_zero(_pdep_u64(NumberMask{1} << i, mask)));
   }
 };
 #endif

@@ -8,6 +8,7 @@
 #include "engine/cpu_paths.hpp"
 #include "engine/fast_draws.hpp"
 #include "engine/subset_walk.hpp"
+#include "engine/tie_draws.hpp"
 
 namespace zelmor {
 
@@ -102,26 +103,6 @@ constexpr __mmask8 kAll = 0xFF;
 }
 #endif
 
-#ifdef ZELMOR_X86
-// Each present slot's bit in the level of its common numbers; the largest count.
-[[gnu::target("popcnt")]] unsigned fill_levels_popcnt(const NumberMask* games, const std::uint8_t* present,
-                                                      std::size_t slots, NumberMask formation, std::uint64_t* level) {
-  unsigned top = 0;
-  for (std::size_t s = 0; s < slots; ++s) {
-    if (present[s] == 0) continue;
-    const auto c = static_cast<unsigned>(__builtin_popcountll(games[s] & formation));
-    level[c] |= std::uint64_t{1} << s;
-    top = std::max(top, c);
-  }
-  return top;
-}
-
-// The i-th lowest set bit of mask.
-[[gnu::target("bmi2")]] unsigned nth_bit_pdep(std::uint64_t mask, std::uint64_t i) {
-  return static_cast<unsigned>(std::countr_zero(_pdep_u64(std::uint64_t{1} << i, mask)));
-}
-#endif
-
 using Scan = std::uint32_t (*)(const NumberMask*, const std::uint8_t*, std::size_t, NumberMask, SplitMix64&);
 
 struct Kernels {
@@ -141,28 +122,6 @@ Kernels kernels() {
 #endif
   return k;
 }
-
-// The draw_index(n) a generator at `state` would give after `ahead` more
-// draws, without advancing it.
-inline std::uint64_t index_ahead(std::uint64_t state, std::uint64_t ahead, std::uint64_t n) {
-  SplitMix64 g{state + ahead * SplitMix64::kIncrement};
-  return draw_index(g, n);
-}
-
-// Per n: the largest draw z with z * n < 2^64, for which draw_index(n) is 0,
-// and its top 31 bits.
-struct ZeroBounds {
-  std::array<std::uint64_t, 65> bound{};
-  std::array<std::uint64_t, 65> top{};
-};
-constexpr ZeroBounds kZeroBounds = [] {
-  ZeroBounds z;
-  for (std::uint64_t n = 1; n < z.bound.size(); ++n) {
-    z.bound[n] = ~std::uint64_t{0} / n;
-    z.top[n] = z.bound[n] >> 33;
-  }
-  return z;
-}();
 
 // Counts each slot's common numbers into scratch.common (-1 for free slots and
 // for the bytes past the last slot, so whole 64-slot words compare) and marks
@@ -215,37 +174,18 @@ std::uint64_t draws_before(const std::int8_t* common, std::size_t first) {
   return skipped;
 }
 
-// The choice among n top slots (slot(i) the i-th of them, in slot order)
-// that the scan would make, with the generator advanced as by the scan.
-// Tie i (from 2) takes the choice when its draw, the one after skipped + i - 2
-// others from here, gives 0 out of i; the last such tie is the choice, so the
-// ties are weighed from the last one back, up to the first success. A draw
-// advances SplitMix64 by its increment alone, so the state moves in one step.
 template <class SlotAt>
 std::uint32_t settle_ties(std::uint64_t skipped, std::uint64_t n, SlotAt&& slot, SplitMix64& rng) {
-  const std::uint64_t base = rng.state;
-  rng.state = base + (skipped + n - 1) * SplitMix64::kIncrement;
-  if (n >= kZeroBounds.bound.size()) {
-    for (std::uint64_t i = n; i >= 2; --i) {
-      if (index_ahead(base, skipped + i - 2, i) == 0) return slot(i - 1);
-    }
-    return slot(0);
-  }
-  // The test a step short of the draw: SplitMix64's last step, z ^ (z >> 31),
-  // keeps the top 31 bits of z, which decide against the bound unless they
-  // equal its own (about once in 2^31 draws). The walk waits on this test
-  // to end, and ends at a tie it could not foresee.
-  std::uint64_t at = base + (skipped + n - 1) * SplitMix64::kIncrement;
-  for (std::uint64_t i = n; i >= 2; --i, at -= SplitMix64::kIncrement) {
-    std::uint64_t z = at;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    const std::uint64_t top = z >> 33;
-    if (top < kZeroBounds.top[i]) return slot(i - 1);
-    if (top == kZeroBounds.top[i] && (z ^ (z >> 31)) <= kZeroBounds.bound[i]) return slot(i - 1);
-  }
-  return slot(0);
+  return slot(settle_index(skipped, n, rng));
 }
+
+#ifdef ZELMOR_X86
+[[gnu::target("popcnt,bmi,bmi2")]] SlicedChoice sliced_choice_deposit(const std::uint64_t* with, std::uint64_t present,
+                                                                      NumberMask formation, unsigned most, bool vector,
+                                                                      SplitMix64& rng) {
+  return sliced_choice<DepositBits>(with, present, formation, most, vector, rng);
+}
+#endif
 
 }  // namespace
 
@@ -288,46 +228,42 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 
 std::uint32_t GreedyMemo::choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
                                  NumberMask formation, std::uint32_t key, SplitMix64& rng) {
+  if (sliced_) return choose_sliced(games, present, slots, formation, rng);
   const std::uint32_t at = key % kEntries;
   Entry& e = entries_[at];
   if ((kept_[at / 64] >> (at % 64) & 1) == 0 || e.key != key)
     return choose_afresh(at, games, present, slots, formation, key, rng);
-  if (levelled_) return choose_levelled(e, games, present, slots, formation, rng);
   return settle_ties(
       e.skipped, e.ties, [&](std::uint64_t i) { return e.slot[i]; }, rng);
 }
 
-std::uint32_t GreedyMemo::choose_levelled(Entry& e, const NumberMask* games, const std::uint8_t* present,
-                                          std::size_t slots, NumberMask formation, SplitMix64& rng) {
-  // No number in common anywhere: every present slot decides, as in greedy_slot.
-  if (e.top == 0) return kernels().scan(games, present, slots, formation, rng);
-  const std::uint64_t ties = e.level[e.top];
-  const auto first = static_cast<std::size_t>(std::countr_zero(ties));
-  if (e.stale) {
-    // draws_before, from the games: the slots before the first top slot are few.
-    int best = 0;
-    std::uint64_t skipped = 0;
-    for (std::size_t s = 0; s < first; ++s) {
-      if (present[s] == 0) continue;
-      const auto c = static_cast<int>(bit_count(games[s] & formation));
-      skipped += c == best;
-      best = std::max(best, c);
-    }
-    e.skipped = skipped;
-    e.stale = false;
+void GreedyMemo::build(const NumberMask* games, const std::uint8_t* present, std::size_t slots) {
+  std::fill(std::begin(with_), std::end(with_), std::uint64_t{0});
+  present_ = 0;
+  for (std::size_t s = 0; s < slots; ++s) {
+    if (present[s] == 0) continue;
+    present_ |= std::uint64_t{1} << s;
+    for (NumberMask rest = games[s]; rest != 0; rest &= rest - 1)
+      with_[std::countr_zero(rest)] |= std::uint64_t{1} << s;
   }
+  built_ = true;
+}
+
+std::uint32_t GreedyMemo::choose_sliced(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                                        NumberMask formation, SplitMix64& rng) {
+  if (!built_) build(games, present, slots);
   const Kernels k = kernels();
-  return settle_ties(
-      e.skipped, bit_count(ties),
-      [&](std::uint64_t i) {
+  SlicedChoice choice;
 #ifdef ZELMOR_X86
-        if (k.deposit) return static_cast<std::uint32_t>(nth_bit_pdep(ties, i));
+  if (k.popcnt && k.deposit) {
+    choice = sliced_choice_deposit(with_, present_, formation, most_common_, vector_draws_, rng);
+  } else
 #endif
-        std::uint64_t rest = ties;
-        for (std::uint64_t j = 0; j < i; ++j) rest &= rest - 1;
-        return static_cast<std::uint32_t>(std::countr_zero(rest));
-      },
-      rng);
+  {
+    choice = sliced_choice<PortableBits>(with_, present_, formation, most_common_, false, rng);
+  }
+  // No number in common anywhere: every present slot decides, as in greedy_slot.
+  return choice.decided ? choice.slot : k.scan(games, present, slots, formation, rng);
 }
 
 std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* games, const std::uint8_t* present,
@@ -335,27 +271,6 @@ std::uint32_t GreedyMemo::choose_afresh(std::uint32_t at, const NumberMask* game
   Entry& e = entries_[at];
   kept_[at / 64] &= ~(std::uint64_t{1} << (at % 64));
   const Kernels k = kernels();
-  if (levelled_) {
-    std::fill(e.level, e.level + kLevels, std::uint64_t{0});
-    unsigned top = 0;
-#ifdef ZELMOR_X86
-    if (k.popcnt) {
-      top = fill_levels_popcnt(games, present, slots, formation, e.level);
-    } else
-#endif
-    {
-      for (std::size_t s = 0; s < slots; ++s) {
-        if (present[s] == 0) continue;
-        const unsigned c = bit_count(games[s] & formation);
-        e.level[c] |= std::uint64_t{1} << s;
-        top = std::max(top, c);
-      }
-    }
-    keep(at, formation, key);
-    e.top = static_cast<std::uint16_t>(top);
-    e.stale = true;
-    return choose_levelled(e, games, present, slots, formation, rng);
-  }
   const int top = mark_ties(k, games, present, slots, formation, scratch_);
   if (top <= 0) return k.scan(games, present, slots, formation, rng);
   const std::uint64_t* ties = scratch_.ties.data();
@@ -391,6 +306,14 @@ void GreedyMemo::keep(std::uint32_t at, NumberMask formation, std::uint32_t key)
 }
 
 void GreedyMemo::exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in, unsigned t) {
+  if (sliced_) {
+    if (built_) {
+      with_[std::countr_zero(out)] &= ~(std::uint64_t{1} << slot);
+      with_[std::countr_zero(in)] |= std::uint64_t{1} << slot;
+    }
+    return;
+  }
+  (void)t;
   const std::uint64_t* with_out = holding_[std::countr_zero(out)];
   const std::uint64_t* with_in = holding_[std::countr_zero(in)];
   // The scan's draws up to the first top slot are those of the slots before
@@ -404,24 +327,6 @@ void GreedyMemo::exchanged(std::uint32_t slot, NumberMask game, NumberMask out, 
       Entry& e = entries_[i];
       const NumberMask f = formations_[i];
       const unsigned before = bit_count(f & game);
-      if (levelled_) {
-        // The slot moves one level up or down; the draws before the first
-        // top slot move only where it lies at or before that slot, then or now.
-        const unsigned after = (f & in) != 0 ? before + 1 : before - 1;
-        const std::uint64_t one = std::uint64_t{1} << slot;
-        const auto was = static_cast<std::uint32_t>(std::countr_zero(e.level[e.top]));
-        e.level[before] &= ~one;
-        e.level[after] |= one;
-        if (after > e.top || e.level[e.top] == 0) e.top = static_cast<std::uint16_t>(after);
-        if (e.top >= t) {
-          // Covered: drawn no more while it stays so, and its upkeep would cost every exchange.
-          kept &= ~(std::uint64_t{1} << bit);
-          continue;
-        }
-        const auto now = static_cast<std::uint32_t>(std::countr_zero(e.level[e.top]));
-        if (slot <= was || slot <= now) e.stale = true;
-        continue;
-      }
       std::uint32_t* first = e.slot;
       std::uint32_t* last = e.slot + e.ties;
       if (slot <= e.slot[0] || ((f & in) != 0 && before == e.top)) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/combinatorics.hpp"
+#include "engine/cpu_paths.hpp"
 #include "engine/number_mask.hpp"
+#include "engine/tie_draws.hpp"
 #include "engine/tuning.hpp"
 
 namespace zelmor {
@@ -44,21 +46,39 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 // set 0.96 -> 0.86 s, 13.46 G -> 11.53 G; step 27 (256 entries) 9.08 G ->
 // 8.49 G; step 29 (up to 64 slots: every slot by its count, an exchange
 // moving one slot between counts, no entry dropped but a covered one)
-// 8.37 G -> 7.88 G, 0.72 -> 0.70 s.
+// 8.37 G -> 7.88 G, 0.72 -> 0.70 s; step 35 (up to 64 slots: no entries,
+// the counts summed bit-sliced from per-number slot sets for each choice,
+// where a fifth of the default set's choices refilled an entry and every
+// accepted exchange brought entries up to date) 7.88 G -> 7.36 G.
 class GreedyMemo {
  public:
   GreedyMemo() = default;
   // For a run of at most 64 slots (choose is never asked about more) whose
-  // games and formations share at most most_common numbers (min(k, m)): each
-  // entry keeps every slot, as a set of slots per count of common numbers,
-  // which an exchange moves by one slot between two sets; only an exchange
-  // that covers its formation drops an entry (covered formations are not
-  // drawn, and their upkeep would cost every exchange).
-  GreedyMemo(std::size_t slots, unsigned most_common) : levelled_(slots <= 64 && most_common < kLevels) {}
+  // games and formations share at most most_common numbers (min(k, m)): no
+  // entries, but per number the set of present slots whose game holds it.
+  // A choice adds up the sets of the formation's numbers bit-sliced, three
+  // planes of a count per slot, and takes the ties, the draws before the
+  // first of them and the i-th of them from those planes with a few bit
+  // operations each; an exchange moves one slot between two sets.
+  GreedyMemo(std::size_t slots, unsigned most_common)
+      : sliced_(slots <= 64 && most_common < 8), most_common_(most_common), vector_draws_(cpu_paths().avx512_draws) {}
 
   // key: the formation's index.
   std::uint32_t choose(const NumberMask* games, const std::uint8_t* present, std::size_t slots, NumberMask formation,
                        std::uint32_t key, SplitMix64& rng);
+  // choose with the choice from the slot sets inline where they are built
+  // (the annealing's moves take it into their loop, compiled for Bits):
+  // three calls a choice cost a tenth of it.
+  template <class Bits>
+  [[gnu::always_inline]] std::uint32_t choose_with(const NumberMask* games, const std::uint8_t* present,
+                                                   std::size_t slots, NumberMask formation, std::uint32_t key,
+                                                   SplitMix64& rng) {
+    if (sliced_ && built_) {
+      const SlicedChoice choice = sliced_choice<Bits>(with_, present_, formation, most_common_, vector_draws_, rng);
+      if (choice.decided) return choice.slot;
+    }
+    return choose(games, present, slots, formation, key, rng);
+  }
   // The game in the present `slot` (`game` before) exchanged `out` for `in`: only
   // formations holding one of the two and not the other see its common
   // numbers change, and of those only the ties of the formations whose first
@@ -66,7 +86,10 @@ class GreedyMemo {
   // t: the common numbers that cover a formation.
   void exchanged(std::uint32_t slot, NumberMask game, NumberMask out, NumberMask in, unsigned t);
   // Any other change of the design.
-  void forget_all() { std::fill(std::begin(kept_), std::end(kept_), std::uint64_t{0}); }
+  void forget_all() {
+    std::fill(std::begin(kept_), std::end(kept_), std::uint64_t{0});
+    built_ = false;
+  }
 
  private:
   // Direct-mapped by formation index. 256, not 64: the default set's 23 or
@@ -74,17 +97,12 @@ class GreedyMemo {
   // greedy choices.
   static constexpr std::uint32_t kEntries = 256;
   static constexpr std::uint32_t kWords = kEntries / 64;
-  static constexpr unsigned kLevels = 8;  // counts of common numbers a levelled entry holds
   struct Entry {
     std::uint64_t skipped = 0;  // draws before the first top slot
     std::uint32_t key = 0;
-    std::uint16_t ties = 0;  // slots at the top (listed entries)
-    std::uint16_t top = 0;   // their numbers in common with the formation
-    bool stale = false;      // whether skipped is to be counted again (levelled entries)
-    union {
-      std::uint32_t slot[kGreedyTies] = {};  // listed: the top slots in slot order
-      std::uint64_t level[kLevels];          // levelled: per count, the slots with it
-    };
+    std::uint16_t ties = 0;                // slots at the top
+    std::uint16_t top = 0;                 // their numbers in common with the formation
+    std::uint32_t slot[kGreedyTies] = {};  // the top slots in slot order
   };
   // choose for a formation whose entry holds nothing or another's ties:
   // out of line, so that a choice from a kept entry costs little more than
@@ -94,10 +112,17 @@ class GreedyMemo {
                                                 SplitMix64& rng);
   // Entry `at` now holds this formation's ties.
   void keep(std::uint32_t at, NumberMask formation, std::uint32_t key);
-  // A levelled entry's choice: its top level's slots are the ties.
-  std::uint32_t choose_levelled(Entry& e, const NumberMask* games, const std::uint8_t* present, std::size_t slots,
-                                NumberMask formation, SplitMix64& rng);
-  bool levelled_ = false;
+  // The choice from the per-number slot sets, built first after a change
+  // that exchanged does not tell.
+  std::uint32_t choose_sliced(const NumberMask* games, const std::uint8_t* present, std::size_t slots,
+                              NumberMask formation, SplitMix64& rng);
+  void build(const NumberMask* games, const std::uint8_t* present, std::size_t slots);
+  bool sliced_ = false;
+  bool built_ = false;
+  unsigned most_common_ = 0;
+  bool vector_draws_ = false;    // whether the ties are settled by settle_index_avx512
+  std::uint64_t present_ = 0;    // sliced: the present slots
+  std::uint64_t with_[64] = {};  // sliced: per number, the present slots whose game holds it
   std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
   NumberMask formations_[kEntries] = {};
   std::uint64_t kept_[kWords] = {};  // bit i: entry i holds its formation's ties
