@@ -82,13 +82,16 @@ inline bool wheel_before(NumberMask a, NumberMask b) { return (a & lowest_number
 // caller. Inline: the annealing draws several times per move.
 struct SplitMix64 {
   static constexpr std::uint64_t kIncrement = 0x9e3779b97f4a7c15ULL;
+  // the two multipliers of the output's mix
+  static constexpr std::uint64_t kMix1 = 0xbf58476d1ce4e5b9ULL;
+  static constexpr std::uint64_t kMix2 = 0x94d049bb133111ebULL;
   std::uint64_t state = 0;
 
   std::uint64_t next_u64() {
     state += kIncrement;
     std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z = (z ^ (z >> 30)) * kMix1;
+    z = (z ^ (z >> 27)) * kMix2;
     return z ^ (z >> 31);
   }
   // Upper half of the 128-bit product of the next output and n: 0..n-1.

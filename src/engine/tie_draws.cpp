@@ -27,8 +27,8 @@ constexpr __mmask8 kAll = 0xFF;
   rng.state = base + (skipped + n - 1) * SplitMix64::kIncrement;
   const __m512i steps = _mm512_mullo_epi64(_mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0),
                                            _mm512_set1_epi64(static_cast<long long>(SplitMix64::kIncrement)));
-  const __m512i mix1 = _mm512_set1_epi64(static_cast<long long>(0xbf58476d1ce4e5b9ULL));
-  const __m512i mix2 = _mm512_set1_epi64(static_cast<long long>(0x94d049bb133111ebULL));
+  const __m512i mix1 = _mm512_set1_epi64(static_cast<long long>(SplitMix64::kMix1));
+  const __m512i mix2 = _mm512_set1_epi64(static_cast<long long>(SplitMix64::kMix2));
   // Bit i - 2: tie i's draw, the one after skipped + i - 2 others, gives 0 of i.
   std::uint64_t zero = 0;
   for (std::uint64_t lo = 2; lo <= n; lo += 8) {

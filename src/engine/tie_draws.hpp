@@ -56,8 +56,8 @@ constexpr ZeroBounds kZeroBounds = [] {
   std::uint64_t at = base + (skipped + n - 1) * SplitMix64::kIncrement;
   for (std::uint64_t i = n; i >= 2; --i, at -= SplitMix64::kIncrement) {
     std::uint64_t z = at;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z = (z ^ (z >> 30)) * SplitMix64::kMix1;
+    z = (z ^ (z >> 27)) * SplitMix64::kMix2;
     const std::uint64_t top = z >> 33;
     if (top < kZeroBounds.top[i]) return i - 1;
     if (top == kZeroBounds.top[i] && (z ^ (z >> 31)) <= kZeroBounds.bound[i]) return i - 1;

@@ -151,8 +151,8 @@ std::uint64_t state_before(std::uint64_t mixed) {
     for (unsigned done = s; done < 64; done += s) x = y ^ (x >> s);
     return x;
   };
-  std::uint64_t z = unshift(mixed * inverse(0x94d049bb133111ebULL), 27);
-  z = unshift(z * inverse(0xbf58476d1ce4e5b9ULL), 30);
+  std::uint64_t z = unshift(mixed * inverse(SplitMix64::kMix2), 27);
+  z = unshift(z * inverse(SplitMix64::kMix1), 30);
   return z - SplitMix64::kIncrement;
 }
 
