@@ -24,6 +24,20 @@ NumberMask random_member(std::mt19937_64& gen, NumberMask mask) {
   return lowest_number(mask);
 }
 
+// A move drawn as the annealing draws one: a slot, a number of its game
+// going out and one from outside it coming in.
+struct DrawnMove {
+  std::uint32_t slot;
+  NumberMask out;
+  NumberMask in;
+};
+DrawnMove random_move(std::mt19937_64& gen, const EngineState& state) {
+  const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
+  const NumberMask out = random_member(gen, state.games[slot]);
+  const NumberMask in = random_member(gen, state.full_mask & ~state.games[slot]);
+  return {slot, out, in};
+}
+
 // The formations kept|a|b with `covers` covers, a the t - 1 of the rest of
 // the slot's game but out, b the m - t of the numbers neither in the game nor
 // in: with out kept and one cover, the losses of exchanging out for in; with
@@ -81,10 +95,8 @@ TEST(LossMemo, EqualsAFreshCountAfterAcceptedExchanges) {
     formations.reserve(pairs);
     int accepted = 0;
     for (int move = 0; move < 400; ++move) {
-      const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
+      const auto [slot, out, in] = random_move(gen, state);
       const NumberMask game = state.games[slot];
-      const NumberMask out = random_member(gen, game);
-      const NumberMask in = random_member(gen, state.full_mask & ~game);
       const std::int64_t losses = with_rank_chunks(state.rank, [&](auto chunks) {
         return memo.losses<decltype(chunks)::value>(state, mask_states.data(), slot, out, in);
       });
@@ -148,10 +160,8 @@ TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
     };
     int accepted = 0;
     for (int move = 0; move < 400; ++move) {
-      const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
+      const auto [slot, out, in] = random_move(gen, state);
       const NumberMask game = state.games[slot];
-      const NumberMask out = random_member(gen, game);
-      const NumberMask in = random_member(gen, state.full_mask & ~game);
       ASSERT_EQ(weigh(extensions, slot, out, in),
                 fresh_losses(state, slot, out, in) - fresh_gains(state, slot, out, in))
           << "v " << p.v << ", move " << move;
@@ -184,9 +194,7 @@ TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
     CoverExtensions rebuilt(state, true);
     rebuilt.rebuild(state);
     for (int check = 0; check < 200; ++check) {
-      const auto slot = static_cast<std::uint32_t>(gen() % state.games.size());
-      const NumberMask out = random_member(gen, state.games[slot]);
-      const NumberMask in = random_member(gen, state.full_mask & ~state.games[slot]);
+      const auto [slot, out, in] = random_move(gen, state);
       EXPECT_EQ(weigh(extensions, slot, out, in), weigh(rebuilt, slot, out, in));
     }
   }
