@@ -24,6 +24,8 @@ describe('selection texts', () => {
     expect(navText(7, [2, 9, 30], 9)).toEqual({ before: '3 jogos contêm 07 · destacado ', place: '2', after: ' de 3' });
     expect(navText(7, [2, 9, 30], 10)?.place).toBe('·');
     expect(navText(null, [], 1)).toBeNull();
+    // a list still on its way gives no count, never "0 jogos contêm"
+    expect(navText(7, [], 1, false)).toEqual({ before: 'contando os jogos que contêm 07…', place: '', after: '' });
   });
 });
 

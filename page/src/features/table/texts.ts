@@ -28,9 +28,14 @@ export interface NavText {
   after: string;
 }
 
-/** The navigation box's text; null without a highlighted number. */
-export function navText(highlight: number | null, list: RowList, cursor: number): NavText | null {
+/**
+ * The navigation box's text; null without a highlighted number. Until the
+ * number's list has come (`known` false) no count is known, and the box says
+ * it is counting rather than show one.
+ */
+export function navText(highlight: number | null, list: RowList, cursor: number, known = true): NavText | null {
   if (highlight === null) return null;
+  if (!known) return { before: `contando os jogos que contêm ${twoDigits(highlight)}…`, place: '', after: '' };
   const at = placeOf(list, cursor);
   return {
     before: `${formatInt(list.length)} jogos contêm ${twoDigits(highlight)} · destacado `,

@@ -30,7 +30,7 @@ export function useTableView(snap: Snapshot, width: number) {
   const sorteadas = useMemo(() => new Set(draw), [draw]);
   const conf = useDrawCheck(draw, base, wheelLen);
 
-  const hl = useHighlightedRows(base, wheelLen, q);
+  const { list: hl, known: hlKnown } = useHighlightedRows(base, wheelLen, q);
   const filtered = filter && q !== null;
   const shown = useMemo(() => shownRows(wheelLen, filtered, hl), [wheelLen, filtered, hl]);
   const query = useMemo(() => tableQuery(q, filter, draw), [q, filter, draw]);
@@ -59,7 +59,7 @@ export function useTableView(snap: Snapshot, width: number) {
     q, qText, highlight, typeHighlight,
     filter, setFilter, filtered,
     drawText, setDrawText, draw, sorteadas, conf,
-    hl, shown, pages, freq, marcas,
+    hl, hlKnown, shown, pages, freq, marcas,
   };
 }
 
