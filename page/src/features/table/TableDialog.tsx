@@ -111,6 +111,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
               cursor={sel.cursor}
               sel={sel.sel}
               mostrarOrd={it.ord}
+              widestOrdinal={view.widestOrdinal}
               freq={view.freq}
               marcas={view.marcas}
               onPick={it.onPick}

@@ -1,7 +1,7 @@
 // What the table shows: the highlighted number, the filter, the draw and
 // the rows, pages and frequencies they lead to.
 import { useMemo, useState } from 'react';
-import { twoDigits } from '../../format/formats';
+import { formatInt, twoDigits } from '../../format/formats';
 import type { Snapshot } from '../../host/types';
 import { drawList } from './drawField';
 import { effectiveLayout, tableGeometry, type LayoutMode } from './geometry';
@@ -14,6 +14,8 @@ export function useTableView(snap: Snapshot, width: number) {
   const { v, k, m } = snap.params;
   const wheelLen = snap.wheel_len;
   const base = baseKey(snap);
+  // ordinals run from 1 to C(v,k), and the table's digits are all one width
+  const widestOrdinal = `#${formatInt(snap.preview.full_wheel)}`;
 
   const [mode, setMode] = useState<LayoutMode>('auto');
   const auto = useAutoLayout(v, width);
@@ -54,7 +56,7 @@ export function useTableView(snap: Snapshot, width: number) {
   };
 
   return {
-    v, k, m, wheelLen, base,
+    v, k, m, wheelLen, base, widestOrdinal,
     mode, setMode, effective, lay,
     q, qText, highlight, typeHighlight,
     filter, setFilter, filtered,
