@@ -20,7 +20,9 @@ export function useTableView(snap: Snapshot, width: number) {
   const [mode, setMode] = useState<LayoutMode>('auto');
   const auto = useAutoLayout(v, width);
   const effective = effectiveLayout(mode, auto);
-  const lay = useMemo(() => tableGeometry(width, v, k, effective), [width, v, k, effective]);
+  const freq = useFrequency(base);
+  const countChars = freq.length > 0 ? formatInt(Math.max(...freq)).length : 0;
+  const lay = useMemo(() => tableGeometry(width, v, k, effective, countChars), [width, v, k, effective, countChars]);
 
   const [q, setQ] = useState<number | null>(null);
   const [qText, setQText] = useState('');
@@ -37,7 +39,6 @@ export function useTableView(snap: Snapshot, width: number) {
   const shown = useMemo(() => shownRows(wheelLen, filtered, hl), [wheelLen, filtered, hl]);
   const query = useMemo(() => tableQuery(q, filter, draw), [q, filter, draw]);
   const pages = useRowPages(requestKey(base, query), query);
-  const freq = useFrequency(base);
   const marcas = useMemo(() => (q !== null && !filtered && wheelLen > 0 ? { rows: hl, wheelLen } : null), [q, filtered, wheelLen, hl]);
 
   /** Highlights a number from a chip or the menu (null clears it); the filter goes off. */
