@@ -71,8 +71,12 @@ describe('about dialog', () => {
     fireEvent.click(screen.getByText('Procurar atualizações'));
     await vi.waitFor(() => expect(invoked).toContain('update_check'), patient);
     await screen.findByText('Você está com a versão mais recente.');
+    const check = screen.getByText('Procurar atualizações').closest('button')!;
+    check.focus();
     act(() => setUpdateState({ fase: 'pronta', versao: '0.2.0' }));
     expect(screen.getByText('A versão 0.2.0 está pronta para instalar.')).toBeTruthy();
+    // the button that started the check keeps the focus as it turns into the install
+    expect(document.activeElement).toBe(installButton());
     fireEvent.click(installButton());
     expect(store.state().dialogos).toEqual(['sobre', 'atualizar']);
   });
