@@ -14,9 +14,9 @@
 //   the number (such as "0 jogos contêm 07");
 // - list requests: the `rows` requests of the highlighted rows it made.
 import { existsSync } from 'node:fs';
-import { By, Key, until } from 'selenium-webdriver';
+import { Key } from 'selenium-webdriver';
 import { startApp } from './harness.mjs';
-import { openLargeTable } from './large-table.mjs';
+import { openLargeTable, openTableOf } from './large-table.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 if (!program || !existsSync(program)) throw new Error('set ZELMOR_PROGRAM to build/zelmor');
@@ -102,17 +102,7 @@ try {
   await measure(large);
 
   await driver.actions().sendKeys(Key.ESCAPE).perform();
-  await app.invoke('set_params', { p: { v: 20, k: 10, t: 8, m: 10 } });
-  await app.invoke('start', { mode: 'Rule' });
-  await driver.wait(async () => {
-    const s = await app.invoke('snapshot');
-    return !s.running && s.wheel_len > 0;
-  }, 120_000);
-  const small = (await app.invoke('snapshot')).wheel_len;
-  await driver.wait(until.elementLocated(By.css('.sb-item[data-action=table]:not(.off)')), 30000);
-  await driver.actions().sendKeys(Key.TAB).perform();
-  await driver.wait(until.elementLocated(By.css('.trow[data-row="1"]')), 10_000);
-  await driver.sleep(500);
+  const small = await openTableOf(app, { v: 20, k: 10, t: 8, m: 10 });
   await measure(small);
 } finally {
   await app.close();
