@@ -38,9 +38,10 @@ export const TableHead = memo(function TableHead({
       {cells}
       <span className="tright">
         <span className="tright-title">{draw ? 'ACERTOS · ORDINAL' : 'ORDINAL'}</span>
+        {/* drawn by CSS from data-fit, so the cell's text stays its title */}
         <span className="tright-fit" aria-hidden="true">
-          {draw && <span className="hbadge">{k}</span>}
-          {widest !== null && <span className="tord">{widest}</span>}
+          {draw && <span className="hbadge" data-fit={k} />}
+          {widest !== null && <span className="tord" data-fit={widest} />}
         </span>
       </span>
     </div>
