@@ -7,7 +7,7 @@ import type { CheckDraw, TableQuery } from '../../host/types';
 import { layoutFromHost, layoutPx, type EffectiveLayout } from './geometry';
 import { PAGE_SIZE, PageRequests, addPage, emptyCache, type Range, type RowCache, type RowPage } from './paging';
 import { readListInPieces } from './highlightList';
-import { readRowIndices, readRowsPage, type RowIndices } from './rowsAnswer';
+import { readRowIndices, readRowsPage } from './rowsAnswer';
 import type { RowList } from './shown';
 
 /** The width of an element, followed as it changes; `initial` until measured. */
@@ -78,11 +78,7 @@ export function useHighlightedRows(base: string, wheelLen: number, highlight: nu
     if (highlight === null || wheelLen <= 0) return;
     let current = true;
     const query = { dezena: highlight, only_highlighted: true, draw: [] };
-    readListInPieces(
-      (offset, limit) => api.rowsPage(offset, limit, query, timedRowIndices),
-      wheelLen,
-      () => current,
-    )
+    readListInPieces((offset, limit) => api.rowsPage(offset, limit, query, readRowIndices), wheelLen, () => current)
       .then((list) => current && list && setGot({ dezena: highlight, list }))
       .catch(() => undefined);
     return () => {
@@ -95,24 +91,6 @@ export function useHighlightedRows(base: string, wheelLen: number, highlight: nu
 const EMPTY: RowList = new Float64Array(0);
 const NONE: HighlightedRows = { list: EMPTY, known: true };
 const PENDING: HighlightedRows = { list: EMPTY, known: false };
-
-export const HIGHLIGHT_READ_MEASURE = 'zelmor:highlight-read';
-
-/**
- * readRowIndices, timed as a User Timing measure for the table's benchmark
- * (cleared at once; a PerformanceObserver still receives it).
- */
-function timedRowIndices(text: string): RowIndices {
-  const start = performance.now();
-  const piece = readRowIndices(text);
-  try {
-    performance.measure(HIGHLIGHT_READ_MEASURE, { start });
-    performance.clearMeasures(HIGHLIGHT_READ_MEASURE);
-  } catch {
-    // a timeline without User Timing: nothing to report
-  }
-  return piece;
-}
 
 /** The draw check of the current draw; null without a draw or a wheel. */
 export function useDrawCheck(draw: readonly number[], base: string, wheelLen: number): CheckDraw | null {
