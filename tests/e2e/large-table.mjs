@@ -8,7 +8,13 @@ export async function openLargeTable(app) {
   const { driver } = app;
   await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, 30000);
   await app.invoke('set_options', { o: { auto_stop: true, time_limit_secs: 1, warn_clear: false, seed: 59087 } });
-  await app.invoke('set_params', { p: { v: 25, k: 15, t: 14, m: 15 } });
+  return openTableOf(app, { v: 25, k: 15, t: 14, m: 15 });
+}
+
+/** A rule run of the parameters `p` with the options in force, then Tab, until the first row is drawn; resolves to the wheel's length. */
+export async function openTableOf(app, p) {
+  const { driver } = app;
+  await app.invoke('set_params', { p });
   await app.invoke('start', { mode: 'Rule' });
   await driver.wait(async () => {
     const s = await app.invoke('snapshot');

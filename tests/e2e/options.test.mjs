@@ -63,7 +63,7 @@ test('"Nova semente" then Cancel leaves the host\'s seed as it was', { skip }, a
   }
 });
 
-test('an automatic stop of 1:30:00 survives the dialog, bad input and a restart', { skip }, async () => {
+test('an automatic stop of an hour and a half survives the dialog as 90:00, bad input and a restart', { skip }, async () => {
   const home = mkdtempSync(join(tmpdir(), 'zelmor-options-e2e-'));
   try {
     let app = await startApp({ binary: program, home });
@@ -72,7 +72,11 @@ test('an automatic stop of 1:30:00 survives the dialog, bad input and a restart'
       await p.ready();
       await p.open();
       assert.deepEqual(await p.checkedPresets(), ['30 s']);
+      // h:mm:ss is not a limit; minutes past 59 are
       await p.free().sendKeys('1:30:00');
+      assert.match(await p.free().getAttribute('class'), /\bbad-in\b/);
+      await p.retype(p.free(), '90:00');
+      assert.doesNotMatch(await p.free().getAttribute('class'), /\bbad-in\b/);
       assert.deepEqual(await p.checkedPresets(), []);
       await p.button('OK').click();
       await p.closed();
@@ -81,7 +85,7 @@ test('an automatic stop of 1:30:00 survives the dialog, bad input and a restart'
 
       // opened and confirmed unchanged
       await p.open();
-      assert.equal(await p.free().getAttribute('value'), '1:30:00');
+      assert.equal(await p.free().getAttribute('value'), '90:00');
       assert.deepEqual(await p.checkedPresets(), []);
       await p.button('OK').click();
       await p.closed();
@@ -108,7 +112,7 @@ test('an automatic stop of 1:30:00 survives the dialog, bad input and a restart'
       await p.ready();
       assert.equal((await p.options()).time_limit_secs, 5400);
       await p.open();
-      assert.equal(await p.free().getAttribute('value'), '1:30:00');
+      assert.equal(await p.free().getAttribute('value'), '90:00');
       await p.button('Cancelar').click();
       await p.closed();
       assert.equal(await p.js("return document.querySelector('[data-testid=limite]').textContent"), 'Parada automática 90 min');

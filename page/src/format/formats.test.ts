@@ -80,12 +80,12 @@ describe('formats', () => {
     ['  30 s ', 30],
     ['90', 90],
     ['0:59', 59],
-    ['1:02:05', 3725],
+    ['62:05', 3725],
   ])('parses the limit %j as %s seconds', (text, s) => {
     expect(parseLimit(text)).toBe(s);
   });
 
-  it.each(['2:60', '1h', '', '   ', '2:5', '-5', '1.5 min', 'min', '5 segundos', '1:60:00'])('rejects the limit %j', (text) => {
+  it.each(['2:60', '1h', '', '   ', '2:5', '-5', '1.5 min', 'min', '5 segundos', '1:60:00', '1:00:00', '1:02:05'])('rejects the limit %j', (text) => {
     expect(parseLimit(text)).toBeNull();
   });
 
@@ -97,13 +97,12 @@ describe('formats', () => {
     ['150119987579016 min', 150119987579016 * 60],
     ['150119987579017:00', null],
     ['150119987579016:31', Number.MAX_SAFE_INTEGER],
-    ['2501999792983:59:59', null],
   ])('reads %j only while the page holds it exactly', (text, s) => {
     expect(parseLimit(text)).toBe(s);
   });
 
-  it('reads back every limit it formats', () => {
-    for (const s of [1, 30, 59, 60, 90, 125, 300, 3599, 3600, 3725]) expect(parseLimit(formatLimit(s))).toBe(s);
+  it('reads back every limit it formats below an hour, and whole minutes above', () => {
+    for (const s of [1, 30, 59, 60, 90, 125, 300, 3599, 3600, 7200]) expect(parseLimit(formatLimit(s))).toBe(s);
   });
 
   it.each([

@@ -46,11 +46,12 @@ export function formatLimit(seconds: number): string {
 }
 
 /**
- * The inverse of formatLimit for typed text; null when the text is not a
- * limit. Besides m:ss it reads h:mm:ss, the form formatLimit gives from one
- * hour up, so a stored limit always reads back. A limit the page cannot hold
- * exactly (2^53 s and up; the host takes up to 2^64 - 1) is not a limit
- * either: it would reach the host changed or be refused there.
+ * A typed time limit; null when the text is not one. It reads m:ss (minutes
+ * may pass 59), seconds and minutes, and not h:mm:ss: the options dialog
+ * writes a limit of an hour or more as m:ss so that it reads back. A limit
+ * the page cannot hold exactly (2^53 s and up; the host takes up to
+ * 2^64 - 1) is not a limit either: it would reach the host changed or be
+ * refused there.
  */
 export function parseLimit(text: string): number | null {
   const secs = readLimit(text.trim().toLowerCase());
@@ -62,8 +63,6 @@ export function parseLimit(text: string): number | null {
 function readLimit(t: string): number | null {
   let m = /^(\d+):([0-5]\d)$/.exec(t);
   if (m) return Number(m[1]) * 60 + Number(m[2]);
-  m = /^(\d+):([0-5]\d):([0-5]\d)$/.exec(t);
-  if (m) return Number(m[1]) * 3600 + Number(m[2]) * 60 + Number(m[3]);
   m = /^(\d+)(?:\s*(?:s|seg))?$/.exec(t);
   if (m) return Number(m[1]);
   m = /^(\d+)\s*min$/.exec(t);

@@ -44,9 +44,15 @@ describe('start state', () => {
     ['a limit as text', { ...good, limite: '30' }],
     ['a validity as a number', { ...good, valido: 1 }],
     ['a nested object as the phase', { ...good, fase: { a: 1 } }],
+    ['a game count of 1e300', { ...good, jogos: 1e300 }],
+    ['a game count beyond the largest wheel', { ...good, jogos: 120_000_001 }],
+    ['a fractional game count', { ...good, jogos: 2.5 }],
+    ['a time of Number.MAX_VALUE', { ...good, tempoMs: Number.MAX_VALUE }],
+    ['a seed of 2^53', { ...good, semente: 2 ** 53 }],
+    ['a limit of 1e300', { ...good, limite: 1e300 }],
   ])('drops %s from the history and keeps the good entries', (_name, bad) => {
-    const s = initialState({ painel: 'historico', historico: [good, bad, { ...good, limite: 30, extra: 1 }] } as never);
-    expect(s.historico).toEqual([good, { ...good, limite: 30 }]);
+    const s = initialState({ painel: 'historico', historico: [good, bad, { ...good, limite: 30, extra: 1 }, { ...good, jogos: 120_000_000 }] } as never);
+    expect(s.historico).toEqual([good, { ...good, limite: 30 }, { ...good, jogos: 120_000_000 }]);
     expect(s.painel).toBe('historico');
   });
 

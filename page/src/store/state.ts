@@ -89,7 +89,16 @@ export function paramsKey(p: ParamsDto): string {
 // hand-edited or damaged record) falls back as a missing one does, and a bad
 // entry of a list is dropped with the good ones kept, so it cannot stop the page.
 const isText = (x: unknown): x is string => typeof x === 'string';
-const isCount = (x: unknown): x is number => typeof x === 'number' && Number.isFinite(x) && x >= 0;
+// Every count the page saves came from the host as a whole number the page
+// holds exactly; a larger one (1e300, Number.MAX_VALUE) was never written by it.
+const isCount = (x: unknown): x is number => Number.isSafeInteger(x) && (x as number) >= 0;
+/**
+ * The longest wheel a run can leave: the parameters allow at most 120
+ * million formations, and neither the rule (one game per uncovered
+ * formation) nor the annealing (which only shrinks) goes beyond one game each.
+ */
+const MAX_WHEEL = 120_000_000;
+const isWheelLen = (x: unknown): x is number => isCount(x) && x <= MAX_WHEEL;
 const oneOf = <T extends string>(values: readonly T[], x: unknown): x is T => values.includes(x as T);
 
 const PAINEIS = ['evolucao', 'dezenas', 'historico'] as const satisfies readonly Painel[];
@@ -101,7 +110,7 @@ export function historyEntry(x: unknown): HistoryEntry | null {
   if (typeof x !== 'object' || x === null || Array.isArray(x)) return null;
   const e = x as Record<keyof HistoryEntry, unknown>;
   if (!isText(e.quando) || !isText(e.params) || !isText(e.modo) || !isText(e.fase)) return null;
-  if (!isCount(e.jogos) || typeof e.valido !== 'boolean' || !isCount(e.tempoMs) || !isCount(e.semente)) return null;
+  if (!isWheelLen(e.jogos) || typeof e.valido !== 'boolean' || !isCount(e.tempoMs) || !isCount(e.semente)) return null;
   if (e.limite !== null && !isCount(e.limite)) return null;
   const { quando, params, modo, fase, jogos, valido, tempoMs, semente, limite } = e;
   return { quando, params, modo, fase, jogos, valido, tempoMs, semente, limite };

@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ContextMenu, type MenuItem } from './ContextMenu';
 import { ContextMenuHost } from './ContextMenuHost';
 import { DialogWindow } from './DialogWindow';
-import { fieldUndoKey, textFieldEntries, textFieldAt, type MenuDeps } from './textFieldMenu';
+import { fieldHistory, fieldUndoKey, textFieldEntries, textFieldAt, type MenuDeps } from './textFieldMenu';
 import { patient } from '../test/waits';
 
 afterEach(cleanup);
@@ -92,7 +92,7 @@ describe('text field entries', () => {
       log,
       writeClipboard: async (t) => void log.push(`write ${t}`),
       readClipboard: async () => clip,
-      command: (name, value) => void log.push(value === undefined ? name : `${name} ${value}`),
+      command: (name, value) => (log.push(value === undefined ? name : `${name} ${value}`), true),
     };
   };
   const shape = (items: MenuItem[]) => items.map((i) => (i.sep ? '-' : `${i.label}${i.off ? ' (off)' : ''}`));
@@ -204,7 +204,8 @@ describe('undo keys in text fields', () => {
   });
 
   it('runs the editing command on the focused field and takes the key from the browser', () => {
-    const exec = vi.fn(() => true);
+    // each step changes the field, as the web view's own step would
+    const exec = vi.fn(() => (fireEvent.input(screen.getByLabelText('campo')), true));
     document.execCommand = exec;
     render(
       <>
@@ -215,5 +216,44 @@ describe('undo keys in text fields', () => {
     expect(fireEvent.keyDown(screen.getByLabelText('campo'), { key: 'z', ctrlKey: true })).toBe(false);
     expect(fireEvent.keyDown(screen.getByLabelText('campo'), { key: 'y', ctrlKey: true })).toBe(false);
     expect(exec.mock.calls.map((c) => (c as unknown[])[0])).toEqual(['undo', 'redo']);
+  });
+});
+
+describe("one field's undo history", () => {
+  // The page's history holds an older edit of `other`, a field elsewhere; `step` says which field each step changes.
+  function setUp(step: (name: string) => 'field' | 'other' | null) {
+    document.body.innerHTML = '<input id="f" value="15"><input id="o" value="x">';
+    const field = document.getElementById('f') as HTMLInputElement;
+    const other = document.getElementById('o') as HTMLInputElement;
+    const log: string[] = [];
+    const command = (name: string) => {
+      log.push(name);
+      const target = step(name);
+      if (target === null) return false;
+      (target === 'field' ? field : other).dispatchEvent(new Event('input', { bubbles: true }));
+      if (target === 'other') other.focus();
+      return true;
+    };
+    field.focus();
+    field.setSelectionRange(1, 2);
+    return { field, log, command };
+  }
+
+  it.each<[string, (name: string) => 'field' | 'other' | null, string[]]>([
+    ['keeps a step that changed the field', () => 'field', ['undo']],
+    ['does nothing more when nothing is left anywhere', () => null, ['undo']],
+    ['takes back a step that went to another field', () => 'other', ['undo', 'redo']],
+  ])('%s', (_name, step, expected) => {
+    const { field, log, command } = setUp(step);
+    fieldHistory(field, 'undo', command);
+    expect(log).toEqual(expected);
+    expect(document.activeElement).toBe(field);
+    expect([field.selectionStart, field.selectionEnd]).toEqual([1, 2]);
+  });
+
+  it('takes back a redo that went to another field with an undo', () => {
+    const { field, log, command } = setUp(() => 'other');
+    fieldHistory(field, 'redo', command);
+    expect(log).toEqual(['redo', 'undo']);
   });
 });

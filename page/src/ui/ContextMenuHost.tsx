@@ -1,12 +1,12 @@
 import { useEffect, useState } from 'react';
 import { readClipboard, writeClipboard } from '../host';
 import { ContextMenu, type MenuItem } from './ContextMenu';
-import { fieldUndoKey, selectionEntries, textFieldAt, textFieldEntries, type MenuDeps } from './textFieldMenu';
+import { fieldHistory, fieldUndoKey, selectionEntries, textFieldAt, textFieldEntries, type MenuDeps } from './textFieldMenu';
 
 const deps: MenuDeps = {
   writeClipboard,
   readClipboard,
-  command: (name, value) => void document.execCommand(name, false, value),
+  command: (name, value) => document.execCommand(name, false, value),
 };
 
 interface Open {
@@ -43,9 +43,10 @@ export function ContextMenuHost() {
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       const command = e.defaultPrevented ? null : fieldUndoKey(e);
-      if (!command) return;
+      const field = textFieldAt(e.target);
+      if (!command || !field) return;
       e.preventDefault();
-      deps.command(command);
+      fieldHistory(field, command, deps.command);
     };
     document.addEventListener('keydown', onKey);
     return () => document.removeEventListener('keydown', onKey);

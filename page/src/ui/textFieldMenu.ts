@@ -10,8 +10,40 @@ const TEXT_TYPES = new Set(['text', 'search', 'url', 'email', 'tel', 'password',
 export interface MenuDeps {
   writeClipboard(text: string): Promise<void>;
   readClipboard(): Promise<string>;
-  /** The document's editing command, so the field's own undo history records it. */
-  command(name: 'undo' | 'redo' | 'delete' | 'insertText', value?: string): void;
+  /** The document's editing command, so the field's own undo history records it; false when it could not run. */
+  command(name: 'undo' | 'redo' | 'delete' | 'insertText', value?: string): boolean;
+}
+
+/**
+ * Undoes or redoes one step of `field`. The web view keeps one undo history
+ * for the whole page: an undo past the start of this field's edits undid an
+ * earlier edit of another field instead (often of a dialog long closed,
+ * where nothing shows it), and the next redo went to that edit, so each
+ * undo with nothing left cost a redo. A step that did not change this field
+ * is taken back at once, with the field's focus and selection.
+ */
+export function fieldHistory(field: TextField, name: 'undo' | 'redo', command: MenuDeps['command']): void {
+  let own = false;
+  const seen = (e: Event) => {
+    if (e.target === field) own = true;
+  };
+  const { start, end } = selectionOf(field);
+  document.addEventListener('input', seen, true);
+  let ran: boolean;
+  try {
+    ran = command(name);
+  } finally {
+    document.removeEventListener('input', seen, true);
+  }
+  if (!ran || own) return;
+  command(name === 'undo' ? 'redo' : 'undo');
+  field.focus();
+  if (start === null || end === null) return;
+  try {
+    field.setSelectionRange(start, end);
+  } catch {
+    // a field type without selection ranges keeps its own caret
+  }
 }
 
 /** The text field the pointer is over, when it is one of an editable kind. */
@@ -68,8 +100,8 @@ export function textFieldEntries(field: TextField, deps: MenuDeps): MenuItem[] {
   const items: MenuItem[] = [];
   if (editable) {
     items.push(
-      { label: 'Desfazer', icon: 'undo', key: 'Ctrl+Z', onClick: () => (restore(), deps.command('undo')) },
-      { label: 'Refazer', icon: 'redo', key: 'Ctrl+Y', onClick: () => (restore(), deps.command('redo')) },
+      { label: 'Desfazer', icon: 'undo', key: 'Ctrl+Z', onClick: () => (restore(), fieldHistory(field, 'undo', deps.command)) },
+      { label: 'Refazer', icon: 'redo', key: 'Ctrl+Y', onClick: () => (restore(), fieldHistory(field, 'redo', deps.command)) },
       { sep: true },
       {
         label: 'Recortar',

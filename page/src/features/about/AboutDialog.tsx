@@ -39,14 +39,13 @@ export function AboutDialog() {
           </div>
           {shell && (
             <div className="sobre-acao">
+              {/* One button in every phase: when the check it started finds an
+                  update it turns into the install button and keeps the focus,
+                  which a button put in its place would drop to the page. */}
               {u.fase === 'pronta' ? (
-                <button
-                  type="button"
-                  className="btn btn-primary"
-                  onClick={() => d({ type: 'empilhar', dialogo: 'atualizar' })}
-                >
+                <BusyButton state="idle" onClick={() => d({ type: 'empilhar', dialogo: 'atualizar' })}>
                   Reiniciar e atualizar
-                </button>
+                </BusyButton>
               ) : (
                 <BusyButton
                   className="btn btn-secondary"

@@ -41,6 +41,21 @@ describe('about dialog', () => {
     ]);
   });
 
+  it('shows an out-of-range date as a missing one and the bidirectional controls of a note inert', async () => {
+    const items = [
+      { version: '0.3.0', pub_date: 1e20, notes: { 'pt-BR': ['\u202egnp.exe'] } },
+      { version: '0.2.0', pub_date: -1e15, notes: { 'pt-BR': ['a\u2067b\u2069c'] } },
+      { version: '0.1.0', pub_date: 1714554300, notes: { 'pt-BR': ['sem controles'] } },
+    ];
+    vi.stubGlobal('fetch', async () => ({ status: 200, json: async () => ({ items, has_more: false }) }));
+    show({ snap: snapshot(), dialogos: ['sobre'] });
+    await screen.findByText('sem controles');
+    expect([...document.querySelectorAll('.sobre-data')].map((e) => e.textContent)).toEqual(['', '', '01/05/2024']);
+    const notes = [...document.querySelectorAll('.sobre-versao li')];
+    expect(notes.map((e) => e.textContent)).toEqual(['U+202Egnp.exe', 'aU+2067bU+2069c', 'sem controles']);
+    expect(document.querySelector('.sobre-lista')!.textContent).not.toMatch(/[\u202a-\u202e\u2066-\u2069]/);
+  });
+
   it.each([
     ['a failure', { status: 503, json: async () => ({}) }, 'Não foi possível carregar o histórico agora.'],
     ['an empty first page', { status: 200, json: async () => ({ items: [], has_more: false }) }, 'Nenhuma versão publicada ainda.'],
@@ -56,8 +71,12 @@ describe('about dialog', () => {
     fireEvent.click(screen.getByText('Procurar atualizações'));
     await vi.waitFor(() => expect(invoked).toContain('update_check'), patient);
     await screen.findByText('Você está com a versão mais recente.');
+    const check = screen.getByText('Procurar atualizações').closest('button')!;
+    check.focus();
     act(() => setUpdateState({ fase: 'pronta', versao: '0.2.0' }));
     expect(screen.getByText('A versão 0.2.0 está pronta para instalar.')).toBeTruthy();
+    // the button that started the check keeps the focus as it turns into the install
+    expect(document.activeElement).toBe(installButton());
     fireEvent.click(installButton());
     expect(store.state().dialogos).toEqual(['sobre', 'atualizar']);
   });

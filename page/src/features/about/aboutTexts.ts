@@ -18,8 +18,13 @@ export function aboutStatus(u: Pick<UpdateState, 'fase' | 'versao' | 'pct' | 'er
   }
 }
 
-/** A release's publication time (Unix seconds) as a local date, "01/05/2024". */
+/**
+ * A release's publication time (Unix seconds) as a local date, "01/05/2024";
+ * a time no date can show (beyond some 275,000 years either way) is shown as
+ * a missing one.
+ */
 export function releaseDate(seconds: number | null): string {
   if (seconds === null) return '';
-  return new Date(seconds * 1000).toLocaleDateString('pt-BR');
+  const date = new Date(seconds * 1000);
+  return Number.isNaN(date.getTime()) ? '' : date.toLocaleDateString('pt-BR');
 }

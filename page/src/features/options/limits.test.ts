@@ -14,6 +14,7 @@ describe('time limit texts', () => {
     ['2:75', 30],
     ['1:5', 30],
     ['1h', 30],
+    ['1:00:00', 30],
     ['abc', 30],
     ['', 30],
     ['99999999999999999999', 30],
@@ -22,7 +23,7 @@ describe('time limit texts', () => {
   });
 
   it('marks the free field only for a text that is not a limit', () => {
-    expect(['', '2:30', '3 min', '2:75', 'abc', '1h'].map(freeTextBad)).toEqual([false, false, false, true, true, true]);
+    expect(['', '2:30', '3 min', '2:75', 'abc', '1h', '1:00:00', '60:00'].map(freeTextBad)).toEqual([false, false, false, true, true, true, true, false]);
   });
 
   it.each([
@@ -31,9 +32,9 @@ describe('time limit texts', () => {
     [1800, ''],
     [45, '0:45'],
     [3599, '59:59'],
-    [3600, '1:00:00'],
-    [5400, '1:30:00'],
-    [90061, '25:01:01'],
+    [3600, '60:00'],
+    [5400, '90:00'],
+    [90061, '1501:01'],
     [0, '0:00'],
   ])('opens a limit of %i s with the free text %j, which reads back unchanged', (secs, text) => {
     expect(freeTextFor(secs)).toBe(text);

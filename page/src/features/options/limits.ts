@@ -1,7 +1,7 @@
 // The options dialog's time limit and seed: the presets, the free field's
 // text and what OK sends.
 import { keepDigits } from '../../format/digits';
-import { formatClock, parseLimit } from '../../format/formats';
+import { parseLimit, twoDigits } from '../../format/formats';
 
 export const LIMIT_PRESETS: readonly { secs: number; label: string }[] = [
   { secs: 10, label: '10 s' },
@@ -14,12 +14,15 @@ export const LIMIT_PRESETS: readonly { secs: number; label: string }[] = [
 const isPreset = (secs: number) => LIMIT_PRESETS.some((p) => p.secs === secs);
 
 /**
- * The free field's text at opening: empty for a preset, else the clock form
- * (m:ss, and h:mm:ss from one hour up). parseLimit reads both back, so a
- * limit survives opening and confirming the dialog unchanged.
+ * The free field's text at opening: empty for a preset, else minutes and
+ * seconds, m:ss, with the minutes going past 59 from one hour up (the
+ * clock's h:mm:ss is not a limit parseLimit reads), so a limit survives
+ * opening and confirming the dialog unchanged.
  */
 export function freeTextFor(limit: number): string {
-  return isPreset(limit) ? '' : formatClock(limit);
+  if (isPreset(limit)) return '';
+  const s = Math.max(0, Math.floor(limit));
+  return `${Math.floor(s / 60)}:${twoDigits(s % 60)}`;
 }
 
 /** The free field shows the error border while its text is not a limit. */

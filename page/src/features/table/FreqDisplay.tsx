@@ -3,7 +3,6 @@
 import { memo } from 'react';
 import { formatInt, twoDigits } from '../../format/formats';
 import type { TableGeometry } from './geometry';
-import { freqFace } from './texts';
 
 interface Props {
   freq: readonly number[];
@@ -39,8 +38,8 @@ const tip = (d: number, count: number) => `${twoDigits(d)}: ${formatInt(count)} 
 /** Sticky at the bottom of the grid, laid out with the rows' columns. */
 export const FreqRow = memo(function FreqRow({ freq, q, onFreq, v, lay }: Props & { v: number; lay: TableGeometry }) {
   const ext = extremes(freq);
-  const face = freqFace(ext.max, lay.chipW, lay.fs);
-  const size = face.fs === lay.fs ? undefined : { fontSize: face.fs };
+  // wider than a row chip when a count needs it (the columns widen with it)
+  const size = lay.freqChipW === lay.chipW ? undefined : { width: lay.freqChipW };
   return (
     <div className="freq-row">
       <span className="tidx freq-title">FREQ.</span>
@@ -51,7 +50,7 @@ export const FreqRow = memo(function FreqRow({ freq, q, onFreq, v, lay }: Props 
           <span key={d} className={lay.sep(i) ? 'cell sep' : 'cell'}>
             {count !== undefined && (
               <button type="button" className={`chip fchip ${chipKind(d, count, q, ext)}`} style={size} title={tip(d, count)} onClick={() => onFreq(d)}>
-                {face.text(count)}
+                {formatInt(count)}
               </button>
             )}
           </span>
@@ -78,7 +77,7 @@ export const FreqStrip = memo(function FreqStrip({ freq, q, onFreq }: Props) {
             title={tip(i + 1, count)}
             onClick={() => onFreq(i + 1)}
           >
-            {twoDigits(i + 1)}·{count}
+            {twoDigits(i + 1)}·{formatInt(count)}
           </button>
         ))}
       </div>

@@ -40,6 +40,8 @@ export interface RowsViewProps {
   cursor: number;
   sel: ReadonlySet<number>;
   mostrarOrd: boolean;
+  /** The longest ordinal text a game of the wheel can have, with its "#". */
+  widestOrdinal: string;
   freq: readonly number[];
   /** Highlighted rows to tick, with the wheel length, or null for no ticks. */
   marcas: { rows: RowList; wheelLen: number } | null;
@@ -63,7 +65,7 @@ function useAreaHeight(area: React.RefObject<HTMLDivElement | null>) {
 }
 
 export function RowsView(props: RowsViewProps) {
-  const { ref, total, pages, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, freq, marcas } = props;
+  const { ref, total, pages, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, widestOrdinal, freq, marcas } = props;
   const { onPick, onFreq, onKeyDown, onContextMenu } = props;
   const area = useRef<HTMLDivElement>(null);
   const areaH = useAreaHeight(area);
@@ -131,7 +133,7 @@ export function RowsView(props: RowsViewProps) {
         onContextMenu={(e) => onContextMenu(rowAt(e), e)}
       >
         <div className={lay.isGrid ? 'rows-inner grid' : 'rows-inner seq'}>
-          <TableHead lay={lay} v={v} k={k} draw={sorteadas.size > 0} />
+          <TableHead lay={lay} v={v} k={k} draw={sorteadas.size > 0} widest={mostrarOrd ? widestOrdinal : null} />
           <RowsBody area={area} areaH={areaH} total={total} pages={pages} look={look} cursor={cursor} sel={sel} />
           {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} lay={lay} />}
         </div>

@@ -76,7 +76,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
             />
             <HighlightBar
               text={view.qText}
-              nav={navText(view.q, view.hl, sel.cursor)}
+              nav={navText(view.q, view.hl, sel.cursor, view.hlKnown)}
               filter={view.filtered}
               canFilter={view.hl.length > 0}
               onText={view.typeHighlight}
@@ -111,6 +111,7 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
               cursor={sel.cursor}
               sel={sel.sel}
               mostrarOrd={it.ord}
+              widestOrdinal={view.widestOrdinal}
               freq={view.freq}
               marcas={view.marcas}
               onPick={it.onPick}

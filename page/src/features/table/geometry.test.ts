@@ -22,6 +22,18 @@ describe('table geometry', () => {
     expect(g.isGrid).toBe(mode === 'grid');
   });
 
+  it.each([
+    // v, w, the longest count's text, cellW, chipW, freqChipW
+    ['counts of four digits fit the compact grid as they are', 25, 960, '9999', 27, 26, 26],
+    ['counts of four digits fit the large grid as they are', 15, 960, '9999', 30, 28, 28],
+    ['a grouped count widens the compact columns, not the row chips', 25, 960, '45.102', 38, 26, 37],
+    ['a grouped count widens the large columns too', 15, 960, '45.102', 43, 28, 41],
+  ] as const)('%s', (_name, v, w, text, cellW, chipW, freqChipW) => {
+    const g = tableGeometry(w, v, 6, 'grid', text.length);
+    expect({ cellW: g.cellW, chipW: g.chipW, freqChipW: g.freqChipW }).toEqual({ cellW, chipW, freqChipW });
+    expect(g.cols).toBe(`60px repeat(${v}, ${cellW}px) minmax(136px, 1fr)`);
+  });
+
   it('lays out v number columns in the grid and k in the sequence, between the index and the right column', () => {
     expect(tableGeometry(960, 15, 6, 'grid').cols).toBe('60px repeat(15, 30px) minmax(136px, 1fr)');
     expect(tableGeometry(960, 15, 6, 'seq').cols).toBe('60px repeat(6, 30px) minmax(136px, 1fr)');

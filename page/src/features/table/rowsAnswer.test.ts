@@ -205,8 +205,14 @@ describe('reading the row numbers of a rows answer', () => {
   ])('reads %s by hand', (_name, text, expected) => {
     const parse = vi.mocked(parseExact);
     parse.mockClear();
-    expect([...readRowIndices(text)]).toEqual(expected);
+    expect([...readRowIndices(text).rows]).toEqual(expected);
     expect(parse).not.toHaveBeenCalled();
+  });
+
+  it("reads the whole query's row count beside a piece of its rows, by hand and by the JSON reader", () => {
+    const piece = hostText(48_119, [{ index: 3, numbers: [1, 2], ordinal: 5, highlighted: true, hits: null }]);
+    expect(readRowIndices(piece)).toEqual({ total: 48_119, rows: Float64Array.of(3) });
+    expect(readRowIndices(JSON.stringify(JSON.parse(piece), null, 1))).toEqual({ total: 48_119, rows: Float64Array.of(3) });
   });
 
   it.each<[string, string, number[]]>([
@@ -214,7 +220,7 @@ describe('reading the row numbers of a rows answer', () => {
     ['with the keys in another order', '{"rows":[{"numbers":[1],"index":8,"ordinal":1,"highlighted":true,"hits":null}],"total_rows":1}', [8]],
     ['with a brace inside a row', rows([3, 4]).replace('"hits":null', '"hits":null,"x":{}'), [3, 4]],
   ])('reads an answer %s as the JSON reader does', (_name, text, expected) => {
-    expect([...readRowIndices(text)]).toEqual(expected);
+    expect([...readRowIndices(text).rows]).toEqual(expected);
   });
 
   it.each([

@@ -207,28 +207,35 @@ function readHostForm(text: string): RowsAnswer | null {
   return { total, page };
 }
 
+/** The row numbers of one `rows` answer and the row count of its whole query. */
+export interface RowIndices {
+  total: number;
+  rows: Float64Array;
+}
+
 /**
- * The row numbers of a `rows` answer, in its order: the highlighted-row
- * list, one answer with every row holding the number (some 4 MB of text for
- * 62,000 games of 15). Parsing it whole made an object and an array per row
- * and held the page for a second or more; here only each row's `index` is
- * read, and the rest of the row is passed over up to its closing brace (the
- * host's rows hold no other brace). A text not in that form is parsed whole.
+ * The row numbers of a `rows` answer, in its order: a piece of the
+ * highlighted-row list (every row holding the number; tens of thousands on
+ * a large wheel). Parsing it whole made an object and an array per row; here
+ * only each row's `index` is read, and the rest of the row is passed over up
+ * to its closing brace (the host's rows hold no other brace). A text not in
+ * that form is parsed whole.
  */
-export function readRowIndices(text: string): Float64Array {
+export function readRowIndices(text: string): RowIndices {
   return indicesInHostForm(text) ?? indicesOfAnyForm(text);
 }
 
-function indicesOfAnyForm(text: string): Float64Array {
+function indicesOfAnyForm(text: string): RowIndices {
   const value = parseExactAnswer(text) as RowsPage;
-  return Float64Array.from(value.rows, (r) => Number(r.index));
+  return { total: Number(value.total_rows), rows: Float64Array.from(value.rows, (r) => Number(r.index)) };
 }
 
 /** The shortest row the host writes: `{"index":1,"numbers":[],"ordinal":1,"highlighted":true,"hits":null}` and its comma. */
 const SHORTEST_ROW = 67;
 
-function indicesInHostForm(text: string): Float64Array | null {
+function indicesInHostForm(text: string): RowIndices | null {
   let at = integerEnd(text, after(text, 0, '{"total_rows":'));
+  const total = value;
   at = after(text, at, ',"rows":[');
   if (at < 0) return null;
   const out = new Float64Array(Math.ceil(text.length / SHORTEST_ROW));
@@ -248,5 +255,5 @@ function indicesInHostForm(text: string): Float64Array | null {
       if (c !== COMMA) return null;
     }
   if (at !== text.length - 1 || text.charCodeAt(at) !== CLOSE_BRACE) return null;
-  return out.slice(0, count);
+  return { total, rows: out.slice(0, count) };
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { checkedLine, compactCount, footerStatus, freqFace, hitsLines, hitsShare, menuHeading, navText, nextWinner, ordinalInt, rowInt } from './texts';
+import { checkedLine, footerStatus, hitsLines, hitsShare, menuHeading, navText, nextWinner, ordinalInt, rowInt } from './texts';
 import { formatInt } from '../../format/formats';
 import { numbersLabel } from './rowSlots';
 
@@ -24,6 +24,8 @@ describe('selection texts', () => {
     expect(navText(7, [2, 9, 30], 9)).toEqual({ before: '3 jogos contêm 07 · destacado ', place: '2', after: ' de 3' });
     expect(navText(7, [2, 9, 30], 10)?.place).toBe('·');
     expect(navText(null, [], 1)).toBeNull();
+    // a list still on its way gives no count, never "0 jogos contêm"
+    expect(navText(7, [], 1, false)).toEqual({ before: 'contando os jogos que contêm 07…', place: '', after: '' });
   });
 });
 
@@ -47,37 +49,6 @@ describe('the draw result', () => {
     expect(nextWinner([4, 9, 17], 17)).toBe(4);
     expect(nextWinner([4, 9, 17], 1)).toBe(4);
     expect(nextWinner([], 1)).toBeNull();
-  });
-});
-
-describe('frequency chip counts', () => {
-  it.each([
-    [9999, '9999'],
-    [10_000, '10k'],
-    [57_946, '58k'],
-    [999_499, '999k'],
-    [999_500, '1,0M'],
-    [1_961_256, '2,0M'],
-    [9_949_999, '9,9M'],
-    [9_950_000, '10M'],
-    [123_456_789, '123M'],
-  ])('%i games in short are %s', (count, text) => {
-    expect(compactCount(count)).toBe(text);
-  });
-
-  it.each([
-    // largest count, chip width, font size, the text of 4,321 and of the largest, the size
-    ['four digits in the large grid, as the row chips', 9999, 28, 12, '4321', '9999', 12],
-    ['four digits in the compact grid, as the row chips', 9999, 26, 10.5, '4321', '9999', 10.5],
-    ['five digits in the large grid, smaller', 57_946, 28, 12, '4321', '57946', 9.5],
-    ['five digits in the compact grid, smaller still', 57_946, 26, 10.5, '4321', '57946', 8],
-    ['six digits in the compact grid, in thousands', 123_456, 26, 10.5, '4321', '123k', 10.5],
-    ['five digits in the narrowest chip, in thousands', 57_946, 21, 10.5, '4321', '58k', 10.5],
-    ['seven digits, in millions', 1_961_256, 26, 10.5, '4321', '2,0M', 10.5],
-  ])('%s', (_name, largest, chipW, fs, small, big, size) => {
-    const face = freqFace(largest, chipW, fs);
-    expect([face.text(4321), face.text(largest)]).toEqual([small, big]);
-    expect(face.fs).toBeCloseTo(size, 5);
   });
 });
 

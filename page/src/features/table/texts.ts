@@ -1,6 +1,5 @@
 // The table's texts that depend on counts: the context menu's heading, the
-// footer, the navigation box, the draw result's rows, the copy flash and the
-// frequency row's counts.
+// footer, the navigation box, the draw result's rows and the copy flash.
 import { formatDecimal, formatInt, twoDigits } from '../../format/formats';
 import { placeOf, type RowList } from './shown';
 
@@ -28,9 +27,14 @@ export interface NavText {
   after: string;
 }
 
-/** The navigation box's text; null without a highlighted number. */
-export function navText(highlight: number | null, list: RowList, cursor: number): NavText | null {
+/**
+ * The navigation box's text; null without a highlighted number. Until the
+ * number's list has come (`known` false) no count is known, and the box says
+ * it is counting rather than show one.
+ */
+export function navText(highlight: number | null, list: RowList, cursor: number, known = true): NavText | null {
   if (highlight === null) return null;
+  if (!known) return { before: `contando os jogos que contêm ${twoDigits(highlight)}…`, place: '', after: '' };
   const at = placeOf(list, cursor);
   return {
     before: `${formatInt(list.length)} jogos contêm ${twoDigits(highlight)} · destacado `,
@@ -87,42 +91,6 @@ export function checkedLine(draw: readonly number[], byHits: readonly number[]):
 export function nextWinner(bestRows: readonly number[], cursor: number): number | null {
   if (bestRows.length === 0) return null;
   return bestRows.find((r) => r > cursor) ?? bestRows[0];
-}
-
-/** The width of Barlow's tabular digits, in em, at the chips' heaviest weight. */
-const DIGIT_EM = 0.54;
-/** The smallest size the frequency row's digits are set at before it turns to thousands. */
-const MIN_FS = 8;
-
-/** Whether `chars` digits at `fs` px fit `room` px; small text here advances by whole pixels. */
-const digitsFit = (chars: number, fs: number, room: number) => chars * Math.max(Math.round(fs * DIGIT_EM), fs * DIGIT_EM) <= room;
-
-/** A count in thousands ("58k") or millions ("2,0M"), for a chip too narrow for its digits. */
-export function compactCount(count: number): string {
-  if (count < 10_000) return String(count);
-  const thousands = Math.round(count / 1000);
-  if (thousands < 1000) return `${thousands}k`;
-  const millions = count / 1_000_000;
-  return millions < 9.95 ? `${formatDecimal(millions, 1)}M` : `${Math.round(millions)}M`;
-}
-
-/**
- * How the grid's frequency row sets its counts in chips `chipW` px wide whose
- * text is `fs` px, given the largest count: as digits, all at a smaller size
- * when the largest needs it; in thousands or millions when the digits would
- * have to be smaller than `MIN_FS`. One size for the whole row, so that
- * counts side by side compare at a glance; the chips' tooltips and the
- * legend keep the exact figures.
- */
-export function freqFace(largest: number, chipW: number, fs: number): { fs: number; text(count: number): string } {
-  // inside the chip's 1 px border, in half-pixel steps
-  const fit = (chars: number) => {
-    for (let size = fs; size >= MIN_FS; size -= 0.5) if (digitsFit(chars, size, chipW - 2)) return size;
-    return null;
-  };
-  const digits = fit(String(largest).length);
-  if (digits !== null) return { fs: digits, text: String };
-  return { fs: fit(compactCount(largest).length) ?? MIN_FS, text: compactCount };
 }
 
 /**

@@ -105,6 +105,8 @@ export function useTableInteraction(view: TableView, active: boolean, rows: Rows
       setS((old) => ({ ...old, cursor }));
     }
     goRow(cursor, 'centre');
+    // the switch takes no focus, and a click on it left the rows without theirs
+    rows?.focar();
   };
 
   const goWinners = () => {

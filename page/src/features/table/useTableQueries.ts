@@ -6,6 +6,7 @@ import { api } from '../../host';
 import type { CheckDraw, TableQuery } from '../../host/types';
 import { layoutFromHost, layoutPx, type EffectiveLayout } from './geometry';
 import { PAGE_SIZE, PageRequests, addPage, emptyCache, type Range, type RowCache, type RowPage } from './paging';
+import { readListInPieces } from './highlightList';
 import { readRowIndices, readRowsPage } from './rowsAnswer';
 import type { RowList } from './shown';
 
@@ -55,45 +56,41 @@ export function useFrequency(base: string): number[] {
   return freq.counts;
 }
 
+/** The highlighted-row list as the table shows it. */
+export interface HighlightedRows {
+  list: RowList;
+  /**
+   * Whether `list` is the highlighted number's: false while the list of a
+   * newly highlighted number is still on its way, when no count is known.
+   */
+  known: boolean;
+}
+
 /**
  * The row numbers of every game holding the highlighted number, in wheel
- * order. A new wheel keeps the list until its answer comes; another number
- * never shows the list of the previous one.
+ * order, read in pieces (highlightList.ts). A new wheel keeps the list until
+ * the new one is whole; another number never shows the list of the previous
+ * one.
  */
-export function useHighlightedRows(base: string, wheelLen: number, highlight: number | null): RowList {
+export function useHighlightedRows(base: string, wheelLen: number, highlight: number | null): HighlightedRows {
   const [got, setGot] = useState<{ dezena: number; list: RowList } | null>(null);
   useEffect(() => {
     if (highlight === null || wheelLen <= 0) return;
     let current = true;
-    api
-      .rowsPage(0, wheelLen, { dezena: highlight, only_highlighted: true, draw: [] }, timedRowIndices)
-      .then((list) => current && setGot({ dezena: highlight, list }))
+    const query = { dezena: highlight, only_highlighted: true, draw: [] };
+    readListInPieces((offset, limit) => api.rowsPage(offset, limit, query, readRowIndices), wheelLen, () => current)
+      .then((list) => current && list && setGot({ dezena: highlight, list }))
       .catch(() => undefined);
     return () => {
       current = false;
     };
   }, [base, wheelLen, highlight]);
-  return highlight !== null && wheelLen > 0 && got?.dezena === highlight ? got.list : EMPTY;
+  if (highlight === null || wheelLen <= 0) return NONE;
+  return got?.dezena === highlight ? { list: got.list, known: true } : PENDING;
 }
 const EMPTY: RowList = new Float64Array(0);
-
-export const HIGHLIGHT_READ_MEASURE = 'zelmor:highlight-read';
-
-/**
- * readRowIndices, timed as a User Timing measure for the table's benchmark
- * (cleared at once; a PerformanceObserver still receives it).
- */
-function timedRowIndices(text: string): RowList {
-  const start = performance.now();
-  const list = readRowIndices(text);
-  try {
-    performance.measure(HIGHLIGHT_READ_MEASURE, { start });
-    performance.clearMeasures(HIGHLIGHT_READ_MEASURE);
-  } catch {
-    // a timeline without User Timing: nothing to report
-  }
-  return list;
-}
+const NONE: HighlightedRows = { list: EMPTY, known: true };
+const PENDING: HighlightedRows = { list: EMPTY, known: false };
 
 /** The draw check of the current draw; null without a draw or a wheel. */
 export function useDrawCheck(draw: readonly number[], base: string, wheelLen: number): CheckDraw | null {

@@ -1,7 +1,7 @@
 // What the table shows: the highlighted number, the filter, the draw and
 // the rows, pages and frequencies they lead to.
 import { useMemo, useState } from 'react';
-import { twoDigits } from '../../format/formats';
+import { formatInt, twoDigits } from '../../format/formats';
 import type { Snapshot } from '../../host/types';
 import { drawList } from './drawField';
 import { effectiveLayout, tableGeometry, type LayoutMode } from './geometry';
@@ -14,11 +14,15 @@ export function useTableView(snap: Snapshot, width: number) {
   const { v, k, m } = snap.params;
   const wheelLen = snap.wheel_len;
   const base = baseKey(snap);
+  // ordinals run from 1 to C(v,k), and the table's digits are all one width
+  const widestOrdinal = `#${formatInt(snap.preview.full_wheel)}`;
 
   const [mode, setMode] = useState<LayoutMode>('auto');
   const auto = useAutoLayout(v, width);
   const effective = effectiveLayout(mode, auto);
-  const lay = useMemo(() => tableGeometry(width, v, k, effective), [width, v, k, effective]);
+  const freq = useFrequency(base);
+  const countChars = freq.length > 0 ? formatInt(Math.max(...freq)).length : 0;
+  const lay = useMemo(() => tableGeometry(width, v, k, effective, countChars), [width, v, k, effective, countChars]);
 
   const [q, setQ] = useState<number | null>(null);
   const [qText, setQText] = useState('');
@@ -30,12 +34,11 @@ export function useTableView(snap: Snapshot, width: number) {
   const sorteadas = useMemo(() => new Set(draw), [draw]);
   const conf = useDrawCheck(draw, base, wheelLen);
 
-  const hl = useHighlightedRows(base, wheelLen, q);
+  const { list: hl, known: hlKnown } = useHighlightedRows(base, wheelLen, q);
   const filtered = filter && q !== null;
   const shown = useMemo(() => shownRows(wheelLen, filtered, hl), [wheelLen, filtered, hl]);
   const query = useMemo(() => tableQuery(q, filter, draw), [q, filter, draw]);
   const pages = useRowPages(requestKey(base, query), query);
-  const freq = useFrequency(base);
   const marcas = useMemo(() => (q !== null && !filtered && wheelLen > 0 ? { rows: hl, wheelLen } : null), [q, filtered, wheelLen, hl]);
 
   /** Highlights a number from a chip or the menu (null clears it); the filter goes off. */
@@ -54,12 +57,12 @@ export function useTableView(snap: Snapshot, width: number) {
   };
 
   return {
-    v, k, m, wheelLen, base,
+    v, k, m, wheelLen, base, widestOrdinal,
     mode, setMode, effective, lay,
     q, qText, highlight, typeHighlight,
     filter, setFilter, filtered,
     drawText, setDrawText, draw, sorteadas, conf,
-    hl, shown, pages, freq, marcas,
+    hl, hlKnown, shown, pages, freq, marcas,
   };
 }
 
