@@ -62,15 +62,16 @@ Answer export_rows_command(AppState& state, const platform::CommandRequest& requ
 
 Answer export_text_command(AppState& state, const platform::CommandRequest& request) {
   const auto format = read_arg<ExportFormat>(request, "format");
-  return text_answer(state.service.with([&](RunService& service) { return build_export_text(service, format); }));
+  // Made as its JSON string at once and moved to the reply from here on.
+  return Answer::value(
+      state.service.with([&](RunService& service) { return export_text_json(service.params, service.wheel, format); }));
 }
 
 Answer export_preview_command(AppState& state, const platform::CommandRequest& request) {
   const auto format = read_arg<ExportFormat>(request, "format");
   const auto lines = read_arg<std::uint64_t>(request, "lines");
-  return text_answer(state.service.with([&](RunService& service) {
-    return lines == 0 ? std::string() : first_lines(build_export_text(service, format), lines);
-  }));
+  return text_answer(state.service.with(
+      [&](RunService& service) { return export_preview_of(service.params, service.wheel, format, lines); }));
 }
 
 Answer rows_text_command(AppState& state, const platform::CommandRequest& request) {
