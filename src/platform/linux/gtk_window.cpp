@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 
 #include "platform/linux/gtk_reply.hpp"
 #include "platform/linux/gtk_shell.hpp"
@@ -113,6 +114,7 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const 
   g_signal_connect(view_, "button-release-event", G_CALLBACK(&GtkWindowImpl::on_button_release), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWindowImpl::on_decide_policy), this);
   g_signal_connect(view_, "close", G_CALLBACK(&GtkWindowImpl::on_web_close), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkWindowImpl::on_web_process_terminated), this);
 
   if (config.visible) {
     gtk_widget_show(window_);
@@ -128,6 +130,7 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const 
 }
 
 void GtkWindowImpl::load_start_page(const std::string& path) {
+  start_path_ = path;
   webkit_web_view_load_uri(view_, (std::string(kOrigin) + path).c_str());
 }
 
@@ -259,9 +262,19 @@ std::optional<double> GtkWindowImpl::scale_factor() {
 
 gboolean GtkWindowImpl::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
-  // The page decides while it listens to close requests; else the window goes.
+  // The page decides while it listens to close requests.
   if (w->shell_.core().listeners().listening(w->label_, kCloseRequestedEvent)) {
     w->shell_.emit(kCloseRequestedEvent, "null");
+    return TRUE;
+  }
+  // No page to ask (not loaded yet, or its process died): the program's hook
+  // ends it, stopping what the page would have stopped; else the window goes.
+  if (const CloseHook& hook = w->shell_.core().close_hook()) {
+    try {
+      hook(w->shell_);
+    } catch (const std::exception& e) {
+      w->shell_.fail(std::string("the close hook failed: ") + e.what());
+    }
     return TRUE;
   }
   return FALSE;
@@ -323,6 +336,23 @@ gboolean GtkWindowImpl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d
 void GtkWindowImpl::on_web_close(WebKitWebView*, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
   if (w->alive()) gtk_widget_destroy(w->window_);
+}
+
+void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto* w = static_cast<GtkWindowImpl*>(self);
+  // The dead page's listeners go at once: a close request in the meantime
+  // would wait for an answer from a page that is no more.
+  w->shell_.core().listeners().forget_window(w->label_);
+  w->press_.held = false;
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "ended";
+  // The program holds every state, and a page loaded anew rebuilds itself
+  // from it (a run in progress shows, and can be stopped).
+  if (w->restarts_.reload_after_death(PageRestarts::Clock::now())) {
+    std::fprintf(stderr, "the page's web process %s; the page is loaded again\n", why);
+    w->load_start_page(w->start_path_);
+  } else {
+    std::fprintf(stderr, "the page's web process %s, again soon after the last times; the page stays down\n", why);
+  }
 }
 
 gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
