@@ -32,6 +32,7 @@
 #include "lib/app_state.hpp"
 #include "lib/export_commands.hpp"
 #include "lib/router.hpp"
+#include "lib/support/command_call.hpp"
 #include "platform/json_duplicates.hpp"
 
 namespace {
@@ -62,36 +63,29 @@ zelmor::AppState& state() {
   return *s;
 }
 
-class Capture : public zelmor::platform::CommandReply {
- public:
-  void resolve(std::string json_text) override { text = std::move(json_text); }
-  void reject(std::string message) override { text = "error: " + std::move(message); }
-  std::string text;
-};
-
 void run_command(benchmark::State& bench, const std::string& name, const std::string& args) {
   auto& st = state();
-  auto reply = std::make_shared<Capture>();
+  auto reply = std::make_shared<zelmor::command_testing::CapturingReply>();
   for (auto _ : bench) {
     zelmor::platform::CommandRequest request;
     request.name = name;
     request.args = zelmor::parse_json_marking_duplicates(args);
     request.reply = reply;
     zelmor::dispatch_command(st, request);
-    benchmark::DoNotOptimize(reply->text.data());
+    benchmark::DoNotOptimize(reply->result->text.data());
     bench.PauseTiming();
-    reply->text = std::string();  // the shell hands the answer on; freeing it is not the command's time
+    reply->result.reset();  // the shell hands the answer on; freeing it is not the command's time
     bench.ResumeTiming();
   }
 }
 
 void ExportTextCommand(benchmark::State& bench) {
   run_command(bench, "export_text", R"({"format":"Txt"})");
-  auto reply = std::make_shared<Capture>();
+  auto reply = std::make_shared<zelmor::command_testing::CapturingReply>();
   zelmor::platform::CommandRequest request{"export_text", zelmor::parse_json_marking_duplicates(R"({"format":"Txt"})"),
                                            nullptr, nullptr, reply};
   zelmor::dispatch_command(state(), request);
-  bench.counters["answer_bytes"] = static_cast<double>(reply->text.size());
+  bench.counters["answer_bytes"] = static_cast<double>(reply->result->text.size());
 }
 BENCHMARK(ExportTextCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
