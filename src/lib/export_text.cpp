@@ -58,7 +58,7 @@ void append_game_lines(std::string& out, std::span<const NumberMask> games, char
     std::memcpy(at, line_end.data(), line_end.size());
     at += line_end.size();
   }
-  std::memcpy(at, tail.data(), tail.size());
+  if (!tail.empty()) std::memcpy(at, tail.data(), tail.size());
 }
 
 // The header line, then the games' lines; `count` is the number of games the
