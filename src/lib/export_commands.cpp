@@ -3,8 +3,8 @@
 #include "lib/app_state.hpp"
 #include "lib/command_groups.hpp"
 #include "lib/export_file.hpp"
-#include "lib/json_text.hpp"
 #include "lib/query_args.hpp"
+#include "platform/json_text.hpp"
 
 namespace zelmor {
 
@@ -44,7 +44,7 @@ Answer write_selected_rows(AppState& state, const std::string& path, ExportForma
 namespace {
 
 // A text result as its JSON string.
-Answer text_answer(const std::string& text) { return Answer::value(json_text(ordered_json(text))); }
+Answer text_answer(const std::string& text) { return Answer::value(platform::json_text(ordered_json(text))); }
 
 Answer export_command(AppState& state, const platform::CommandRequest& request) {
   const auto path = read_arg<std::string>(request, "path");
@@ -62,28 +62,28 @@ Answer export_rows_command(AppState& state, const platform::CommandRequest& requ
 
 Answer export_text_command(AppState& state, const platform::CommandRequest& request) {
   const auto format = read_arg<ExportFormat>(request, "format");
-  return text_answer(state.service.with(
-      [&](RunService& service) { return build_export_text(service, format); }));
+  // Made as its JSON string at once and moved to the reply from here on.
+  return Answer::value(
+      state.service.with([&](RunService& service) { return export_text_json(service.params, service.wheel, format); }));
 }
 
 Answer export_preview_command(AppState& state, const platform::CommandRequest& request) {
   const auto format = read_arg<ExportFormat>(request, "format");
   const auto lines = read_arg<std::uint64_t>(request, "lines");
-  return text_answer(state.service.with([&](RunService& service) {
-    return lines == 0 ? std::string() : first_lines(build_export_text(service, format), lines);
-  }));
+  return text_answer(state.service.with(
+      [&](RunService& service) { return export_preview_of(service.params, service.wheel, format, lines); }));
 }
 
 Answer rows_text_command(AppState& state, const platform::CommandRequest& request) {
   const auto indices = read_arg<std::vector<std::uint64_t>>(request, "indices");
-  return text_answer(state.service.with(
-      [&](RunService& service) { return rows_text_of(select_rows(service.wheel, indices)); }));
+  return text_answer(
+      state.service.with([&](RunService& service) { return rows_text_of(select_rows(service.wheel, indices)); }));
 }
 
 Answer default_export_name_command(AppState& state, const platform::CommandRequest& request) {
   const auto format = read_arg<ExportFormat>(request, "format");
-  return text_answer(state.service.with(
-      [&](RunService& service) { return default_export_name(service.params, format); }));
+  return text_answer(
+      state.service.with([&](RunService& service) { return default_export_name(service.params, format); }));
 }
 
 constexpr CommandEntry kExportCommands[] = {

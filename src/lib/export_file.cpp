@@ -1,7 +1,9 @@
 #include "lib/export_file.hpp"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -197,6 +199,11 @@ bool take_owner(int fd, const struct stat& old) {
   return (made.st_uid == old.st_uid && made.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+bool in_process_file_system(int folder) {
+  struct statfs fs {};
+  return ::fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
 }  // namespace
 
 std::optional<std::string> write_whole_file(const std::string& path, std::string_view text) {
@@ -219,6 +226,12 @@ std::optional<std::string> write_whole_file(const std::string& path, std::string
     // Opening a pipe or a device for writing can block, or write somewhere
     // else than a file; replacing it would destroy it.
     if (!S_ISREG(target.old->st_mode)) return std::string("O destino não é um arquivo comum.");
+  }
+  // The files of /proc are the kernel's views of processes: no file can be
+  // made there (it answers "no such file" for a file the user can see), and
+  // writing one in place changes the process (its name, its limits).
+  if (in_process_file_system(target.folder.get())) return std::string("A pasta não aceita arquivos novos.");
+  if (target.old) {
     // Replacing a file needs leave to write in its folder only; writing it
     // needs leave to write the file, which is what the user asked for.
     if (::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0) return os_error(errno);

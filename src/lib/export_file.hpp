@@ -16,7 +16,9 @@ namespace zelmor {
 // system's text, "Message (os error N)" for errors the system reports, and
 // the old file keeps its text. A path naming anything but a regular file (a
 // folder, a pipe, a device) is refused without opening it, and so is a path
-// holding a NUL character. A file-size limit fails the write (EFBIG) instead
+// holding a NUL character; in /proc, where no file can be made and a file
+// written in place changes a process, nothing is written and the answer says
+// that the folder accepts no new files. A file-size limit fails the write (EFBIG) instead
 // of ending the process.
 std::optional<std::string> write_whole_file(const std::string& path, std::string_view text);
 

@@ -26,14 +26,21 @@ std::string row_text(NumberMask game);
 // counts the given games.
 std::string export_text_of(const ParamsDto& params, const Wheel& games, ExportFormat format);
 
+// The same text as the JSON string that answers it (quotes included, each LF
+// written \n), made in the same one pass: a wheel's text runs to tens of
+// megabytes, and a second copy of it to escape it doubles the wait.
+std::string export_text_json(const ParamsDto& params, const Wheel& games, ExportFormat format);
+
+// The first `lines` lines of the wheel's export text, joined by LF, without a
+// final LF; the TXT header still counts the whole wheel. Only the lines
+// shown are made.
+std::string export_preview_of(const ParamsDto& params, const Wheel& wheel, ExportFormat format, std::uint64_t lines);
+
 // The games' row texts joined by CR LF, without a final line end.
 std::string rows_text_of(const Wheel& games);
 
 // "V" + v, k, t, m as two digits each + "A." + the file label.
 std::string default_export_name(const ParamsDto& params, ExportFormat format);
-
-// The first `lines` lines of an export text, joined by LF, without a final LF.
-std::string first_lines(std::string_view text, std::uint64_t lines);
 
 // The games at the given 1-based positions, in the given order, repetitions
 // kept; indices outside the wheel are skipped.

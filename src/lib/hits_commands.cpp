@@ -9,6 +9,7 @@
 
 #include "lib/app_state.hpp"
 #include "lib/command_groups.hpp"
+#include "platform/json_text.hpp"
 
 namespace zelmor {
 
@@ -52,14 +53,15 @@ std::string to_json_text(const HitsResult& result) {
   j["games"] = result.games;
   j["guarantee_ok"] = result.guarantee_ok;
   j["message"] = result.message;
-  return j.dump();
+  return platform::json_text(j);
 }
 
 std::string hits_progress_text(AppState& state) {
   auto job = state.hits_job.lock();
   if (!job->has_value()) return "null";
   const HitsJob& registered = **job;
-  return nlohmann::json::array({registered.done->load(std::memory_order_relaxed), registered.total}).dump();
+  return platform::json_text(
+      nlohmann::ordered_json::array({registered.done->load(std::memory_order_relaxed), registered.total}));
 }
 
 namespace {

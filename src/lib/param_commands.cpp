@@ -107,6 +107,11 @@ void apply_saved_settings(AppState& state, const ParamsDto& params, const Option
     return;
   }
   const ParamsDto chosen = check_params(params) ? service->params : params;
+  // A page loaded again (its web process died) pushes the session it saved,
+  // which is what the service already holds: its results stay.
+  if (chosen == service->params && options == service->options) {
+    return;
+  }
   RunService fresh = new_run_service(chosen, options);
   // No run exists, so the old service's teardown does not wait.
   *service = std::move(fresh);

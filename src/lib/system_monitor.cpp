@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lib/json_float.hpp"
+#include "platform/json_text.hpp"
 
 namespace zelmor {
 
@@ -23,8 +24,7 @@ std::string trimmed(const std::string& s) {
 
 SystemMonitor::SystemMonitor() : SystemMonitor(platform::current_process_id(), platform::make_system_info()) {}
 
-SystemMonitor::SystemMonitor(std::optional<platform::ProcessId> pid_in,
-                             std::unique_ptr<platform::SystemInfo> system_in)
+SystemMonitor::SystemMonitor(std::optional<platform::ProcessId> pid_in, std::unique_ptr<platform::SystemInfo> system_in)
     : pid(pid_in), system(std::move(system_in)) {}
 
 MachineInfo machine_info(SystemMonitor& monitor) {
@@ -68,18 +68,15 @@ std::string to_json_text(const MachineInfo& info) {
   j["threads"] = info.threads;
   j["ghz"] = info.ghz;
   j["ram_total"] = info.ram_total;
-  // A brand that is not valid UTF-8 is answered with replacement characters
-  // rather than failing the command.
-  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return platform::json_text(j);
 }
 
 std::string to_json_text(const SystemReading& reading) {
   // Written by hand: the JSON library would widen the 32-bit floats first
   // and print the double's digits.
-  return "{\"cpu_proc\":" + json_float_text(reading.cpu_proc) +
-         ",\"cpu_total\":" + json_float_text(reading.cpu_total) +
-         ",\"mem_proc\":" + std::to_string(reading.mem_proc) +
-         ",\"mem_total\":" + std::to_string(reading.mem_total) + "}";
+  return "{\"cpu_proc\":" + json_float_text(reading.cpu_proc) + ",\"cpu_total\":" + json_float_text(reading.cpu_total) +
+         ",\"mem_proc\":" + std::to_string(reading.mem_proc) + ",\"mem_total\":" + std::to_string(reading.mem_total) +
+         "}";
 }
 
 }  // namespace zelmor

@@ -3,31 +3,24 @@
 #include "lib/app_state.hpp"
 #include "lib/args.hpp"
 #include "lib/command_groups.hpp"
-#include "lib/json_text.hpp"
 #include "lib/marking.hpp"
 #include "lib/tooltips.hpp"
+#include "platform/json_text.hpp"
 
 namespace zelmor {
 
 namespace {
 
-Answer mark_command(AppState& state, const platform::CommandRequest&) {
-  return state.service.with(mark_wheel);
-}
+Answer mark_command(AppState& state, const platform::CommandRequest&) { return state.service.with(mark_wheel); }
 
-Answer restore_command(AppState& state, const platform::CommandRequest&) {
-  return state.service.with(restore_marked);
-}
+Answer restore_command(AppState& state, const platform::CommandRequest&) { return state.service.with(restore_marked); }
 
-Answer clear_command(AppState& state, const platform::CommandRequest&) {
-  return state.service.with(clear_results);
-}
+Answer clear_command(AppState& state, const platform::CommandRequest&) { return state.service.with(clear_results); }
 
 Answer tooltip_for_command(AppState& state, const platform::CommandRequest& request) {
   const auto id = read_arg<std::string>(request, "id");
-  const std::string text =
-      state.service.with([&](const RunService& service) { return tooltip_for(service, id); });
-  return Answer::value(json_text(nlohmann::ordered_json(text)));
+  const std::string text = state.service.with([&](const RunService& service) { return tooltip_for(service, id); });
+  return Answer::value(platform::json_text(nlohmann::ordered_json(text)));
 }
 
 constexpr CommandEntry kWheelCommands[] = {

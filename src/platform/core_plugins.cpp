@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/color.hpp"
+#include "platform/json_text.hpp"
 #include "platform/paths.hpp"
 #include "platform/plugin_args.hpp"
 #include "platform/shell_core.hpp"
@@ -15,8 +16,6 @@ namespace zelmor::platform {
 namespace {
 
 using nlohmann::ordered_json;
-
-std::string json_text(const ordered_json& v) { return v.dump(); }
 
 // The window a window command names (`label`, default the caller's).
 std::shared_ptr<Window> target_window(PluginCall& call, const std::string& plugin) {
@@ -34,6 +33,14 @@ PluginHandler window_op(const std::string& plugin, std::function<ordered_json(Wi
     }
     call.reply->resolve(json_text(f(*w)));
   };
+}
+
+// A window command that answers null whatever the operation reports.
+PluginHandler window_action(const std::string& plugin, bool (Window::*operation)()) {
+  return window_op(plugin, [operation](Window& w) {
+    (void)(w.*operation)();
+    return ordered_json(nullptr);
+  });
 }
 
 template <class T>
@@ -54,14 +61,14 @@ Rgba color_arg(const PluginCall& call, const std::string& plugin) {
 std::unique_ptr<Plugin> window_plugin(ShellCore& core) {
   const std::string p = "window";
   std::map<std::string, PluginHandler> t;
-  t["show"] = window_op(p, [](Window& w) { w.show(); return nullptr; });
-  t["hide"] = window_op(p, [](Window& w) { w.hide(); return nullptr; });
-  t["set_focus"] = window_op(p, [](Window& w) { w.set_focus(); return nullptr; });
-  t["minimize"] = window_op(p, [](Window& w) { w.minimize(); return nullptr; });
-  t["toggle_maximize"] = window_op(p, [](Window& w) { w.toggle_maximize(); return nullptr; });
+  t["show"] = window_action(p, &Window::show);
+  t["hide"] = window_action(p, &Window::hide);
+  t["set_focus"] = window_action(p, &Window::set_focus);
+  t["minimize"] = window_action(p, &Window::minimize);
+  t["toggle_maximize"] = window_action(p, &Window::toggle_maximize);
   t["internal_toggle_maximize"] = t["toggle_maximize"];
-  t["start_dragging"] = window_op(p, [](Window& w) { w.start_dragging(); return nullptr; });
-  t["destroy"] = window_op(p, [](Window& w) { w.destroy(); return nullptr; });
+  t["start_dragging"] = window_action(p, &Window::start_dragging);
+  t["destroy"] = window_action(p, &Window::destroy);
   // A close that the page may turn down: while it listens to close requests
   // it gets one, else the window goes.
   t["close"] = [&core, p](PluginCall& call) {

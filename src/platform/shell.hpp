@@ -9,6 +9,7 @@
 //   b.manage(std::make_shared<AppState>());
 //   b.invoke_handler([](platform::CommandRequest& r) { return route(r); });
 //   b.setup([](platform::AppHandle& app) -> std::optional<std::string> { ...; return {}; });
+//   b.close_hook([](platform::AppHandle& app) { ...; app.exit(0); });
 //   auto built = b.build(config);   // built.app or built.error
 //   built.app->run();               // never returns
 #include <functional>
@@ -65,6 +66,11 @@ using InvokeHandler = std::function<bool(CommandRequest&)>;
 // Runs once on the main thread when the loop is ready, after the configured
 // windows exist; an error text stops the process with exit code 101.
 using SetupHook = std::function<std::optional<std::string>(AppHandle&)>;
+// Runs on the main thread when the system asks to close a window whose page
+// does not listen to close requests: it has not loaded yet, or its web
+// process died. The program ends itself as it sees fit; without a hook the
+// window goes at once.
+using CloseHook = std::function<void(AppHandle&)>;
 
 class App {
  public:
@@ -80,6 +86,7 @@ struct ShellParts {
   ManagedStates states;                          // by type
   InvokeHandler invoke;                          // the program's commands
   SetupHook setup;                               // the ready hook
+  CloseHook close;                               // a close request no page answers
 };
 
 struct BuildResult {
@@ -104,6 +111,10 @@ class Builder {
   }
   Builder& setup(SetupHook h) {
     parts_.setup = std::move(h);
+    return *this;
+  }
+  Builder& close_hook(CloseHook h) {
+    parts_.close = std::move(h);
     return *this;
   }
   // Consumes the builder; implemented by the backend.

@@ -45,6 +45,10 @@ void EventListeners::unlisten(const std::string& label, std::uint64_t id) {
   if (it != entries_.end() && it->second.label == label) entries_.erase(it);
 }
 
+void EventListeners::forget_window(const std::string& label) {
+  std::erase_if(entries_, [&label](const auto& entry) { return entry.second.label == label; });
+}
+
 bool EventListeners::listening(const std::string& label, std::string_view event) const {
   for (const auto& [id, e] : entries_) {
     if (e.label == label && e.event == event) return true;
@@ -52,13 +56,9 @@ bool EventListeners::listening(const std::string& label, std::string_view event)
   return false;
 }
 
-std::string command_not_found(std::string_view name) {
-  return "Command " + quoted_prefix(name) + " not found";
-}
+std::string command_not_found(std::string_view name) { return "Command " + quoted_prefix(name) + " not found"; }
 
-std::string command_not_allowed(std::string_view name) {
-  return "Command " + quoted_prefix(name) + " not allowed";
-}
+std::string command_not_allowed(std::string_view name) { return "Command " + quoted_prefix(name) + " not allowed"; }
 
 ShellCore::ShellCore(ShellParts parts, AppConfig config, AppHandle& app)
     : parts_(std::move(parts)), config_(std::move(config)), app_(app) {
@@ -75,8 +75,8 @@ Plugin* ShellCore::plugin(std::string_view name) {
   return nullptr;
 }
 
-void ShellCore::handle_request(Window& window, bool from_embedded_page, const std::string& name,
-                               nlohmann::json args, std::shared_ptr<CommandReply> reply) {
+void ShellCore::handle_request(Window& window, bool from_embedded_page, const std::string& name, nlohmann::json args,
+                               std::shared_ptr<CommandReply> reply) {
   // Only the embedded page of a window the capability covers may reach the
   // host; anything else navigated there gets no command at all.
   const bool covered = std::find(config_.capability.windows.begin(), config_.capability.windows.end(),

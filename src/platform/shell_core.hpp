@@ -29,6 +29,9 @@ class EventListeners {
 
   std::uint64_t listen(const std::string& label, const std::string& event, std::uint64_t handler);
   void unlisten(const std::string& label, std::uint64_t id);
+  // Forgets every listener of the window's page: the page is gone, and a
+  // close request must not wait for it to answer.
+  void forget_window(const std::string& label);
   bool listening(const std::string& label, std::string_view event) const;
   std::vector<Listener> listeners(const std::string& label, std::string_view event) const;
 
@@ -57,8 +60,8 @@ class ShellCore {
 
   // `from_embedded_page`: the sender's document was served from the embedded
   // assets. Every request is answered exactly once through `reply`.
-  void handle_request(Window& window, bool from_embedded_page, const std::string& name,
-                      nlohmann::json args, std::shared_ptr<CommandReply> reply);
+  void handle_request(Window& window, bool from_embedded_page, const std::string& name, nlohmann::json args,
+                      std::shared_ptr<CommandReply> reply);
 
   Plugin* plugin(std::string_view name);
   // The scripts that deliver an event to the listeners of a window's page;
@@ -68,6 +71,7 @@ class ShellCore {
   const AppConfig& config() const { return config_; }
   const ManagedStates& states() const { return parts_.states; }
   const SetupHook& setup_hook() const { return parts_.setup; }
+  const CloseHook& close_hook() const { return parts_.close; }
   EventListeners& listeners() { return listeners_; }
   AppHandle& app() { return app_; }
 

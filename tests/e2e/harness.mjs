@@ -8,7 +8,7 @@
 //   const code = await app.exitCode();            // after the program ended
 //   await app.close();                            // always, in a finally or after()
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, existsSync, rmSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync, mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -97,13 +97,59 @@ export function removeTemporary(folder) {
   }
 }
 
-export async function startApp({ binary, home, args = [] } = {}) {
+// An X server of its own with the given screen ('1366x768x24'), for a test
+// that needs a screen other than its file's: `display` for startApp's `env`.
+export function startXServer(screen) {
+  const child = spawn(join(here, 'xvfb.sh'), ['sh', '-c', 'echo "$DISPLAY"; exec cat >/dev/null'], {
+    env: { ...process.env, ZELMOR_XVFB_SCREEN: screen },
+    stdio: ['pipe', 'pipe', 'inherit'],
+  });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      if (out.includes('\n')) {
+        resolve({ display: out.trim(), stop: () => child.stdin.end() });
+      }
+    });
+    child.on('exit', () => reject(new Error(`no X server with screen ${screen}`)));
+  });
+}
+
+// The program's processes below `root`, whose command line names `name`.
+function descendants(root, name) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      // the name in parentheses may hold blanks; the parent id follows it
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const below = (pid) => {
+    for (let p = parents.get(pid); p !== undefined && p > 1; p = parents.get(p)) if (p === root) return true;
+    return false;
+  };
+  return [...parents.keys()].filter((pid) => {
+    if (!below(pid)) return false;
+    try {
+      return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(name);
+    } catch {
+      return false;
+    }
+  });
+}
+
+export async function startApp({ binary, home, args = [], env: extraEnv = {} } = {}) {
   if (!binary) throw new Error('no program given');
   const folder = home ?? mkdtempSync(join(tmpdir(), 'zelmor-e2e-'));
   const exitFile = join(folder, 'exit-code');
   rmSync(exitFile, { force: true });  // left by an earlier start in the same home
   const port = await freePort();
-  const env = { ...testEnv(folder), ZELMOR_APP: binary, ZELMOR_EXIT_FILE: exitFile };
+  const env = { ...testEnv(folder), ZELMOR_APP: binary, ZELMOR_EXIT_FILE: exitFile, ...extraEnv };
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'inherit', 'inherit'] });
   let driver;
   try {
@@ -123,6 +169,7 @@ export async function startApp({ binary, home, args = [] } = {}) {
   }
 
   let ended = false;
+  const extraDrivers = [];
   const app = {
     driver,
     folder,
@@ -157,6 +204,40 @@ export async function startApp({ binary, home, args = [] } = {}) {
         // the session went with the program
       }
     },
+    // A new session with the running program, after the driver dropped the
+    // last one (it does when the page's web process dies), from a second
+    // driver: through the program's remote inspector, whose address the
+    // first driver gave it.
+    // Tried again until the program takes the session (the driver may not
+    // have dropped the last one yet).
+    async reattach(ms = PATIENCE_MS) {
+      const [pid] = descendants(driverProcess.pid, binary);
+      const environ = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
+      const targetAddress = environ.find((e) => e.startsWith('WEBKIT_INSPECTOR_SERVER='))?.split('=')[1];
+      if (!targetAddress) throw new Error('the program has no inspector address');
+      const again = await freePort();
+      extraDrivers.push(spawn('WebKitWebDriver', [`--port=${again}`], { env, stdio: ['ignore', 'inherit', 'inherit'] }));
+      await waitForPort(again, 10000);
+      const deadline = Date.now() + ms;
+      for (;;) {
+        try {
+          this.driver = driver = await new Builder()
+            .usingServer(`http://127.0.0.1:${again}`)
+            .withCapabilities({ browserName: 'Zelmor', 'webkitgtk:browserOptions': { targetAddress } })
+            .build();
+          await driver.manage().setTimeouts({ script: 60000 });
+          return driver;
+        } catch (e) {
+          if (Date.now() > deadline) throw e;
+          await sleep(250);
+        }
+      }
+    },
+    // The ids of the program's web processes (WebKitWebProcess), which draw
+    // and run its page.
+    webProcesses() {
+      return descendants(driverProcess.pid, 'WebKitWebProcess');
+    },
     // The program's exit code once it has ended; fails after `ms`.
     async exitCode(ms = 60000) {
       const deadline = Date.now() + ms;
@@ -173,6 +254,9 @@ export async function startApp({ binary, home, args = [] } = {}) {
       throw new Error('the program did not end');
     },
     async close() {
+      // A session through the inspector leaves the program running when it
+      // ends: the window goes first.
+      if (!ended && extraDrivers.length > 0) await this.send('plugin:window|destroy');
       if (!ended) {
         try {
           await driver.quit();
@@ -183,6 +267,7 @@ export async function startApp({ binary, home, args = [] } = {}) {
         }
       }
       driverProcess.kill();
+      for (const d of extraDrivers) d.kill();
       if (!home) removeTemporary(folder);
     },
   };

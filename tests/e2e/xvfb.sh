@@ -1,10 +1,11 @@
 #!/bin/sh
 # Runs a command under an X server of its own. The server chooses a free
 # display itself (-displayfd), so window tests started side by side, here or
-# in another checkout on the same machine, never race for one.
+# in another checkout on the same machine, never race for one. The screen is
+# 1920 x 1080 unless ZELMOR_XVFB_SCREEN gives another (WIDTHxHEIGHTxDEPTH).
 set -u
 ready=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${ZELMOR_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; rm -f "$ready"' EXIT
 waited=0

@@ -129,30 +129,46 @@ TEST_F(ExportFileTest, WritesTheFileThePathOpensAndKeepsWhatItWas) {
   auto file = [](const fs::path& path) { std::ofstream(path) << "old\n"; };
   const Case cases[] = {
       {"a plain file", [&](const fs::path& d) { file(d / "f.txt"); }, "f.txt", {"f.txt"}, {}},
-      {"a link", [&](const fs::path& d) { file(d / "f.txt"); fs::create_symlink(d / "f.txt", d / "link"); },
-       "link", {"f.txt", "link"}, {"link"}},
+      {"a link",
+       [&](const fs::path& d) {
+         file(d / "f.txt");
+         fs::create_symlink(d / "f.txt", d / "link");
+       },
+       "link",
+       {"f.txt", "link"},
+       {"link"}},
       {"a relative link to another folder",
        [&](const fs::path& d) {
          file(d / "f.txt");
          fs::create_directory(d / "sub");
          fs::create_symlink("../f.txt", d / "sub" / "link");
        },
-       "sub/link", {"f.txt"}, {"sub/link"}},
+       "sub/link",
+       {"f.txt"},
+       {"sub/link"}},
       {"a chain of links",
        [&](const fs::path& d) {
          file(d / "f.txt");
          fs::create_symlink("f.txt", d / "one");
          fs::create_symlink("one", d / "two");
        },
-       "two", {"f.txt"}, {"one", "two"}},
-      {"a link that points nowhere", [&](const fs::path& d) { fs::create_symlink("made.txt", d / "link"); },
-       "link", {"made.txt"}, {"link"}},
+       "two",
+       {"f.txt"},
+       {"one", "two"}},
+      {"a link that points nowhere",
+       [&](const fs::path& d) { fs::create_symlink("made.txt", d / "link"); },
+       "link",
+       {"made.txt"},
+       {"link"}},
       {"a file with a second name",
        [&](const fs::path& d) {
          file(d / "f.txt");
          fs::create_hard_link(d / "f.txt", d / "other");
        },
-       "f.txt", {"f.txt", "other"}, {}, 2},
+       "f.txt",
+       {"f.txt", "other"},
+       {},
+       2},
   };
   const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
   for (const Case& c : cases) {
@@ -236,6 +252,15 @@ TEST_F(ExportFileTest, RefusesAPipeOrADeviceAtOnceWithoutOpeningIt) {
   }
   EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ExportFileTest, RefusesTargetsInProcWithTheReasonAndLeavesThemAlone) {
+  const std::string comm = read("/proc/self/comm");
+  // Files that exist there (one the owner may write), and a new one.
+  for (const std::string path : {"/proc/version", "/proc/self/comm", "/proc/zelmor-export-test.txt"}) {
+    EXPECT_EQ(write_whole_file(path, "; C(15,6,4,5) 1 jogos\n"), "A pasta não aceita arquivos novos.") << path;
+  }
+  EXPECT_EQ(read("/proc/self/comm"), comm);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json_text.hpp"
 #include "support/number_list.hpp"
 
 namespace zelmor {
@@ -29,8 +30,7 @@ TEST(ExportText, WideGamesUseTwoDigitsUpToSixtyFour) {
   const Wheel games{mask_of({1, 9, 10, 20, 33, 40, 50, 60, 63, 64})};
   EXPECT_EQ(export_text_of(wide, games, ExportFormat::Csv),
             "d1;d2;d3;d4;d5;d6;d7;d8;d9;d10\n01;09;10;20;33;40;50;60;63;64\n");
-  EXPECT_EQ(export_text_of(wide, games, ExportFormat::Txt),
-            "; C(64,10,5,6) 1 jogos\n01 09 10 20 33 40 50 60 63 64\n");
+  EXPECT_EQ(export_text_of(wide, games, ExportFormat::Txt), "; C(64,10,5,6) 1 jogos\n01 09 10 20 33 40 50 60 63 64\n");
   EXPECT_EQ(default_export_name(wide, ExportFormat::Txt), "V64100506A.TXT");
 }
 
@@ -41,7 +41,6 @@ TEST(ExportText, DefaultNamesPadEachParameterToTwoDigits) {
 }
 
 TEST(ExportText, PreviewKeepsTheFirstLinesWithoutAFinalLineEnd) {
-  const std::string csv = export_text_of(kParams, kTwoGames, ExportFormat::Csv);
   struct Case {
     std::uint64_t lines;
     std::string expected;
@@ -54,8 +53,27 @@ TEST(ExportText, PreviewKeepsTheFirstLinesWithoutAFinalLineEnd) {
       {5, "d1;d2;d3;d4;d5;d6\n01;02;03;04;05;06\n01;02;03;07;08;09"},
       {UINT64_MAX, "d1;d2;d3;d4;d5;d6\n01;02;03;04;05;06\n01;02;03;07;08;09"},
   };
-  for (const Case& c : cases) EXPECT_EQ(first_lines(csv, c.lines), c.expected) << c.lines;
-  EXPECT_EQ(first_lines("a\n\nb\n", 3), "a\n\nb");
+  for (const Case& c : cases) {
+    EXPECT_EQ(export_preview_of(kParams, kTwoGames, ExportFormat::Csv, c.lines), c.expected) << c.lines;
+  }
+  // The header counts the whole wheel, not the games shown.
+  EXPECT_EQ(export_preview_of(kParams, kTwoGames, ExportFormat::Txt, 2), "; C(15,6,4,5) 2 jogos\n01 02 03 04 05 06");
+}
+
+TEST(ExportText, TheJsonFormIsTheTextAsTheJsonWriterEscapesIt) {
+  const Wheel wide{mask_of({1, 9, 10, 20, 33, 40, 50, 60, 63, 64}), mask_of({64})};
+  struct Case {
+    ParamsDto params;
+    Wheel games;
+  };
+  const Case cases[] = {{kParams, kTwoGames}, {kParams, {}}, {{64, 10, 5, 6}, wide}};
+  for (const Case& c : cases) {
+    for (const ExportFormat format : {ExportFormat::Txt, ExportFormat::Csv}) {
+      EXPECT_EQ(export_text_json(c.params, c.games, format),
+                platform::json_text(export_text_of(c.params, c.games, format)))
+          << c.games.size() << export_format_name(format);
+    }
+  }
 }
 
 TEST(ExportText, RowsAreChosenByOneBasedIndexInTheGivenOrder) {

@@ -109,6 +109,16 @@ TEST(ParamCommands, DuringARunRefuseOrDoNothing) {
   wait_joined(*s);
 }
 
+TEST(RestaurarSessao, TheSettingsTheServiceHoldsAlreadyKeepItsResults) {
+  // What a page loaded again after its web process died sends.
+  AppState state;
+  give_results(*state.service.lock());
+  const auto wheel = state.service.lock()->wheel;
+  EXPECT_EQ(invoke(state, "restaurar_sessao", R"({"p":[15,6,4,5],"o":[true,30,true,59087]})").text, "null");
+  EXPECT_EQ(state.service.lock()->wheel, wheel);
+  EXPECT_FALSE(wheel.empty());
+}
+
 TEST(RestaurarSessao, WhenIdleBuildsAFreshServiceFromTheSavedSettings) {
   AppState state;
   {

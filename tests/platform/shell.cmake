@@ -34,6 +34,12 @@ add_executable(zelmor-slow-stop-test "${CMAKE_CURRENT_LIST_DIR}/slow_stop_host_m
 target_link_libraries(zelmor-slow-stop-test PRIVATE zelmor_host zelmor_page_assets zelmor_warnings zelmor_sanitizers)
 set_target_properties(zelmor-slow-stop-test PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 
+# A window manager's close request (Alt+F4) for window tests, which run
+# without a window manager.
+find_package(X11 REQUIRED)
+add_executable(zelmor-close-request "${CMAKE_CURRENT_LIST_DIR}/close_request_main.cpp")
+target_link_libraries(zelmor-close-request PRIVATE X11::X11 zelmor_warnings)
+
 file(GLOB _e2e_tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/e2e/*.test.mjs")
 foreach(file IN LISTS _e2e_tests)
   get_filename_component(name "${file}" NAME_WE)
@@ -44,6 +50,6 @@ foreach(file IN LISTS _e2e_tests)
   # side on a busy machine only slow each other. Other tests still run beside
   # them. The time-out stops a hung file; a loaded machine needs minutes.
   set_tests_properties("window_${name}" PROPERTIES LABELS integration TIMEOUT 900 RESOURCE_LOCK zelmor_window
-    ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor;ZELMOR_UPDATE_PROGRAM=$<TARGET_FILE:zelmor-update-test>;ZELMOR_SLOW_STOP_PROGRAM=$<TARGET_FILE:zelmor-slow-stop-test>;ZELMOR_RECORDER=$<TARGET_FILE:update_recorder>;ZELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZELMOR_FIXTURE=$<TARGET_FILE:zelmor-fixture>;ZELMOR_PROGRAM=${PROJECT_BINARY_DIR}/zelmor;ZELMOR_UPDATE_PROGRAM=$<TARGET_FILE:zelmor-update-test>;ZELMOR_SLOW_STOP_PROGRAM=$<TARGET_FILE:zelmor-slow-stop-test>;ZELMOR_RECORDER=$<TARGET_FILE:update_recorder>;ZELMOR_CLOSE_REQUEST=$<TARGET_FILE:zelmor-close-request>;ZELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 

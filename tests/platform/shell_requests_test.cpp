@@ -27,7 +27,8 @@ struct ShellCoreTest : ::testing::Test {
       config.product_name = "Zelmor";
       config.version = "0.1.1";
       config.capability.windows = {"main"};
-      config.capability.allow("window", {"show", "set_background_color", "inner_size"});
+      config.windows.push_back(platform::WindowConfig{.label = "main", .title = window_title});
+      config.capability.allow("window", {"show", "set_background_color", "inner_size", "title"});
       config.capability.allow("event", {"listen", "unlisten"});
       config.capability.allow("path", {"join"});
       config.capability.allow("app", {"version"});
@@ -37,8 +38,8 @@ struct ShellCoreTest : ::testing::Test {
     return *core_;
   }
 
-  std::string ask(const std::string& name, nlohmann::json args = nlohmann::json::object(),
-                  bool embedded = true, FakeWindow* from = nullptr) {
+  std::string ask(const std::string& name, nlohmann::json args = nlohmann::json::object(), bool embedded = true,
+                  FakeWindow* from = nullptr) {
     auto reply = std::make_shared<FakeReply>();
     core().handle_request(from != nullptr ? *from : *app.window, embedded, name, std::move(args), reply);
     EXPECT_EQ(reply->answers.size(), 1u) << name;
@@ -46,6 +47,7 @@ struct ShellCoreTest : ::testing::Test {
   }
 
   platform::ShellParts parts;
+  std::string window_title = "Zelmor";
   FakeApp app;
   std::unique_ptr<ShellCore> core_;
   nlohmann::json seen_args;
@@ -104,17 +106,18 @@ TEST_F(ShellCoreTest, WindowCommandsActOnTheNamedWindowAndCheckTheirArguments) {
 
 TEST_F(ShellCoreTest, EventsReachEachListeningCallbackOfTheWindowUntilItStopsListening) {
   const nlohmann::json target = {{"kind", "Any"}};
-  const std::string first = ask("plugin:event|listen", {{"event", "update-progress"}, {"target", target}, {"handler", 7}});
+  const std::string first =
+      ask("plugin:event|listen", {{"event", "update-progress"}, {"target", target}, {"handler", 7}});
   ask("plugin:event|listen", {{"event", "update-progress"}, {"handler", 9}});
   ask("plugin:event|listen", {{"event", "zelmor://close-requested"}, {"handler", 11}});
   const std::uint64_t id = std::stoull(first.substr(3));
 
-  EXPECT_EQ(core().event_scripts("main", "update-progress", R"({"done":10,"total":null})"),
-            (std::vector<std::string>{
-                "window.__ZELMOR_INTERNALS__?.runCallback?.(7,{\"event\":\"update-progress\",\"id\":" +
-                    std::to_string(id) + ",\"payload\":{\"done\":10,\"total\":null}})",
-                "window.__ZELMOR_INTERNALS__?.runCallback?.(9,{\"event\":\"update-progress\",\"id\":" +
-                    std::to_string(id + 1) + ",\"payload\":{\"done\":10,\"total\":null}})"}));
+  EXPECT_EQ(
+      core().event_scripts("main", "update-progress", R"({"done":10,"total":null})"),
+      (std::vector<std::string>{"window.__ZELMOR_INTERNALS__?.runCallback?.(7,{\"event\":\"update-progress\",\"id\":" +
+                                    std::to_string(id) + ",\"payload\":{\"done\":10,\"total\":null}})",
+                                "window.__ZELMOR_INTERNALS__?.runCallback?.(9,{\"event\":\"update-progress\",\"id\":" +
+                                    std::to_string(id + 1) + ",\"payload\":{\"done\":10,\"total\":null}})"}));
   // What is not JSON never reaches the page's script.
   EXPECT_NE(core().event_scripts("main", "update-progress", "1);alert(1")[0].find(",\"payload\":null})"),
             std::string::npos);
@@ -132,6 +135,13 @@ TEST_F(ShellCoreTest, PathJoinUsesTheSystemSeparatorAndTypedArguments) {
   EXPECT_EQ(ask("plugin:path|join", {{"paths", {"/home/u/Documentos", "V15060405A.TXT"}}}),
             R"(ok "/home/u/Documentos/V15060405A.TXT")");
   EXPECT_EQ(ask("plugin:path|join", {{"paths", "x"}}).substr(0, 44), "err invalid args `paths` for command `plugin");
+}
+
+TEST_F(ShellCoreTest, AnswersCarryTextThatIsNotUtf8WithReplacementCharacters) {
+  // A title or path from the system may be in another encoding; the JSON
+  // writer alone would throw on it and the request would end as a failure.
+  window_title = "Zelm\xF3r \xFF";
+  EXPECT_EQ(ask("plugin:window|title"), "ok \"Zelm\uFFFDr \uFFFD\"");
 }
 
 }  // namespace

@@ -15,17 +15,21 @@ Answer janela_pronta(AppState&, const platform::CommandRequest& request) {
   return Answer::null();
 }
 
-Answer shutdown_and_exit(AppState& st, const platform::CommandRequest& request) {
+void stop_engine_and_exit(AppState& st, platform::AppHandle* app) {
   {
     auto service = st.service.lock();
     stop_and_wait(*service);
   }
-  if (request.app != nullptr) {
-    request.app->exit(0);
+  if (app != nullptr) {
+    app->exit(0);
   } else {
     // Outside the shell there is no loop to ask.
     platform::exit_process(0);
   }
+}
+
+Answer shutdown_and_exit(AppState& st, const platform::CommandRequest& request) {
+  stop_engine_and_exit(st, request.app);
   return Answer::null();
 }
 

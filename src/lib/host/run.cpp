@@ -7,6 +7,7 @@
 
 #include "lib/app_state.hpp"
 #include "lib/host/app_context.hpp"
+#include "lib/host/host_commands.hpp"
 #include "lib/host/page_assets.hpp"
 #include "lib/host/setup.hpp"
 #include "lib/router.hpp"
@@ -28,6 +29,16 @@ bool invoke_handler(platform::CommandRequest& request) {
     return true;
   }
   return dispatch_command(*st, request);
+}
+
+// A close request that no page answers ends the program as the page's own
+// shutdown does: a run in progress is stopped and joined first.
+void close_without_page(platform::AppHandle& app) {
+  if (AppState* st = app.state<AppState>()) {
+    stop_engine_and_exit(*st, &app);
+  } else {
+    app.exit(0);
+  }
 }
 
 }  // namespace
@@ -64,7 +75,7 @@ void run(const std::function<void(AppContext&)>& adjust) {
       .plugin(platform::updater_plugin());
   builder.manage(std::make_shared<update::Pending>());
   builder.manage(std::make_shared<AppState>());
-  builder.invoke_handler(invoke_handler).setup(setup);
+  builder.invoke_handler(invoke_handler).setup(setup).close_hook(close_without_page);
 
   AppContext context = build_context([] { return generate_context(page_assets()); });
   if (adjust) adjust(context);

@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/json_text.hpp"
 #include "platform/plugin_args.hpp"
 #include "platform/shell.hpp"
 
@@ -24,7 +25,7 @@ std::unique_ptr<Plugin> clipboard() {
         gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
         [](GtkClipboard*, const gchar* text, gpointer data) {
           auto* reply = static_cast<std::shared_ptr<CommandReply>*>(data);
-          (*reply)->resolve(text != nullptr ? json(text).dump() : "null");
+          (*reply)->resolve(text != nullptr ? json_text(text) : "null");
           delete reply;
         },
         holder);
@@ -60,9 +61,8 @@ std::unique_ptr<Plugin> dialog() {
       }
     }
     GtkWindow* parent = nullptr;
-    call.window->with_webview([&parent](NativeWebView v) {
-      parent = GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(v.handle)));
-    });
+    call.window->with_webview(
+        [&parent](NativeWebView v) { parent = GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(v.handle))); });
     GtkFileChooserNative* chooser =
         gtk_file_chooser_native_new(title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Salvar", "_Cancelar");
     GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
@@ -96,7 +96,7 @@ std::unique_ptr<Plugin> dialog() {
                        std::string answer = "null";
                        if (response == GTK_RESPONSE_ACCEPT) {
                          if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-                           answer = json(name).dump();
+                           answer = json_text(name);
                            g_free(name);
                          }
                        }
@@ -141,6 +141,8 @@ std::unique_ptr<Plugin> dialog_plugin() { return dialog(); }
 std::unique_ptr<Plugin> opener_plugin() { return opener(); }
 // The update commands are the program's own; they read the settings from the
 // configuration's "updater" entry. The page invokes nothing here.
-std::unique_ptr<Plugin> updater_plugin() { return std::make_unique<TablePlugin>("updater", std::map<std::string, PluginHandler>{}); }
+std::unique_ptr<Plugin> updater_plugin() {
+  return std::make_unique<TablePlugin>("updater", std::map<std::string, PluginHandler>{});
+}
 
 }  // namespace zelmor::platform

@@ -4,13 +4,14 @@
 // through a script message handler with replies.
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/page_restarts.hpp"
 #include "platform/shell.hpp"
 #include "platform/shell_core.hpp"
 
@@ -59,7 +60,9 @@ class GtkWindowImpl : public Window {
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* e, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer self);
   static void on_web_close(WebKitWebView*, gpointer self);
-  static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                             gpointer self);
 
   // Runs f on the main thread while the window lives; false when it is gone.
   template <class F>
@@ -68,13 +71,15 @@ class GtkWindowImpl : public Window {
   GtkShell& shell_;
   std::string label_;
   std::atomic<bool> alive_{true};
-  GtkWidget* window_ = nullptr;        // main thread only
-  WebKitWebView* view_ = nullptr;      // main thread only
-  GtkCssProvider* css_ = nullptr;      // the window's background colour
-  int last_width_ = 0;                 // logical size last reported to the page
+  GtkWidget* window_ = nullptr;    // main thread only
+  WebKitWebView* view_ = nullptr;  // main thread only
+  GtkCssProvider* css_ = nullptr;  // the window's background colour
+  std::string start_path_;         // the page loaded at start, and again when its process died
+  PageRestarts restarts_;          // whether a page whose process died is loaded again
+  int last_width_ = 0;             // logical size last reported to the page
   int last_height_ = 0;
   struct Press {
-    bool held = false;                 // the left button is down over the web view
+    bool held = false;  // the left button is down over the web view
     guint button = 0;
     gint root_x = 0;
     gint root_y = 0;
@@ -118,7 +123,7 @@ class GtkShell : public App, public AppHandle {
   ShellCore core_;
   bool automation_;
   WebKitWebContext* context_ = nullptr;
-  std::mutex windows_mutex_;                                         // guards windows_
+  std::mutex windows_mutex_;                                       // guards windows_
   std::map<std::string, std::shared_ptr<GtkWindowImpl>> windows_;  // the live windows
   std::atomic<bool> loop_running_{false};
   std::atomic<bool> loop_ended_{false};

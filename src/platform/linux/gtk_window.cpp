@@ -1,9 +1,12 @@
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 
 #include "platform/linux/gtk_reply.hpp"
 #include "platform/linux/gtk_shell.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/request_nesting.hpp"
+#include "platform/window_fit.hpp"
 
 namespace zelmor::platform::gtk {
 
@@ -12,9 +15,7 @@ extern const char* const kBridgeScript;
 
 namespace {
 
-GdkRGBA to_gdk(Rgba c) {
-  return GdkRGBA{c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
-}
+GdkRGBA to_gdk(Rgba c) { return GdkRGBA{c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0}; }
 
 void apply_window_css(GtkCssProvider* css, Rgba c) {
   char text[96];
@@ -37,6 +38,18 @@ void apply_icon(GtkWindow* win, const WindowIcon& icon) {
   g_list_free_full(list, g_object_unref);
 }
 
+// The work area (the monitor less its panels) of the monitor the window
+// opens on: the primary one, else the first.
+ScreenRect opening_work_area() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return ScreenRect{0, 0, INT32_MAX / 2, INT32_MAX / 2};  // nothing to fit
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  return ScreenRect{area.x, area.y, area.width, area.height};
+}
+
 }  // namespace
 
 GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const std::optional<WindowIcon>& icon,
@@ -45,17 +58,22 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* win = GTK_WINDOW(window_);
   gtk_window_set_title(win, config.title.c_str());
-  gtk_window_set_default_size(win, static_cast<gint>(config.width), static_cast<gint>(config.height));
+  // The configured size where the screen holds it; a window without a frame
+  // that runs off the screen cannot be closed.
+  const WindowFit fit =
+      fit_window(config.width, config.height, config.min_width, config.min_height, opening_work_area());
+  gtk_window_set_default_size(win, fit.frame.width, fit.frame.height);
   if (config.min_width > 0 || config.min_height > 0) {
     GdkGeometry hints{};
-    hints.min_width = static_cast<gint>(config.min_width);
-    hints.min_height = static_cast<gint>(config.min_height);
+    hints.min_width = fit.min_width;
+    hints.min_height = fit.min_height;
     gtk_window_set_geometry_hints(win, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
   gtk_window_set_decorated(win, config.decorations ? TRUE : FALSE);
   gtk_window_set_resizable(win, config.resizable ? TRUE : FALSE);
   gtk_window_set_accept_focus(win, config.focus ? TRUE : FALSE);
-  if (config.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+  // Centred on the work area, not the whole monitor, so no panel covers it.
+  if (config.center) gtk_window_move(win, fit.frame.x, fit.frame.y);
   if (icon) apply_icon(win, *icon);
 
   css_ = gtk_css_provider_new();
@@ -96,6 +114,7 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const 
   g_signal_connect(view_, "button-release-event", G_CALLBACK(&GtkWindowImpl::on_button_release), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWindowImpl::on_decide_policy), this);
   g_signal_connect(view_, "close", G_CALLBACK(&GtkWindowImpl::on_web_close), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkWindowImpl::on_web_process_terminated), this);
 
   if (config.visible) {
     gtk_widget_show(window_);
@@ -104,13 +123,14 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const 
     // 0 x 0; it gets its configured size now, so that it is ready when shown.
     GtkRequisition natural;
     gtk_widget_get_preferred_size(window_, nullptr, &natural);
-    GtkAllocation a{0, 0, static_cast<int>(config.width), static_cast<int>(config.height)};
+    GtkAllocation a{0, 0, fit.frame.width, fit.frame.height};
     gtk_widget_realize(window_);
     gtk_widget_size_allocate(window_, &a);
   }
 }
 
 void GtkWindowImpl::load_start_page(const std::string& path) {
+  start_path_ = path;
   webkit_web_view_load_uri(view_, (std::string(kOrigin) + path).c_str());
 }
 
@@ -242,9 +262,19 @@ std::optional<double> GtkWindowImpl::scale_factor() {
 
 gboolean GtkWindowImpl::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
-  // The page decides while it listens to close requests; else the window goes.
+  // The page decides while it listens to close requests.
   if (w->shell_.core().listeners().listening(w->label_, kCloseRequestedEvent)) {
     w->shell_.emit(kCloseRequestedEvent, "null");
+    return TRUE;
+  }
+  // No page to ask (not loaded yet, or its process died): the program's hook
+  // ends it, stopping what the page would have stopped; else the window goes.
+  if (const CloseHook& hook = w->shell_.core().close_hook()) {
+    try {
+      hook(w->shell_);
+    } catch (const std::exception& e) {
+      w->shell_.fail(std::string("the close hook failed: ") + e.what());
+    }
     return TRUE;
   }
   return FALSE;
@@ -277,7 +307,8 @@ gboolean GtkWindowImpl::on_configure(GtkWidget*, GdkEventConfigure* e, gpointer 
     w->last_width_ = e->width;
     w->last_height_ = e->height;
     const int scale = gtk_widget_get_scale_factor(w->window_);
-    w->shell_.emit(kResizedEvent, nlohmann::ordered_json{{"width", e->width * scale}, {"height", e->height * scale}}.dump());
+    w->shell_.emit(kResizedEvent,
+                   nlohmann::ordered_json{{"width", e->width * scale}, {"height", e->height * scale}}.dump());
   }
   return FALSE;
 }
@@ -307,6 +338,23 @@ void GtkWindowImpl::on_web_close(WebKitWebView*, gpointer self) {
   if (w->alive()) gtk_widget_destroy(w->window_);
 }
 
+void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto* w = static_cast<GtkWindowImpl*>(self);
+  // The dead page's listeners go at once: a close request in the meantime
+  // would wait for an answer from a page that is no more.
+  w->shell_.core().listeners().forget_window(w->label_);
+  w->press_.held = false;
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "ended";
+  // The program holds every state, and a page loaded anew rebuilds itself
+  // from it (a run in progress shows, and can be stopped).
+  if (w->restarts_.reload_after_death(PageRestarts::Clock::now())) {
+    std::fprintf(stderr, "the page's web process %s; the page is loaded again\n", why);
+    w->load_start_page(w->start_path_);
+  } else {
+    std::fprintf(stderr, "the page's web process %s, again soon after the last times; the page stays down\n", why);
+  }
+}
+
 gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                    gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
@@ -331,7 +379,8 @@ gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message,
       if (json != nullptr) {
         try {
           args = nlohmann::json::parse(
-              json, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+              json,
+              [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
                 check_request_nesting(depth, event);
                 return true;
               },

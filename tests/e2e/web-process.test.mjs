@@ -1,0 +1,105 @@
+// The page's web process dies (in real use: out of memory, a graphics driver
+// fault). The page is loaded again and shows what the host holds, a run in
+// progress included, which it can then stop; after a few deaths in a row the
+// page stays down, and a close request from the system (Alt+F4) still stops
+// the run and ends the program with exit code 0.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { existsSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { By } from 'selenium-webdriver';
+import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
+
+const program = process.env.ZELMOR_SLOW_STOP_PROGRAM;
+const closeRequest = process.env.ZELMOR_CLOSE_REQUEST;
+const skip = !program || !existsSync(program) || !closeRequest;
+
+// A run whose engine waits while the hold file exists: it stays running for
+// as long as the test needs.
+async function startHeld() {
+  const hold = join(mkdtempSync(join(tmpdir(), 'zelmor-hold-')), 'hold');
+  writeFileSync(hold, '');
+  process.env.ZELMOR_HOLD_FILE = hold;
+  const app = await startApp({ binary: program });
+  delete process.env.ZELMOR_HOLD_FILE;
+  // The driver drops its session when the page's process dies; each death
+  // is followed by a new one.
+  const page = pageHelpers(() => app.driver);
+  // Reads the page, or false while there is none to read.
+  const ask = async (js) => {
+    try {
+      return await page.script(js);
+    } catch {
+      return false;
+    }
+  };
+  const pageUp = () => ask("return !window.__dying && document.querySelector('.main-head h1') !== null");
+  const showsRun = () =>
+    ask(
+      "return !window.__dying && document.querySelector('.sb-item[data-action=stop]')?.getAttribute('aria-disabled') === 'false'" +
+        " && document.querySelector('.sys-foot')?.textContent.endsWith('motor rodando')",
+    );
+  // Kills every web process of the program, once the page has marked itself.
+  const killPage = async () => {
+    await page.script('window.__dying = true');
+    const pids = app.webProcesses();
+    assert.ok(pids.length > 0, 'no web process');
+    for (const pid of pids) process.kill(pid, 'SIGKILL');
+  };
+  const done = () => {
+    rmSync(hold, { force: true });
+    return app.close();
+  };
+  await page.waitUntil(pageUp, 'the page did not load');
+  const comesBack = async (what, shown = pageUp) => {
+    await app.reattach();
+    await page.waitUntil(shown, what);
+  };
+  return { app, page, showsRun, killPage, comesBack, done };
+}
+
+test('a page whose process died comes back, idle and during a run, and stops the run', { skip }, async () => {
+  const { app, page, showsRun, killPage, comesBack, done } = await startHeld();
+  try {
+    await killPage();
+    await comesBack('the page did not come back after dying idle');
+    assert.equal((await app.invoke('snapshot')).running, false);
+
+    await app.invoke('start', { mode: 'Full' });
+    await page.waitUntil(showsRun, 'the page does not show the run');
+    await killPage();
+    await comesBack('the page came back without the run', showsRun);
+    await app.driver.findElement(By.css('.sb-item[data-action=stop]')).click();
+    await page.waitUntil(async () => (await app.invoke('snapshot')).running === false, 'the run did not stop');
+  } finally {
+    await done();
+  }
+});
+
+test('a page that keeps dying stays down, and a close request stops the run and exits 0', { skip }, async () => {
+  const { app, page, showsRun, killPage, comesBack, done } = await startHeld();
+  try {
+    await app.invoke('start', { mode: 'Full' });
+    await page.waitUntil(showsRun, 'the page does not show the run');
+    await killPage();
+    await comesBack('the page did not come back after its first death');
+    await killPage();
+    await comesBack('the page did not come back after its second death');
+    // The third death in a row: the page stays down.
+    await killPage();
+    // Until the host has seen the death, the dead page still listens to close
+    // requests and one is lost; so the request is repeated until the end.
+    const deadline = Date.now() + PATIENCE_MS;
+    let code;
+    while (code === undefined && Date.now() < deadline) {
+      await promisify(execFile)(closeRequest, ['Zelmor']).catch(() => {});
+      code = await app.exitCode(1000).catch(() => undefined);
+    }
+    assert.equal(code, 0, 'the close request did not end the program');
+  } finally {
+    await done();
+  }
+});
