@@ -187,9 +187,7 @@ template <class Bits>
   list_uncovered(state, uncovered_list);
   // Fixed through the run, in locals: every move stores counters of the
   // state, which the compiler cannot tell from these and reloads them after.
-  const Weighing weighing =
-      choose_weighing(a_count, b_count, a_lister.indices() != nullptr, a_count * all_b_lister.count(), p.m - p.t == 1,
-                      state.rank.direct(), cpu_paths().quick_pdep);
+  const Weighing weighing = annealing_weighing(state);
   MaskStates mask_states(state, reads_mask_states(weighing));
   mask_states.rebuild(state);
   const std::uint8_t* states = mask_states.data();
@@ -375,11 +373,6 @@ template <class Bits>
               rank_pairs<decltype(chunks)::value>(state, out, in, a_list.data(), a_count, b_list.data(), b_count,
                                                   formations);
             });
-          } else {
-            for (std::size_t i = 0; i < pairs; ++i) {
-              formations.gain_masks[i] = state.rank.unrank(formations.gains[i]);
-              formations.loss_masks[i] = state.rank.unrank(formations.losses[i]);
-            }
           }
           if (weighing == Weighing::MemoLosses)
             loss_memo.template exchanging<Bits>(state, slot, game, formations, pairs);

@@ -5,6 +5,7 @@
 // exchange is applied with. One path per run, chosen from the set's shape.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "engine/annealing_memos.hpp"
 #include "engine/combinatorics.hpp"
@@ -48,11 +49,38 @@ namespace zelmor {
 //                  (UncoveredMasks::kMost): weigh_exchange
 enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
 
-// The path of a run's moves. a_tabled: whether the A subsets' combinations
-// are stored; memo_fill: what a loss memo entry's fill would rank;
-// one_outside: m - t = 1; direct: whether ranks are whole-mask look-ups.
-Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled, std::size_t memo_fill,
-                         bool one_outside, bool direct, bool quick_pdep);
+// What a set's shape offers the weighings. a_tabled: whether the A subsets'
+// combinations are stored; memo_fill: what a loss memo entry's fill would
+// rank; one_outside: m - t = 1; direct: whether ranks are whole-mask
+// look-ups; quick_pdep: whether the processor paths deposit bits quickly.
+struct WeighingShape {
+  std::size_t a_count = 0;
+  std::size_t b_count = 0;
+  bool a_tabled = false;
+  std::size_t memo_fill = 0;
+  bool one_outside = false;
+  bool direct = false;
+  bool quick_pdep = false;
+};
+
+// The shape of the annealing's moves on this state's set, on this processor.
+WeighingShape weighing_shape(const EngineState& state);
+
+// The quickest path for the shape.
+Weighing choose_weighing(const WeighingShape& shape);
+
+// Whether the path can weigh the moves of a set of this shape. Every path
+// that can gives the same delta, so each of them gives the same run.
+bool weighing_applies(Weighing w, const WeighingShape& shape);
+
+// For tests, between runs: every annealing started after this call weighs
+// with `w` where it applies to the set (else as choose_weighing says), or
+// again as choose_weighing says (nullopt).
+void force_weighing(std::optional<Weighing> w);
+
+// The path of the annealing's moves on this state: choose_weighing's, or the
+// forced one where it applies.
+Weighing annealing_weighing(const EngineState& state);
 
 // Whether the path counts its gains among the uncovered formations (and
 // weighs every pair by weigh_exchange while they are too many).
@@ -62,7 +90,7 @@ inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == W
 inline bool reads_mask_states(Weighing w) { return w != Weighing::Extensions; }
 
 // The change in uncovered formations, each pair's gain and loss
-// ranked into `formations`. Gains are counted in full; losses stop as soon as
+// ranked into `formations` with its mask. Gains are counted in full; losses stop as soon as
 // the acceptance test is sure to fail, which sets sure_reject (the count is
 // then partial and the state is not to be touched).
 std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,
