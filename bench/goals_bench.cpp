@@ -472,6 +472,15 @@ constexpr double kPlainAnneal15646 = 1.25;       // (15,6,4,6), seed 1, 300,000 
 constexpr double kPlainRule201055 = 0.258;       // Rule (20,10,5,5), seed 1
 constexpr double kPlainRule30636 = 3.13;         // Rule (30,6,3,6), seed 1
 constexpr double kPlainAnnealDefaultSet = 3.43;  // (15,6,4,5), seed 59087, cooling 0.9999995, 1,000,000 moves per pass
+// Not yet measured side by side: 1 s each until they are.
+constexpr double kPlainAnneal17633 = 1;
+constexpr double kPlainAnneal20633 = 1;
+constexpr double kPlainAnneal201055 = 1;
+constexpr double kPlainAnneal18646 = 1;
+constexpr double kPlainAnneal17646 = 1;
+constexpr double kPlainAnneal19645 = 1;
+constexpr double kPlainAnneal22633 = 1;
+constexpr double kPlainAnneal25633 = 1;
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
 constexpr double kPlainLargeConstruction = 0.88;
 constexpr double kPlainLargeTries = 24'400;
@@ -531,6 +540,34 @@ void BM_AnnealDefaultSet(benchmark::State& s) {
             0.9999995);
 }
 
+// Sets of 17 to 25 numbers, where the whole-mask tables of the smaller sets
+// end: t = m (short moves), the greedy choice with m - t = 1 and 2, and
+// t = m with long moves.
+void BM_Anneal17633(benchmark::State& s) {
+  whole_run(s, "anneal (17,6,3,3)", {17, 6, 3, 3}, 2'000'000, true, kPlainAnneal17633);
+}
+void BM_Anneal20633(benchmark::State& s) {
+  whole_run(s, "anneal (20,6,3,3)", {20, 6, 3, 3}, 2'000'000, true, kPlainAnneal20633);
+}
+void BM_Anneal201055(benchmark::State& s) {
+  whole_run(s, "anneal (20,10,5,5)", {20, 10, 5, 5}, 200'000, true, kPlainAnneal201055);
+}
+void BM_Anneal18646(benchmark::State& s) {
+  whole_run(s, "anneal (18,6,4,6)", {18, 6, 4, 6}, 200'000, true, kPlainAnneal18646);
+}
+void BM_Anneal17646(benchmark::State& s) {
+  whole_run(s, "anneal (17,6,4,6)", {17, 6, 4, 6}, 200'000, true, kPlainAnneal17646);
+}
+void BM_Anneal19645(benchmark::State& s) {
+  whole_run(s, "anneal (19,6,4,5)", {19, 6, 4, 5}, 500'000, true, kPlainAnneal19645);
+}
+void BM_Anneal22633(benchmark::State& s) {
+  whole_run(s, "anneal (22,6,3,3)", {22, 6, 3, 3}, 2'000'000, true, kPlainAnneal22633);
+}
+void BM_Anneal25633(benchmark::State& s) {
+  whole_run(s, "anneal (25,6,3,3)", {25, 6, 3, 3}, 2'000'000, true, kPlainAnneal25633);
+}
+
 // (25,15,14,15): its construction, then its reduction up to a 60 s limit
 // counted from the end of the construction; the figure is exchange tries
 // ("moves" of the reduction) per second.
@@ -569,6 +606,14 @@ BENCHMARK(BM_Anneal15646)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Rule201055)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Rule30636)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_AnnealDefaultSet)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal17633)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal20633)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal201055)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal18646)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal17646)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal19645)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal22633)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal25633)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_LargeConstructionAndReduction)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 double median(std::vector<double> v) {

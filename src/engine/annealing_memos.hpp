@@ -17,6 +17,7 @@
 #include "engine/params.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/tuning.hpp"
+#include "engine/zeroed_table.hpp"
 
 namespace zelmor {
 
@@ -53,8 +54,8 @@ inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
   return static_cast<std::int64_t>(lost % kNoCover) - static_cast<std::int64_t>(gained / kNoCover);
 }
 
-// For sets of up to 16 numbers (where ranks are whole-mask look-ups), every
-// formation's mask state, indexed by its mask: the weighing asks only "none"
+// For sets whose ranks are whole-mask look-ups, every formation's mask
+// state, indexed by its mask (2^v entries, mapped only where formations lie): the weighing asks only "none"
 // and "one" of each formation it meets, and one load answers that where a
 // rank and a count take two dependent ones. Kept up by the annealing itself
 // as each count of an exchange changes; rebuilt after any other change,
@@ -64,9 +65,9 @@ inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
 // step 20 (the look-ups offset by out|b and in|b) 1.344 G -> 1.240 G.
 class MaskStates {
  public:
-  // wanted: whether the run's weighing reads them (none past 16 numbers).
+  // wanted: whether the run's weighing reads them (none without whole-mask ranks).
   explicit MaskStates(const EngineState& state, bool wanted = true) {
-    if (wanted && state.rank.direct()) states_.assign(std::size_t{1} << state.params.v, 0);
+    if (wanted && state.rank.direct()) states_ = ZeroedTable<std::uint8_t>(std::size_t{1} << state.params.v);
   }
   bool on() const { return !states_.empty(); }
   const std::uint8_t* data() const { return states_.data(); }
@@ -87,7 +88,7 @@ class MaskStates {
     const std::uint16_t c = state.cover_count[f];
     states_[state.rank.unrank(f)] = cover_state(c);
   }
-  std::vector<std::uint8_t> states_;
+  ZeroedTable<std::uint8_t> states_;
 };
 
 // Whether formation x has a single cover: from the mask states where ranks

@@ -163,6 +163,7 @@ WeighingShape weighing_shape(const EngineState& state) {
   shape.memo_fill = a_lister.count() * SubsetLister(p.v - p.k, p.m - p.t).count();
   shape.one_outside = p.m - p.t == 1;
   shape.direct = state.rank.direct();
+  shape.sixteen_numbers = p.v <= 16;
   shape.quick_pdep = cpu_paths().quick_pdep;
   return shape;
 }
@@ -185,7 +186,7 @@ bool weighing_applies(Weighing w, const WeighingShape& shape) {
 #else
     case Weighing::ShortDeposits: return false;
 #endif
-    case Weighing::Extensions: return shape.one_outside && shape.direct && shape.a_tabled;
+    case Weighing::Extensions: return shape.one_outside && shape.direct && shape.sixteen_numbers && shape.a_tabled;
     case Weighing::MemoLosses: return LossMemo::fits(shape.memo_fill);
     case Weighing::CountedLosses: return true;
   }

@@ -52,7 +52,8 @@ enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, Extensions, 
 // What a set's shape offers the weighings. a_tabled: whether the A subsets'
 // combinations are stored; memo_fill: what a loss memo entry's fill would
 // rank; one_outside: m - t = 1; direct: whether ranks are whole-mask
-// look-ups; quick_pdep: whether the processor paths deposit bits quickly.
+// look-ups; sixteen_numbers: v <= 16, which the cover extensions' number
+// sets hold; quick_pdep: whether the processor paths deposit bits quickly.
 struct WeighingShape {
   std::size_t a_count = 0;
   std::size_t b_count = 0;
@@ -60,6 +61,7 @@ struct WeighingShape {
   std::size_t memo_fill = 0;
   bool one_outside = false;
   bool direct = false;
+  bool sixteen_numbers = false;
   bool quick_pdep = false;
 };
 

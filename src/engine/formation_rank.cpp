@@ -29,17 +29,19 @@ FormationRanker::FormationRanker(const BinomialTable& binomial, unsigned v, unsi
       }
     }
   }
-  if (v <= kDirectNumbers && m <= v) {
-    // C(16, m) < 2^16, so 16-bit ranks and masks hold every formation.
-    std::vector<std::uint16_t> direct(std::size_t{1} << v, 0);
-    std::vector<std::uint16_t> unranked(static_cast<std::size_t>(binomial(v, m)), 0);
-    for (std::uint32_t mask = 0; mask < (std::uint32_t{1} << v); ++mask) {
-      if (bit_count(mask) != m) continue;
+  if (v <= kDirectNumbers && m <= v && binomial(v, m) <= 65536) {
+    // Ranks below C(v, m) fit 16 bits, and masks of at most 25 numbers 32.
+    auto direct = std::make_shared<ZeroedTable<std::uint16_t>>(std::size_t{1} << v);
+    std::vector<std::uint32_t> unranked(static_cast<std::size_t>(binomial(v, m)), 0);
+    // Only the m-subsets are written: the other pages stay unmapped.
+    for_each_subset(full_mask(v), m, [&](NumberMask mask) {
       const std::uint32_t r = (*this)(mask);
-      direct[mask] = static_cast<std::uint16_t>(r);
-      unranked[r] = static_cast<std::uint16_t>(mask);
-    }
-    direct_ = std::move(direct);
+      (*direct)[mask] = static_cast<std::uint16_t>(r);
+      unranked[r] = static_cast<std::uint32_t>(mask);
+      return true;
+    });
+    direct_ = direct->data();
+    direct_table_ = std::move(direct);
     unranked_ = std::move(unranked);
   }
 }
