@@ -164,6 +164,8 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions
 
 template <class Bits>
 [[gnu::always_inline]] inline bool anneal(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
+  // First: it may give the ranks the whole-mask tables that what follows reads.
+  const Weighing weighing = annealing_weighing(state);
   const ParamsDto p = state.params;
   const std::uint32_t pass_limit = settings.time_limit ? std::numeric_limits<std::uint32_t>::max() : 3;
   // A: the t-1 others of the game's k-1 kept numbers; B: the m-t numbers
@@ -187,7 +189,6 @@ template <class Bits>
   list_uncovered(state, uncovered_list);
   // Fixed through the run, in locals: every move stores counters of the
   // state, which the compiler cannot tell from these and reloads them after.
-  const Weighing weighing = annealing_weighing(state);
   MaskStates mask_states(state, reads_mask_states(weighing));
   mask_states.rebuild(state);
   const std::uint8_t* states = mask_states.data();

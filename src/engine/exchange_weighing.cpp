@@ -217,7 +217,8 @@ std::optional<Weighing> forced_weighing;
 
 void force_weighing(std::optional<Weighing> w) { forced_weighing = w; }
 
-Weighing annealing_weighing(const EngineState& state) {
+Weighing annealing_weighing(EngineState& state) {
+  state.rank.add_whole_mask_tables(state.binomial);
   const WeighingShape shape = weighing_shape(state);
   if (forced_weighing && weighing_applies(*forced_weighing, shape)) return *forced_weighing;
   return choose_weighing(shape);

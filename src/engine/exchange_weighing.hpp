@@ -81,8 +81,9 @@ bool weighing_applies(Weighing w, const WeighingShape& shape);
 void force_weighing(std::optional<Weighing> w);
 
 // The path of the annealing's moves on this state: choose_weighing's, or the
-// forced one where it applies.
-Weighing annealing_weighing(const EngineState& state);
+// forced one where it applies. Gives the state's ranks the whole-mask tables
+// first where they fit (FormationRanker::add_whole_mask_tables).
+Weighing annealing_weighing(EngineState& state);
 
 // Whether the path counts its gains among the uncovered formations (and
 // weighs every pair by weigh_exchange while they are too many).

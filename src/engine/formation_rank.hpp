@@ -18,6 +18,14 @@ class FormationRanker {
   FormationRanker() = default;
   FormationRanker(const BinomialTable& binomial, unsigned v, unsigned m);
 
+  // Builds the whole-mask tables for a set of up to kWholeMaskNumbers
+  // numbers whose ranks fit 16 bits, where the constructor left them out
+  // (past 16 numbers); a no-op elsewhere. For the annealing, whose weighings
+  // read them on every move: the construction and the reduction of Rule
+  // (20,10,5,5) ran a third slower on them than on the byte tables, their
+  // ranks scattered over 2 MB instead of within a few KB.
+  void add_whole_mask_tables(const BinomialTable& binomial);
+
   // Equals rank_colex for every m-subset of 1..v; other masks are not ranked.
   std::uint32_t operator()(NumberMask formation) const {
     if (direct_ != nullptr) return direct_[formation];
@@ -89,14 +97,18 @@ class FormationRanker {
   // table_[(chunk * (m + 1) + bits below the chunk) * 256 + byte]: the byte's
   // share of the rank. Entries no m-subset can reach are truncated garbage.
   std::vector<std::uint32_t> table_;
-  // Sets of up to kDirectNumbers numbers whose ranks fit 16 bits also get a
-  // table indexed by the whole mask, and one of the formation of each rank:
-  // one load each. Its 2^v entries are mapped only where formations lie
-  // (ZeroedTable), and what reads them (the mask states, the short
-  // weighings) reads only those. Up to 16 numbers it fits the first-level
-  // caches; above, anneal (20,6,3,3) ranked by bytes spent 68 % of its time
-  // ranking, and ran 2.3x the plain reading against 4.7x to 10x below.
-  static constexpr unsigned kDirectNumbers = 25;
+  // Small sets (v <= kDirectNumbers) also get a table indexed by the whole
+  // mask, and one of the formation of each rank: one load each, and they
+  // fit the first-level caches where the annealing is fastest anyway. Sets
+  // of up to kWholeMaskNumbers whose ranks fit 16 bits get them on request
+  // (add_whole_mask_tables): their 2^v entries are mapped only where
+  // formations lie (ZeroedTable), and what reads them (the mask states, the
+  // short weighings) reads only those. Ranked by bytes, anneal (20,6,3,3)
+  // spent 68 % of its time ranking and ran 2.3x the plain reading, against
+  // 4.7x to 10x below 17 numbers.
+  static constexpr unsigned kDirectNumbers = 16;
+  static constexpr unsigned kWholeMaskNumbers = 25;
+  void build_whole_mask_tables(const BinomialTable& binomial);
   std::shared_ptr<const ZeroedTable<std::uint16_t>> direct_table_;  // shared by copies: never changed
   const std::uint16_t* direct_ = nullptr;                           // rank of each m-subset mask below 2^v; 0 elsewhere
   std::vector<std::uint32_t> unranked_;                             // the formation of each rank

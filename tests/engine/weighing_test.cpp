@@ -39,17 +39,20 @@ struct ForcedWeighing {
 // exchange that changes nothing, short moves with whole-mask ranks and
 // without, one number outside the match, and longer moves.
 TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
-  const ParamsDto sets[] = {{10, 8, 2, 5}, {12, 6, 4, 4}, {12, 6, 4, 5}, {13, 6, 4, 6}, {18, 6, 3, 3}, {18, 6, 3, 4}};
+  const ParamsDto sets[] = {{10, 8, 2, 5}, {12, 6, 4, 4}, {12, 6, 4, 5}, {13, 6, 4, 6},
+                            {20, 6, 3, 3}, {20, 6, 3, 4}, {26, 6, 3, 3}, {26, 6, 3, 4}};
   std::set<Weighing> ran;
   for (const ParamsDto& params : sets) {
     SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
     const Progress chosen = anneal_run(params);
-    const WeighingShape shape = weighing_shape(new_engine_state(params, 1));
+    EngineState ready = new_engine_state(params, 1);
+    (void)annealing_weighing(ready);  // with the ranks' tables the annealing builds
+    const WeighingShape shape = weighing_shape(ready);
     for (const Weighing w : kAllWeighings) {
       if (!weighing_applies(w, shape)) continue;
       SCOPED_TRACE(static_cast<int>(w));
       ForcedWeighing forced(w);
-      ASSERT_EQ(annealing_weighing(new_engine_state(params, 1)), w);
+      ASSERT_EQ(annealing_weighing(ready), w);
       const Progress p = anneal_run(params);
       EXPECT_EQ(p.best, chosen.best);
       EXPECT_EQ(p.max_total, chosen.max_total);
@@ -70,8 +73,8 @@ TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
 // A weighing that does not apply to a set is not forced on it: the run
 // weighs as it would have.
 TEST(Weighing, ForcingAWeighingThatDoesNotApplyKeepsTheChoice) {
-  const EngineState no_pairs = new_engine_state({10, 8, 2, 5}, 1);  // m - t beyond v - k - 1: no B subsets
-  const EngineState two_outside = new_engine_state({13, 6, 4, 6}, 1);
+  EngineState no_pairs = new_engine_state({10, 8, 2, 5}, 1);  // m - t beyond v - k - 1: no B subsets
+  EngineState two_outside = new_engine_state({13, 6, 4, 6}, 1);
   ForcedWeighing forced(Weighing::Extensions);
   EXPECT_EQ(annealing_weighing(no_pairs), Weighing::Free);
   EXPECT_EQ(annealing_weighing(two_outside), choose_weighing(weighing_shape(two_outside)));
