@@ -445,7 +445,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -622,26 +625,117 @@ double median(std::vector<double> v) {
   return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void print_summary() {
-  static const char* const kGoal[] = {"anneal (12,6,4,4)", "anneal (15,6,4,5)", "anneal (15,6,4,6)", "Rule (20,10,5,5)",
-                                      "Rule (30,6,3,6)"};
-  std::printf("\nAgainst the plain reading (median of the repetitions):\n");
-  for (const auto& [name, values] : ratios()) std::printf("  %-34s %6.2fx\n", name.c_str(), median(values));
-  double log_sum = 0;
-  int count = 0;
-  for (const char* name : kGoal) {
-    const auto found = ratios().find(name);
-    if (found == ratios().end()) continue;
-    log_sum += std::log(median(found->second));
-    ++count;
+// The workloads by benchmark, and which goal each belongs to: the five
+// first ones, and the annealing of 17 to 25 numbers.
+struct Workload {
+  const char* benchmark;
+  const char* name;
+  bool past_sixteen;
+};
+constexpr Workload kWorkloads[] = {
+    {"BM_Anneal12644", "anneal (12,6,4,4)", false},   {"BM_Anneal15645", "anneal (15,6,4,5)", false},
+    {"BM_Anneal15646", "anneal (15,6,4,6)", false},   {"BM_Rule201055", "Rule (20,10,5,5)", false},
+    {"BM_Rule30636", "Rule (30,6,3,6)", false},       {"BM_Anneal17633", "anneal (17,6,3,3)", true},
+    {"BM_Anneal20633", "anneal (20,6,3,3)", true},    {"BM_Anneal201055", "anneal (20,10,5,5)", true},
+    {"BM_Anneal18646", "anneal (18,6,4,6)", true},    {"BM_Anneal17646", "anneal (17,6,4,6)", true},
+    {"BM_Anneal19645", "anneal (19,6,4,5)", true},    {"BM_Anneal22633", "anneal (22,6,3,3)", true},
+    {"BM_Anneal25633", "anneal (25,6,3,3)", true},
+};
+
+void print_geometric_means(const std::map<std::string, double>& ratio) {
+  for (const bool past : {false, true}) {
+    double log_sum = 0;
+    double least = 0;
+    int count = 0;
+    int wanted = 0;
+    for (const Workload& w : kWorkloads) {
+      if (w.past_sixteen != past) continue;
+      ++wanted;
+      const auto found = ratio.find(w.name);
+      if (found == ratio.end()) continue;
+      log_sum += std::log(found->second);
+      least = count == 0 ? found->second : std::min(least, found->second);
+      ++count;
+    }
+    if (count != wanted) continue;
+    const char* label = past ? "17 to 25 numbers" : "the first five";
+    std::printf("  %-34s %6.2fx (least %.2fx)\n", (std::string("geometric mean, ") + label).c_str(),
+                std::exp(log_sum / count), least);
   }
-  if (count == 5) std::printf("  %-34s %6.2fx\n", "geometric mean of the five", std::exp(log_sum / count));
+}
+
+void print_summary() {
+  std::printf("\nAgainst the plain reading's recorded figures (median of the repetitions):\n");
+  std::map<std::string, double> ratio;
+  for (const auto& [name, values] : ratios()) {
+    ratio[name] = median(values);
+    std::printf("  %-34s %6.2fx\n", name.c_str(), ratio[name]);
+  }
+  print_geometric_means(ratio);
+}
+
+// The figure of each repetition of each case in benchmark JSON files (their
+// --benchmark_out), by benchmark: CPU seconds, or for the large set the
+// reduction's tries per second as its inverse, so that less is faster.
+std::map<std::string, std::vector<double>> read_figures(const std::string& files) {
+  std::map<std::string, std::vector<double>> figures;
+  std::size_t from = 0;
+  while (from <= files.size()) {
+    const std::size_t comma = std::min(files.find(',', from), files.size());
+    const std::string file = files.substr(from, comma - from);
+    from = comma + 1;
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file);
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    for (const auto& b : doc.at("benchmarks")) {
+      if (b.value("run_type", "") != "iteration") continue;
+      const std::string name = b.at("run_name").get<std::string>();
+      const std::string bench = name.substr(0, name.find('/'));
+      if (b.contains("cpu_s")) {
+        figures[bench].push_back(b.at("cpu_s").get<double>());
+      } else if (b.contains("tries/s")) {
+        figures[bench].push_back(1 / b.at("tries/s").get<double>());
+      }
+    }
+  }
+  return figures;
+}
+
+// bench-goals --compare PLAIN.json[,...] THIS.json[,...]: runs nothing, and
+// prints each workload's median figure in both sets of runs and their ratio
+// (bench/goals_side_by_side.sh takes both builds' runs at the same time).
+int compare(const std::string& plain_files, const std::string& this_files) {
+  const auto plain = read_figures(plain_files);
+  const auto ours = read_figures(this_files);
+  std::printf("Side by side with the plain reading (medians of the repetitions; CPU s):\n");
+  std::printf("  %-34s %9s %9s %8s\n", "workload", "plain", "this", "ratio");
+  std::map<std::string, double> ratio;
+  for (const Workload& w : kWorkloads) {
+    const auto p = plain.find(w.benchmark);
+    const auto t = ours.find(w.benchmark);
+    if (p == plain.end() || t == ours.end()) continue;
+    const double a = median(p->second);
+    const double b = median(t->second);
+    ratio[w.name] = a / b;
+    std::printf("  %-34s %9.3f %9.3f %7.2fx\n", w.name, a, b, a / b);
+  }
+  for (const char* bench : {"BM_AnnealDefaultSet", "BM_LargeConstructionAndReduction"}) {
+    const auto p = plain.find(bench);
+    const auto t = ours.find(bench);
+    if (p == plain.end() || t == ours.end()) continue;
+    const double a = median(p->second);
+    const double b = median(t->second);
+    std::printf("  %-34s %9.3g %9.3g %7.2fx\n", bench + 3, a, b, a / b);
+  }
+  print_geometric_means(ratio);
+  return 0;
 }
 
 }  // namespace
 }  // namespace zelmor
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--compare") return zelmor::compare(argv[2], argv[3]);
   // Five repetitions by default; a --benchmark_repetitions given later wins
   // (bench/goals_instructions.sh runs one under cachegrind).
   std::vector<char*> args(argv, argv + argc);
