@@ -15,7 +15,7 @@ namespace {
 // to lag (recount_unique): only a completion reads it, once in hundreds of
 // thousands of accepted moves on the default set, and its upkeep, a select
 // of the slot and an addition per formation, was a fifth of an exchange's
-// instructions (goals step 24: the default set 0.90 -> 0.84 s).
+// instructions (the default set 0.90 -> 0.84 s without it).
 template <bool States, bool Extensions>
 [[gnu::always_inline]] inline void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
                                                 std::vector<NumberMask>& uncovered_masks, std::uint32_t s,

@@ -21,32 +21,25 @@ namespace zelmor {
 // The weighing paths. Every path counts the same delta and makes the same
 // draws; they differ in what they read to count it. A is the t - 1 others of
 // the game's k - 1 kept numbers, B the m - t of the v - k - 1 numbers neither
-// in the game nor coming in; a move meets |A| x |B| pairs. Figures are of
-// whole steps of the logs, which often changed more than the path.
+// in the game nor coming in; a move meets |A| x |B| pairs. Each path is a
+// class of its own (weighing_*.hpp) that says what it keeps and why, chosen
+// once before the annealing's moves:
 //
-//   path           set shape                               measured by
-//   Free           no B (m - t > v - k - 1): an exchange   -
-//                  changes no formation and is taken
-//   ShortDeposits  a single B, fewer than kShortPairs      goals step 7 (anneal (12,6,4,4)
-//                  pairs, v <= 16, quick PDEP:             0.217 -> 0.164 s with the step's
-//                  (12,6,4,4), (16,6,3,3), (10,5,3,3)      other changes), 16 and 20 (1.344 G
-//                                                          -> 1.240 G instructions)
-//   ShortStates    the same where PDEP is slow or missing  goals steps 6 and 16; step 20
-//                                                          without quick PDEP 2.34 G -> 2.18 G
-//   ShortRanks     a single B, fewer than kShortPairs      engine step 8 ((12,6,4,4), which
-//                  pairs, v > 16: (18,15,14,15)            then took it, 608 M -> 536 M)
-//   Extensions     the rest with m - t = 1 and v <= 16:       goals steps 22 (the default set
-//                  (15,6,4,5)                              1.68 -> 0.95 s, (15,6,4,5) 0.194 ->
-//                                                          0.182 s) and 26 (0.82 -> 0.71 s)
-//   MemoLosses     the rest, where a loss memo entry's     goals steps 5 and 6 (anneal
-//                  fill ranks at most kMostMemoFill:       (15,6,4,5) 0.688 -> 0.291 s,
-//                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s), 18, 21
-//   CountedLosses  the rest: (30,6,3,6)                    goals steps 5 and 7 (their gains;
-//                                                          no goal set anneals this way)
-//   (every pair)   MemoLosses and CountedLosses, move by   engine steps 3 and 4 ((15,6,4,6)
-//                  move, while more formations are         0.80 -> 1.05 M moves/s; 9107 ->
-//                  uncovered than the gain sets hold       8144 instructions a move)
-//                  (UncoveredMasks::kMost): weigh_exchange
+//   path           set shape
+//   Free           no B (m - t > v - k - 1): an exchange changes no formation
+//   ShortDeposits  a single B, fewer than kShortPairs pairs, whole-mask ranks
+//                  (up to 25 numbers, ranks in 16 bits), quick PDEP:
+//                  (12,6,4,4), (16,6,3,3), (20,6,3,3)
+//   ShortStates    the same where PDEP is slow or missing
+//   ShortRanks     a single B, fewer than kShortPairs pairs, byte-table ranks:
+//                  (64,3,2,2)
+//   Extensions     the rest with m - t = 1 and v <= 16: (15,6,4,5)
+//   MemoLosses     the rest, where a loss memo entry's fill ranks at most
+//                  kMostMemoFill: (15,6,4,6), (18,6,4,6), (20,10,5,5)
+//   CountedLosses  the rest: (22,6,3,6), (30,6,3,6)
+//
+// MemoLosses and CountedLosses weigh every pair (weigh_exchange) while more
+// formations are uncovered than their gain sets hold (UncoveredMasks::kMost).
 enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
 
 // What a set's shape offers the weighings. a_tabled: whether the A subsets'
