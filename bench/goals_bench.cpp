@@ -56,15 +56,17 @@ constexpr double kPlainAnneal15646 = 1.25;       // (15,6,4,6), seed 1, 300,000 
 constexpr double kPlainRule201055 = 0.258;       // Rule (20,10,5,5), seed 1
 constexpr double kPlainRule30636 = 3.13;         // Rule (30,6,3,6), seed 1
 constexpr double kPlainAnnealDefaultSet = 3.43;  // (15,6,4,5), seed 59087, cooling 0.9999995, 1,000,000 moves per pass
-// Not yet measured side by side: 1 s each until they are.
-constexpr double kPlainAnneal17633 = 1;
-constexpr double kPlainAnneal20633 = 1;
-constexpr double kPlainAnneal201055 = 1;
-constexpr double kPlainAnneal18646 = 1;
-constexpr double kPlainAnneal17646 = 1;
-constexpr double kPlainAnneal19645 = 1;
-constexpr double kPlainAnneal22633 = 1;
-constexpr double kPlainAnneal25633 = 1;
+// Sets of 17 to 25 numbers: the plain reading's medians of ten runs, five
+// on each of two cores, at the same time as this build (goals_side_by_side.sh,
+// load 3-7, 2026-12-17 12:23).
+constexpr double kPlainAnneal17633 = 1.117;   // (17,6,3,3), seed 1, 2,000,000 moves per pass
+constexpr double kPlainAnneal20633 = 2.529;   // (20,6,3,3), seed 1, 2,000,000 moves per pass
+constexpr double kPlainAnneal201055 = 1.643;  // (20,10,5,5), seed 1, 200,000 moves per pass
+constexpr double kPlainAnneal18646 = 1.878;   // (18,6,4,6), seed 1, 200,000 moves per pass
+constexpr double kPlainAnneal17646 = 1.912;   // (17,6,4,6), seed 1, 200,000 moves per pass
+constexpr double kPlainAnneal19645 = 2.506;   // (19,6,4,5), seed 1, 500,000 moves per pass
+constexpr double kPlainAnneal22633 = 1.824;   // (22,6,3,3), seed 1, 2,000,000 moves per pass
+constexpr double kPlainAnneal25633 = 2.851;   // (25,6,3,3), seed 1, 2,000,000 moves per pass
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
 constexpr double kPlainLargeConstruction = 0.88;
 constexpr double kPlainLargeTries = 24'400;
