@@ -138,35 +138,20 @@ template <class Bits>
   const Weighing weighing = annealing_weighing(state);
   MovePairs pairs(state);
   AnnealingDesign design(state, weighing, pairs.pairs());
+  // The weighing lives through the call (MemoLosses' memo refers to its own lister).
+  const auto with = [&](auto&& weigher) __attribute__((always_inline)) {
+    return anneal_with<Bits>(state, shared, settings, pairs, design, weigher);
+  };
   switch (weighing) {
-    case Weighing::Free: {
-      FreeWeighing<Bits> w(state, design, pairs);
-      return anneal_with<Bits>(state, shared, settings, pairs, design, w);
-    }
-    case Weighing::ShortDeposits: {
-      ShortDepositsWeighing<Bits> w(state, design, pairs);
-      return anneal_with<Bits>(state, shared, settings, pairs, design, w);
-    }
-    case Weighing::ShortStates: {
-      ShortStatesWeighing<Bits> w(state, design, pairs);
-      return anneal_with<Bits>(state, shared, settings, pairs, design, w);
-    }
-    case Weighing::ShortRanks: {
-      ShortRanksWeighing<Bits> w(state, design, pairs);
-      return anneal_with<Bits>(state, shared, settings, pairs, design, w);
-    }
-    case Weighing::Extensions: {
-      ExtensionsWeighing<Bits> w(state, design, pairs);
-      return anneal_with<Bits>(state, shared, settings, pairs, design, w);
-    }
-    case Weighing::MemoLosses: {
-      MemoLossesWeighing<Bits> w(state, design, pairs);
-      return anneal_with<Bits>(state, shared, settings, pairs, design, w);
-    }
+    case Weighing::Free: return with(FreeWeighing<Bits>(state, design, pairs));
+    case Weighing::ShortDeposits: return with(ShortDepositsWeighing<Bits>(state, design, pairs));
+    case Weighing::ShortStates: return with(ShortStatesWeighing<Bits>(state, design, pairs));
+    case Weighing::ShortRanks: return with(ShortRanksWeighing<Bits>(state, design, pairs));
+    case Weighing::Extensions: return with(ExtensionsWeighing<Bits>(state, design, pairs));
+    case Weighing::MemoLosses: return with(MemoLossesWeighing<Bits>(state, design, pairs));
     case Weighing::CountedLosses: break;
   }
-  CountedLossesWeighing<Bits> w(state, design, pairs);
-  return anneal_with<Bits>(state, shared, settings, pairs, design, w);
+  return with(CountedLossesWeighing<Bits>(state, design, pairs));
 }
 
 bool anneal_portable(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {

@@ -75,4 +75,20 @@ struct AnnealingDesign {
   ExchangeFormations formations;  // the pairs of the move being weighed or applied
 };
 
+// What every weighing works on: the state, the design kept beside it and
+// the pairs of the moves. A weighing also has weigh (whether a move is
+// taken, with its acceptance draw), apply (the accepted move) and forget
+// (after a change of the design it did not weigh, for what it keeps).
+class WeighingBase {
+ public:
+  WeighingBase(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
+      : state_(state), design_(design), pairs_(pairs) {}
+  void forget() {}  // for the weighings that keep nothing of their own
+
+ protected:
+  EngineState& state_;
+  AnnealingDesign& design_;
+  MovePairs& pairs_;
+};
+
 }  // namespace zelmor

@@ -19,10 +19,10 @@
 namespace zelmor {
 
 template <class Bits>
-class CountedLossesWeighing {
+class CountedLossesWeighing : public WeighingBase {
  public:
   CountedLossesWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : state_(state), design_(design), pairs_(pairs), states_(design.mask_states.data()), t_(state.params.t) {}
+      : WeighingBase(state, design, pairs), states_(design.mask_states.data()), t_(state.params.t) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
     ranked_ = !gain_sets_.refresh(design_.uncovered, design_.version);
@@ -46,12 +46,8 @@ class CountedLossesWeighing {
     if (!ranked_) pairs_.rank_all(state_, move, design_.formations);
     design_.apply<Bits>(state_, move, pairs_.pairs());
   }
-  void forget() {}
 
  private:
-  EngineState& state_;
-  AnnealingDesign& design_;
-  MovePairs& pairs_;
   UncoveredMasks gain_sets_;
   const std::uint8_t* states_;
   unsigned t_;

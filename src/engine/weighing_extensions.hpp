@@ -19,10 +19,10 @@
 namespace zelmor {
 
 template <class Bits>
-class ExtensionsWeighing {
+class ExtensionsWeighing : public WeighingBase {
  public:
   ExtensionsWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : state_(state), design_(design), pairs_(pairs), full_(state.full_mask) {}
+      : WeighingBase(state, design, pairs), full_(state.full_mask) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
     // Gains by the numbers beyond the game only (in is no b).
@@ -53,12 +53,8 @@ class ExtensionsWeighing {
     }
     design_.apply<Bits>(state_, move, pairs_.pairs());
   }
-  void forget() {}
 
  private:
-  EngineState& state_;
-  AnnealingDesign& design_;
-  MovePairs& pairs_;
   NumberMask full_;
 };
 

@@ -9,18 +9,14 @@
 namespace zelmor {
 
 template <class Bits>
-class FreeWeighing {
+class FreeWeighing : public WeighingBase {
  public:
-  FreeWeighing(EngineState& state, AnnealingDesign&, MovePairs&) : state_(state) {}
+  using WeighingBase::WeighingBase;
 
   [[gnu::always_inline]] bool weigh(const Move&, double, SplitMix64&) { return true; }
   [[gnu::always_inline]] void apply(const Move& move) {
     apply_swap(state_, move.slot, move.out, move.in, nullptr, nullptr, 0);
   }
-  void forget() {}
-
- private:
-  EngineState& state_;
 };
 
 }  // namespace zelmor

@@ -21,12 +21,10 @@
 namespace zelmor {
 
 template <class Bits>
-class MemoLossesWeighing {
+class MemoLossesWeighing : public WeighingBase {
  public:
   MemoLossesWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : state_(state),
-        design_(design),
-        pairs_(pairs),
+      : WeighingBase(state, design, pairs),
         // The memo's entries hold the m - t of all v - k numbers outside.
         all_b_lister_(state.params.v - state.params.k, state.params.m - state.params.t),
         loss_memo_(pairs.a_lister(), all_b_lister_, state.params, state.games.size()),
@@ -53,9 +51,6 @@ class MemoLossesWeighing {
   void forget() { loss_memo_.forget_all(); }
 
  private:
-  EngineState& state_;
-  AnnealingDesign& design_;
-  MovePairs& pairs_;
   const SubsetLister all_b_lister_;
   LossMemo loss_memo_;
   UncoveredMasks gain_sets_;

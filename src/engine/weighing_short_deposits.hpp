@@ -16,10 +16,10 @@
 namespace zelmor {
 
 template <class Bits>
-class ShortDepositsWeighing {
+class ShortDepositsWeighing : public WeighingBase {
  public:
   ShortDepositsWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : state_(state), design_(design), pairs_(pairs), states_(design.mask_states.data()) {}
+      : WeighingBase(state, design, pairs), states_(design.mask_states.data()) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
 #ifdef ZELMOR_X86
@@ -42,15 +42,11 @@ class ShortDepositsWeighing {
     (void)move;
 #endif
   }
-  void forget() {}
 
  private:
   // None (m = t) or all the other numbers.
   NumberMask single_b(const Move& move) const { return pairs_.no_b() ? 0 : pairs_.b_source(move); }
 
-  EngineState& state_;
-  AnnealingDesign& design_;
-  MovePairs& pairs_;
   const std::uint8_t* states_;
 };
 

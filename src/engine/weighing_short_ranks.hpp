@@ -14,10 +14,9 @@
 namespace zelmor {
 
 template <class Bits>
-class ShortRanksWeighing {
+class ShortRanksWeighing : public WeighingBase {
  public:
-  ShortRanksWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : state_(state), design_(design), pairs_(pairs) {}
+  using WeighingBase::WeighingBase;
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
     const NumberMask b = pairs_.b_list(move)[0];
@@ -26,12 +25,6 @@ class ShortRanksWeighing {
     return delta <= 0 || accept_worse(delta, temperature, sure_factor(temperature), rng);
   }
   [[gnu::always_inline]] void apply(const Move& move) { design_.apply<Bits>(state_, move, pairs_.pairs()); }
-  void forget() {}
-
- private:
-  EngineState& state_;
-  AnnealingDesign& design_;
-  MovePairs& pairs_;
 };
 
 }  // namespace zelmor

@@ -15,10 +15,10 @@
 namespace zelmor {
 
 template <class Bits>
-class ShortStatesWeighing {
+class ShortStatesWeighing : public WeighingBase {
  public:
   ShortStatesWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : state_(state), design_(design), pairs_(pairs), states_(design.mask_states.data()) {}
+      : WeighingBase(state, design, pairs), states_(design.mask_states.data()) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
     const NumberMask b = pairs_.no_b() ? 0 : pairs_.b_source(move);  // the single B
@@ -30,12 +30,8 @@ class ShortStatesWeighing {
     pairs_.rank_all(state_, move, design_.formations);
     design_.apply<Bits>(state_, move, pairs_.pairs());
   }
-  void forget() {}
 
  private:
-  EngineState& state_;
-  AnnealingDesign& design_;
-  MovePairs& pairs_;
   const std::uint8_t* states_;
 };
 
