@@ -17,6 +17,10 @@ class FormationRanker {
  public:
   FormationRanker() = default;
   FormationRanker(const BinomialTable& binomial, unsigned v, unsigned m);
+  // Copies share the whole-mask tables. A move copies too (no move of its
+  // own is declared): a moved-from ranker keeps the tables its pointer reads.
+  FormationRanker(const FormationRanker&) = default;
+  FormationRanker& operator=(const FormationRanker&) = default;
 
   // Builds the whole-mask tables for a set of up to kWholeMaskNumbers
   // numbers whose ranks fit 16 bits, where the constructor left them out
