@@ -2,17 +2,21 @@
 # Prints the final progress and wheel of a suite of engine runs (seeds, sets,
 # modes) to stdout, one block per run: the record a speed change of the engine
 # is compared against, byte for byte. Without a time limit every run is
-# reproducible, so any difference is a changed decision.
+# reproducible, so any difference is a changed decision. Options after the
+# engine's path go to every run (--portable-paths: the processor's other
+# paths must print the same). bench/engine_outputs.expected holds the record;
+# the test engine_outputs.* compares both paths' outputs with it.
 #
-#   bench/engine_outputs.sh [path/to/zelmor-engine] > before.txt
-#   ... change, rebuild ...
-#   bench/engine_outputs.sh > after.txt && cmp before.txt after.txt
+#   bench/engine_outputs.sh [path/to/zelmor-engine [run options...]] > after.txt
+#   cmp bench/engine_outputs.expected after.txt
 set -euo pipefail
 engine=${1:-"$(dirname "$0")/../build/zelmor-engine"}
+shift || true
+extra=("$@")
 
 run() {
   echo "== $*"
-  "$engine" run "$@"
+  "$engine" run "$@" "${extra[@]}"
 }
 
 for seed in 1 2 59087; do
@@ -36,3 +40,5 @@ run 18 15 14 15 --seed 5 --iterations 20000
 run 6 3 2 2 --seed 11
 run 40 5 2 3 --seed 4 --iterations 20000
 run 64 3 2 2 --seed 4 --iterations 20000
+# A loss memo fill too long to keep: the losses counted move by move.
+run 22 6 3 6 --seed 7 --iterations 20000

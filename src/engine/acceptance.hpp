@@ -3,11 +3,10 @@
 // delta > 0 formations more is taken when e^(-delta / T) beats a unit draw.
 // Most such tests are decided from the draw's leading zeros, and a weighing
 // can stop counting losses once the test is sure to fail, with decisions and
-// draws exactly those of the full test. Goals step 5 (the bound without a
-// logarithm, with the loss memo, the greedy memo and the gain sets): anneal
-// (15,6,4,5) 0.688 -> 0.360 s; step 7 (the leading zeros, with the gain sets,
-// the short weighings' deposits and the member draw): 0.291 -> 0.251 s,
-// (15,6,4,6) 0.111 -> 0.094 s.
+// draws exactly those of the full test. The bound without a logarithm came
+// with the memos that took anneal (15,6,4,5) from 0.688 to 0.360 s; the
+// leading zeros, with the gain sets and the deposits, took it from 0.291 to
+// 0.251 s and (15,6,4,6) from 0.111 to 0.094 s.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -35,8 +34,7 @@ std::int64_t sure_rejection(const SplitMix64& rng, double temperature);
 // sure * -e implies delta >= rejection_from(u, temperature) (f >= 0), which
 // decides most moves from the draw's leading zeros before any division or
 // exponential.
-[[gnu::always_inline]] inline bool accept_worse(std::int64_t delta, double temperature, double sure,
-                                                SplitMix64& rng) {
+[[gnu::always_inline]] inline bool accept_worse(std::int64_t delta, double temperature, double sure, SplitMix64& rng) {
   const std::uint64_t bits = draw_u64(rng) >> 11;
   if (sure >= 0 && bits != 0) {
     const auto minus_e = static_cast<double>(std::countl_zero(bits) - 10);

@@ -17,6 +17,7 @@
 #include "engine/params.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/tuning.hpp"
+#include "engine/zeroed_table.hpp"
 
 namespace zelmor {
 
@@ -53,20 +54,19 @@ inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
   return static_cast<std::int64_t>(lost % kNoCover) - static_cast<std::int64_t>(gained / kNoCover);
 }
 
-// For sets of up to 16 numbers (where ranks are whole-mask look-ups), every
-// formation's mask state, indexed by its mask: the weighing asks only "none"
+// For sets whose ranks are whole-mask look-ups, every formation's mask
+// state, indexed by its mask (2^v entries, mapped only where formations lie): the weighing asks only "none"
 // and "one" of each formation it meets, and one load answers that where a
 // rank and a count take two dependent ones. Kept up by the annealing itself
 // as each count of an exchange changes; rebuilt after any other change,
-// which is rare against the weighings. Goals step 6 (with the loss memo's
-// upkeep): anneal (12,6,4,4), which weighs from these alone, 0.225 ->
-// 0.217 s; step 16 (states that add up) 1.475 G -> 1.387 G instructions;
-// step 20 (the look-ups offset by out|b and in|b) 1.344 G -> 1.240 G.
+// which is rare against the weighings. Anneal (12,6,4,4), which weighs from
+// these alone, took 1.24 G instructions with states that add up and loads
+// offset by out|b and in|b, against 1.475 G comparing each state.
 class MaskStates {
  public:
-  // wanted: whether the run's weighing reads them (none past 16 numbers).
+  // wanted: whether the run's weighing reads them (none without whole-mask ranks).
   explicit MaskStates(const EngineState& state, bool wanted = true) {
-    if (wanted && state.rank.direct()) states_.assign(std::size_t{1} << state.params.v, 0);
+    if (wanted && state.rank.direct()) states_ = ZeroedTable<std::uint8_t>(std::size_t{1} << state.params.v);
   }
   bool on() const { return !states_.empty(); }
   const std::uint8_t* data() const { return states_.data(); }
@@ -87,7 +87,7 @@ class MaskStates {
     const std::uint16_t c = state.cover_count[f];
     states_[state.rank.unrank(f)] = cover_state(c);
   }
-  std::vector<std::uint8_t> states_;
+  ZeroedTable<std::uint8_t> states_;
 };
 
 // Whether formation x has a single cover: from the mask states where ranks
@@ -164,12 +164,10 @@ class UncoveredMasks {
 // whose b leaves in out). A rejected move leaves everything as it was, and
 // the next moves weigh the same few games and numbers again; an accepted one
 // drops the entries of its own slot and brings the others up to date with
-// the formations whose single cover it changes. Goals step 5 (with the
-// greedy memo and the gain sets): anneal (15,6,4,5) 0.688 -> 0.360 s,
-// (15,6,4,6) 0.439 -> 0.176 s; step 6 (kept up instead of dropped, with the
-// mask states) 0.360 -> 0.291 s and 0.176 -> 0.111 s; step 18 (the look-up
-// inline, the fill out of line) 2.08 G -> 1.94 G instructions and 0.909 G ->
-// 0.865 G.
+// the formations whose single cover it changes. With the gain sets and the
+// greedy memo it took anneal (15,6,4,5) from 0.688 to 0.291 s and
+// (15,6,4,6) from 0.439 to 0.111 s; its look-up inline and its fill out of
+// line, 2.08 G -> 1.94 G instructions on (15,6,4,5).
 class LossMemo {
  public:
   // a_lister: the t - 1 of k - 1; all_b_lister: the m - t of the v - k outside.

@@ -16,6 +16,11 @@ std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, Number
   const FormationRanker::View rank = state.rank.view();
   std::uint32_t* gains = formations.gains.data();
   std::uint32_t* losses = formations.losses.data();
+  // The masks beside the ranks: an accepted exchange needs both, and an
+  // unrank costs a scan past 16 numbers (52 % of anneal (20,6,3,3) when the
+  // accepted moves unranked them again).
+  NumberMask* gain_masks = formations.gain_masks.data();
+  NumberMask* loss_masks = formations.loss_masks.data();
   const std::uint16_t* count = state.cover_count.data();
   const std::size_t pairs = a_count * b_count;
   std::int64_t delta = 0;
@@ -24,8 +29,10 @@ std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, Number
   if (b_count == 1) {
     const NumberMask b = bs[0];
     for (std::size_t x = 0; x < a_count; ++x) {
-      const std::uint32_t f = rank.rank<Chunks>(in | as[x] | b);
+      const NumberMask g = in | as[x] | b;
+      const std::uint32_t f = rank.rank<Chunks>(g);
       gains[x] = f;
+      gain_masks[x] = g;
       delta -= count[f] == 0;
     }
   } else {
@@ -33,8 +40,10 @@ std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, Number
     for (std::size_t x = 0; x < a_count; ++x) {
       const NumberMask with_in = in | as[x];
       for (std::size_t y = 0; y < b_count; ++y, ++i) {
-        const std::uint32_t f = rank.rank<Chunks>(with_in | bs[y]);
+        const NumberMask g = with_in | bs[y];
+        const std::uint32_t f = rank.rank<Chunks>(g);
         gains[i] = f;
+        gain_masks[i] = g;
         delta -= count[f] == 0;
       }
     }
@@ -54,8 +63,10 @@ std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, Number
   if (b_count == 1) {
     const NumberMask b = bs[0];
     for (std::size_t x = 0; x < a_count; ++x) {
-      const std::uint32_t f = rank.rank<Chunks>(out | as[x] | b);
+      const NumberMask l = out | as[x] | b;
+      const std::uint32_t f = rank.rank<Chunks>(l);
       losses[x] = f;
+      loss_masks[x] = l;
       if (lose(f)) {
         sure_reject = true;
         return delta;
@@ -66,8 +77,10 @@ std::int64_t weigh_pairs(const EngineState& state, const SplitMix64& rng, Number
     for (std::size_t x = 0; x < a_count; ++x) {
       const NumberMask with_out = out | as[x];
       for (std::size_t y = 0; y < b_count; ++y, ++i) {
-        const std::uint32_t f = rank.rank<Chunks>(with_out | bs[y]);
+        const NumberMask l = with_out | bs[y];
+        const std::uint32_t f = rank.rank<Chunks>(l);
         losses[i] = f;
+        loss_masks[i] = l;
         if (lose(f)) {
           sure_reject = true;
           return delta;
@@ -118,6 +131,8 @@ std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in
   const FormationRanker::View rank = state.rank.view();
   std::uint32_t* gains = formations.gains.data();
   std::uint32_t* losses = formations.losses.data();
+  NumberMask* gain_masks = formations.gain_masks.data();  // as in weigh_pairs
+  NumberMask* loss_masks = formations.loss_masks.data();
   const std::uint16_t* count = state.cover_count.data();
   const NumberMask in_b = in | b;
   const NumberMask out_b = out | b;
@@ -126,31 +141,87 @@ std::int64_t weigh_short(const EngineState& state, NumberMask out, NumberMask in
     const std::uint32_t loss = rank.rank<Chunks>(out_b | a);
     gains[x] = gain;
     losses[x] = loss;
+    gain_masks[x] = in_b | a;
+    loss_masks[x] = out_b | a;
     return static_cast<std::int64_t>(count[loss] == 1) - static_cast<std::int64_t>(count[gain] == 0);
   });
 }
 
 }  // namespace
 
-Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled, std::size_t memo_fill,
-                         bool one_outside, bool direct, bool quick_pdep) {
-  const std::size_t pairs = a_count * b_count;
-  if (pairs == 0) return Weighing::Free;
+WeighingShape weighing_shape(const EngineState& state) {
+  const ParamsDto p = state.params;
+  // As the annealing lists them: A the t - 1 of the k - 1 kept numbers, B the
+  // m - t of the v - k - 1 neither in the game nor coming in, and the loss
+  // memo's entries the m - t of all v - k outside.
+  const SubsetLister a_lister(p.k - 1, p.t - 1);
+  const std::size_t b_count = SubsetLister(p.v - p.k - 1, p.m - p.t).count();
+  WeighingShape shape;
+  shape.a_count = a_lister.count();
+  shape.b_count = b_count;
+  shape.a_tabled = a_lister.indices() != nullptr;
+  shape.memo_fill = a_lister.count() * SubsetLister(p.v - p.k, p.m - p.t).count();
+  shape.one_outside = p.m - p.t == 1;
+  shape.direct = state.rank.direct();
+  shape.sixteen_numbers = p.v <= 16;
+  shape.quick_pdep = cpu_paths().quick_pdep;
+  return shape;
+}
+
+bool weighing_applies(Weighing w, const WeighingShape& shape) {
+  const std::size_t pairs = shape.a_count * shape.b_count;
+  // Without pairs an exchange changes nothing, and only Free takes that.
+  if (pairs == 0) return w == Weighing::Free;
   // Short lists with a single B never take the rejection shortcut (see
-  // weigh_pairs), so their gains and losses are weighed in one pass.
+  // weigh_pairs), so their gains and losses are weighed in one pass, and
+  // their mask states fit the sums.
   static_assert(kMostSummed >= kShortPairs - 1, "a short move's states fit their sums");
-  if (b_count == 1 && pairs < kShortPairs && a_tabled) {
-    if (!direct) return Weighing::ShortRanks;
-    return quick_pdep ? Weighing::ShortDeposits : Weighing::ShortStates;
+  const bool short_single = shape.b_count == 1 && pairs < kShortPairs && shape.a_tabled;
+  switch (w) {
+    case Weighing::Free: return false;
+    case Weighing::ShortRanks: return short_single;
+    case Weighing::ShortStates: return short_single && shape.direct;
+#ifdef ZELMOR_X86
+    case Weighing::ShortDeposits: return short_single && shape.direct && shape.quick_pdep;
+#else
+    case Weighing::ShortDeposits: return false;
+#endif
+    case Weighing::Extensions: return shape.one_outside && shape.direct && shape.sixteen_numbers && shape.a_tabled;
+    case Weighing::MemoLosses: return LossMemo::fits(shape.memo_fill);
+    case Weighing::CountedLosses: return true;
   }
-  // With one number outside the match, a move's losses and gains are bit
-  // counts per A subset of the cover extensions, which an exchange keeps up
-  // without the loss memo's fills and searches.
-  if (one_outside && direct && a_tabled) return Weighing::Extensions;
-  // Longer moves count their gains among the uncovered formations while
-  // those are fewer than the pairs, and their losses from the memo where its
-  // counts fit (its fill ranks v - k B subsets per A, not v - k - 1).
-  return LossMemo::fits(memo_fill) ? Weighing::MemoLosses : Weighing::CountedLosses;
+  return false;
+}
+
+Weighing choose_weighing(const WeighingShape& shape) {
+  // In order of speed, the first that applies. Short moves with a single B
+  // weigh from the mask states where ranks are whole-mask look-ups, with one
+  // pdep per A subset where that is quick. With one number outside the
+  // match, a move's losses and gains are bit counts per A subset of the
+  // cover extensions, which an exchange keeps up without the loss memo's
+  // fills and searches. Longer moves count their gains among the uncovered
+  // formations while those are fewer than the pairs, and their losses from
+  // the memo where its counts fit (its fill ranks v - k B subsets per A, not
+  // v - k - 1).
+  static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
+                                        Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses};
+  for (const Weighing w : kOrder) {
+    if (weighing_applies(w, shape)) return w;
+  }
+  return Weighing::CountedLosses;
+}
+
+namespace {
+std::optional<Weighing> forced_weighing;
+}  // namespace
+
+void force_weighing(std::optional<Weighing> w) { forced_weighing = w; }
+
+Weighing annealing_weighing(EngineState& state) {
+  state.rank.add_whole_mask_tables(state.binomial);
+  const WeighingShape shape = weighing_shape(state);
+  if (forced_weighing && weighing_applies(*forced_weighing, shape)) return *forced_weighing;
+  return choose_weighing(shape);
 }
 
 std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,

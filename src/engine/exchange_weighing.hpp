@@ -5,6 +5,7 @@
 // exchange is applied with. One path per run, chosen from the set's shape.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "engine/annealing_memos.hpp"
 #include "engine/combinatorics.hpp"
@@ -20,39 +21,62 @@ namespace zelmor {
 // The weighing paths. Every path counts the same delta and makes the same
 // draws; they differ in what they read to count it. A is the t - 1 others of
 // the game's k - 1 kept numbers, B the m - t of the v - k - 1 numbers neither
-// in the game nor coming in; a move meets |A| x |B| pairs. Figures are of
-// whole steps of the logs, which often changed more than the path.
+// in the game nor coming in; a move meets |A| x |B| pairs. Each path is a
+// class of its own (weighing_*.hpp) that says what it keeps and why, chosen
+// once before the annealing's moves:
 //
-//   path           set shape                               measured by
-//   Free           no B (m - t > v - k - 1): an exchange   -
-//                  changes no formation and is taken
-//   ShortDeposits  a single B, fewer than kShortPairs      goals step 7 (anneal (12,6,4,4)
-//                  pairs, v <= 16, quick PDEP:             0.217 -> 0.164 s with the step's
-//                  (12,6,4,4), (16,6,3,3), (10,5,3,3)      other changes), 16 and 20 (1.344 G
-//                                                          -> 1.240 G instructions)
-//   ShortStates    the same where PDEP is slow or missing  goals steps 6 and 16; step 20
-//                                                          without quick PDEP 2.34 G -> 2.18 G
-//   ShortRanks     a single B, fewer than kShortPairs      engine step 8 ((12,6,4,4), which
-//                  pairs, v > 16: (18,15,14,15)            then took it, 608 M -> 536 M)
-//   Extensions     the rest with m - t = 1 and v <= 16:       goals steps 22 (the default set
-//                  (15,6,4,5)                              1.68 -> 0.95 s, (15,6,4,5) 0.194 ->
-//                                                          0.182 s) and 26 (0.82 -> 0.71 s)
-//   MemoLosses     the rest, where a loss memo entry's     goals steps 5 and 6 (anneal
-//                  fill ranks at most kMostMemoFill:       (15,6,4,5) 0.688 -> 0.291 s,
-//                  (15,6,4,5), (15,6,4,6), (18,6,4,6)      (15,6,4,6) 0.439 -> 0.111 s), 18, 21
-//   CountedLosses  the rest: (30,6,3,6)                    goals steps 5 and 7 (their gains;
-//                                                          no goal set anneals this way)
-//   (every pair)   MemoLosses and CountedLosses, move by   engine steps 3 and 4 ((15,6,4,6)
-//                  move, while more formations are         0.80 -> 1.05 M moves/s; 9107 ->
-//                  uncovered than the gain sets hold       8144 instructions a move)
-//                  (UncoveredMasks::kMost): weigh_exchange
+//   path           set shape
+//   Free           no B (m - t > v - k - 1): an exchange changes no formation
+//   ShortDeposits  a single B, fewer than kShortPairs pairs, whole-mask ranks
+//                  (up to 25 numbers, ranks in 16 bits), quick PDEP:
+//                  (12,6,4,4), (16,6,3,3), (20,6,3,3)
+//   ShortStates    the same where PDEP is slow or missing
+//   ShortRanks     a single B, fewer than kShortPairs pairs, byte-table ranks:
+//                  (64,3,2,2)
+//   Extensions     the rest with m - t = 1 and v <= 16: (15,6,4,5)
+//   MemoLosses     the rest, where a loss memo entry's fill ranks at most
+//                  kMostMemoFill: (15,6,4,6), (18,6,4,6), (20,10,5,5)
+//   CountedLosses  the rest: (22,6,3,6), (30,6,3,6)
+//
+// MemoLosses and CountedLosses weigh every pair (weigh_exchange) while more
+// formations are uncovered than their gain sets hold (UncoveredMasks::kMost).
 enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
 
-// The path of a run's moves. a_tabled: whether the A subsets' combinations
-// are stored; memo_fill: what a loss memo entry's fill would rank;
-// one_outside: m - t = 1; direct: whether ranks are whole-mask look-ups.
-Weighing choose_weighing(std::size_t a_count, std::size_t b_count, bool a_tabled, std::size_t memo_fill,
-                         bool one_outside, bool direct, bool quick_pdep);
+// What a set's shape offers the weighings. a_tabled: whether the A subsets'
+// combinations are stored; memo_fill: what a loss memo entry's fill would
+// rank; one_outside: m - t = 1; direct: whether ranks are whole-mask
+// look-ups; sixteen_numbers: v <= 16, which the cover extensions' number
+// sets hold; quick_pdep: whether the processor paths deposit bits quickly.
+struct WeighingShape {
+  std::size_t a_count = 0;
+  std::size_t b_count = 0;
+  bool a_tabled = false;
+  std::size_t memo_fill = 0;
+  bool one_outside = false;
+  bool direct = false;
+  bool sixteen_numbers = false;
+  bool quick_pdep = false;
+};
+
+// The shape of the annealing's moves on this state's set, on this processor.
+WeighingShape weighing_shape(const EngineState& state);
+
+// The quickest path for the shape.
+Weighing choose_weighing(const WeighingShape& shape);
+
+// Whether the path can weigh the moves of a set of this shape. Every path
+// that can gives the same delta, so each of them gives the same run.
+bool weighing_applies(Weighing w, const WeighingShape& shape);
+
+// For tests, between runs: every annealing started after this call weighs
+// with `w` where it applies to the set (else as choose_weighing says), or
+// again as choose_weighing says (nullopt).
+void force_weighing(std::optional<Weighing> w);
+
+// The path of the annealing's moves on this state: choose_weighing's, or the
+// forced one where it applies. Gives the state's ranks the whole-mask tables
+// first where they fit (FormationRanker::add_whole_mask_tables).
+Weighing annealing_weighing(EngineState& state);
 
 // Whether the path counts its gains among the uncovered formations (and
 // weighs every pair by weigh_exchange while they are too many).
@@ -62,7 +86,7 @@ inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == W
 inline bool reads_mask_states(Weighing w) { return w != Weighing::Extensions; }
 
 // The change in uncovered formations, each pair's gain and loss
-// ranked into `formations`. Gains are counted in full; losses stop as soon as
+// ranked into `formations` with its mask. Gains are counted in full; losses stop as soon as
 // the acceptance test is sure to fail, which sets sure_reject (the count is
 // then partial and the state is not to be touched).
 std::int64_t weigh_exchange(const EngineState& state, const SplitMix64& rng, NumberMask out, NumberMask in,

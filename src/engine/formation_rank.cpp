@@ -29,19 +29,28 @@ FormationRanker::FormationRanker(const BinomialTable& binomial, unsigned v, unsi
       }
     }
   }
-  if (v <= kDirectNumbers && m <= v) {
-    // C(16, m) < 2^16, so 16-bit ranks and masks hold every formation.
-    std::vector<std::uint16_t> direct(std::size_t{1} << v, 0);
-    std::vector<std::uint16_t> unranked(static_cast<std::size_t>(binomial(v, m)), 0);
-    for (std::uint32_t mask = 0; mask < (std::uint32_t{1} << v); ++mask) {
-      if (bit_count(mask) != m) continue;
-      const std::uint32_t r = (*this)(mask);
-      direct[mask] = static_cast<std::uint16_t>(r);
-      unranked[r] = static_cast<std::uint16_t>(mask);
-    }
-    direct_ = std::move(direct);
-    unranked_ = std::move(unranked);
-  }
+  if (v <= kDirectNumbers && m <= v) build_whole_mask_tables(binomial);
+}
+
+void FormationRanker::add_whole_mask_tables(const BinomialTable& binomial) {
+  if (direct() || v_ > kWholeMaskNumbers || m_ > v_ || binomial(v_, m_) > 65536) return;
+  build_whole_mask_tables(binomial);
+}
+
+void FormationRanker::build_whole_mask_tables(const BinomialTable& binomial) {
+  // Ranks below C(v, m) <= 2^16 fit 16 bits, and masks of at most 25 numbers 32.
+  auto direct = std::make_shared<ZeroedTable<std::uint16_t>>(std::size_t{1} << v_);
+  std::vector<std::uint32_t> unranked(static_cast<std::size_t>(binomial(v_, m_)), 0);
+  // Only the m-subsets are written: the other pages stay unmapped.
+  for_each_subset(full_mask(v_), m_, [&](NumberMask mask) {
+    const std::uint32_t r = (*this)(mask);
+    (*direct)[mask] = static_cast<std::uint16_t>(r);
+    unranked[r] = static_cast<std::uint32_t>(mask);
+    return true;
+  });
+  direct_ = direct->data();
+  direct_table_ = std::move(direct);
+  unranked_ = std::move(unranked);
 }
 
 }  // namespace zelmor

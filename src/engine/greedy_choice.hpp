@@ -35,21 +35,12 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 // weighed against the same design again and again. Per formation it keeps
 // the slots tied at the top and the draws before the first of them until the
 // design changes in a way that can move them; only the draws that settle the
-// ties are made again. Goals step 5 (with the loss memo and the gain sets):
-// anneal (15,6,4,5) 0.688 -> 0.360 s; step 6 (kept across exchanges that
-// leave a formation's common numbers as they were, with the loss memo's
-// upkeep and the mask states) 0.360 -> 0.291 s; step 17 (the tie walk's
-// draws tested a step short) 2.24 G -> 2.10 G instructions; step 18 (a choice
-// from a kept entry apart from its refill, with the loss memo's look-up
-// inline) 2.08 G -> 1.94 G; step 23 (entries brought up to date through an
-// exchange instead of dropped, found by per-number sets of them) the default
-// set 0.96 -> 0.86 s, 13.46 G -> 11.53 G; step 27 (256 entries) 9.08 G ->
-// 8.49 G; step 29 (up to 64 slots: every slot by its count, an exchange
-// moving one slot between counts, no entry dropped but a covered one)
-// 8.37 G -> 7.88 G, 0.72 -> 0.70 s; step 35 (up to 64 slots: no entries,
-// the counts summed bit-sliced from per-number slot sets for each choice,
-// where a fifth of the default set's choices refilled an entry and every
-// accepted exchange brought entries up to date) 7.88 G -> 7.36 G.
+// ties are made again. Kept entries took anneal (15,6,4,5) from 0.688 to
+// 0.291 s with the memos that came with them. Sets of up to 64 slots keep
+// no entries: per number the set of present slots whose game holds it,
+// summed bit-sliced for each choice, where a fifth of the default set's
+// choices had refilled an entry and every accepted exchange brought entries
+// up to date (7.88 G -> 7.36 G instructions on the default set).
 class GreedyMemo {
  public:
   GreedyMemo() = default;

@@ -15,9 +15,9 @@
 #include "engine/engine_state.hpp"
 #include "engine/formation_rank.hpp"
 #include "engine/subset_lister.hpp"
-#include "engine/union_ranks.hpp"
 #include "engine/support/covering_check.hpp"
 #include "engine/support/subset_lists.hpp"
+#include "engine/union_ranks.hpp"
 
 namespace zelmor {
 namespace {
@@ -143,34 +143,41 @@ struct RankCase {
 class FormationRankPlain : public ::testing::TestWithParam<RankCase> {};
 
 // Both ranks (the dispatched look-up loop and the plain call), both unranks
-// and the colex helpers agree with the place of each formation in the list.
+// and the colex helpers agree with the place of each formation in the list,
+// as built and with the whole-mask tables the annealing adds.
 TEST_P(FormationRankPlain, RanksEveryFormationByItsPlaceInColexOrder) {
   const auto [v, m] = GetParam();
   const BinomialTable c;
-  const FormationRanker ranker(c, v, m);
+  FormationRanker ranker(c, v, m);
   const std::vector<NumberMask> formations = plain_formations(v, m);
   ASSERT_EQ(formations.size(), choose(v, m));
   std::size_t wrong = 0;
-  with_rank_chunks(ranker, [&](auto chunks) {
+  const auto check = [&](auto chunks) {
     const FormationRanker::View view = ranker.view();
     for (std::uint32_t place = 0; place < formations.size(); ++place) {
       const NumberMask f = formations[place];
       const bool ok = ranker(f) == place && view.rank<decltype(chunks)::value>(f) == place &&
-                      ranker.unrank(place) == f && rank_colex(c, f) == place &&
-                      unrank_colex(c, place, m) == f && plain_rank(f) == place;
+                      ranker.unrank(place) == f && rank_colex(c, f) == place && unrank_colex(c, place, m) == f &&
+                      plain_rank(f) == place;
       if (!ok && wrong++ < 5) ADD_FAILURE() << "v=" << v << " m=" << m << " place " << place << " mask " << f;
     }
     return 0;
-  });
+  };
+  with_rank_chunks(ranker, check);
+  ranker.add_whole_mask_tables(c);
+  with_rank_chunks(ranker, check);
   EXPECT_EQ(wrong, 0u);
 }
 
-// Whole-mask tables up to 16 numbers, byte tables from 17; byte borders at 8, 9.
+// Whole-mask tables up to 16 numbers, byte tables from 17 (and whole-mask
+// ones added up to 25 numbers where ranks fit 16 bits: not (20,10) nor
+// (26,3)); byte borders at 8, 9.
 INSTANTIATE_TEST_SUITE_P(SmallSets, FormationRankPlain,
                          ::testing::Values(RankCase{1, 1}, RankCase{5, 1}, RankCase{5, 5}, RankCase{8, 3},
                                            RankCase{9, 4}, RankCase{12, 6}, RankCase{16, 1}, RankCase{16, 8},
                                            RankCase{16, 16}, RankCase{17, 1}, RankCase{17, 8}, RankCase{17, 17},
-                                           RankCase{20, 6}, RankCase{22, 3}));
+                                           RankCase{20, 6}, RankCase{20, 10}, RankCase{22, 3}, RankCase{25, 3},
+                                           RankCase{25, 4}, RankCase{26, 3}));
 
 TEST(FormationRankPlain, RanksFormationsOfSixtyFourAtByteBordersAndEnds) {
   const BinomialTable c;
@@ -178,8 +185,8 @@ TEST(FormationRankPlain, RanksFormationsOfSixtyFourAtByteBordersAndEnds) {
     const FormationRanker ranker(c, 64, m);
     ASSERT_FALSE(ranker.direct());
     std::vector<NumberMask> cases;
-    cases.push_back((NumberMask{1} << m) - 1);     // the first formation
-    cases.push_back(~NumberMask{0} << (64 - m));   // the last one, with number 64
+    cases.push_back((NumberMask{1} << m) - 1);    // the first formation
+    cases.push_back(~NumberMask{0} << (64 - m));  // the last one, with number 64
     const unsigned borders[] = {7, 8, 15, 16, 31, 32, 55, 56, 63};
     for (unsigned start = 0; start + m <= 9; ++start) {
       NumberMask f = 0;
@@ -237,15 +244,15 @@ TEST_P(UnionRanksPlain, RanksEveryUnionByItsPlainRankInColexOrder) {
 // Pool below, above and between the base's numbers; the empty base, r = 0
 // (the base alone), r beyond the pool (nothing), numbers 1 and 64, a wide
 // pool of r = 1.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, UnionRanksPlain,
-    ::testing::Values(UnionCase{0b111, 0b1111000, 2}, UnionCase{0b1110000, 0b1111, 3},
-                      UnionCase{0b1010100100, 0b0101011011, 3}, UnionCase{0, 0b1111111111, 4},
-                      UnionCase{0b101, 0b1010, 0}, UnionCase{0b1, 0b110, 3}, UnionCase{0b1011, 0, 0},
-                      UnionCase{(NumberMask{1} << 63) | 1, 0x00F0F0F0F0F0F0F0ULL, 2},
-                      UnionCase{0x8000000000000101ULL, 0x0000FF0000FF0000ULL, 3},
-                      UnionCase{0x00000000FFFF0000ULL, 0xFFFF00000000FFFFULL, 1},
-                      UnionCase{0x0000000000003FFEULL, 0x7FFFFFFFFFFFC000ULL, 1}));
+INSTANTIATE_TEST_SUITE_P(Shapes, UnionRanksPlain,
+                         ::testing::Values(UnionCase{0b111, 0b1111000, 2}, UnionCase{0b1110000, 0b1111, 3},
+                                           UnionCase{0b1010100100, 0b0101011011, 3}, UnionCase{0, 0b1111111111, 4},
+                                           UnionCase{0b101, 0b1010, 0}, UnionCase{0b1, 0b110, 3},
+                                           UnionCase{0b1011, 0, 0},
+                                           UnionCase{(NumberMask{1} << 63) | 1, 0x00F0F0F0F0F0F0F0ULL, 2},
+                                           UnionCase{0x8000000000000101ULL, 0x0000FF0000FF0000ULL, 3},
+                                           UnionCase{0x00000000FFFF0000ULL, 0xFFFF00000000FFFFULL, 1},
+                                           UnionCase{0x0000000000003FFEULL, 0x7FFFFFFFFFFFC000ULL, 1}));
 
 // Every count the state keeps, recounted from the present games alone.
 void expect_counts_match_recount(const EngineState& state) {
@@ -276,7 +283,8 @@ void expect_counts_match_recount(const EngineState& state) {
     if (count == 1) ++unique[xored];
     const bool ok = state.cover_count[f] == count && (count == 0 || state.cover_xor[f] == xored) &&
                     (state.uncovered_pos[f] == kNoPosition) == (count != 0);
-    if (!ok && wrong++ < 5) ADD_FAILURE() << "formation " << f << " counted " << state.cover_count[f] << " not " << count;
+    if (!ok && wrong++ < 5)
+      ADD_FAILURE() << "formation " << f << " counted " << state.cover_count[f] << " not " << count;
   }
   EXPECT_EQ(wrong, 0u);
   for (std::size_t s = 0; s < state.games.size(); ++s) {
@@ -297,8 +305,8 @@ class ReductionPlain : public ::testing::TestWithParam<ParamsDto> {};
 TEST_P(ReductionPlain, KeepsEveryFormationCoveredAndLeavesNoRedundantGame) {
   const ParamsDto p = GetParam();
   for (const std::uint64_t seed : {1u, 7u, 12345u}) {
-    SCOPED_TRACE(::testing::Message() << "v=" << p.v << " k=" << p.k << " t=" << p.t << " m=" << p.m
-                                      << " seed " << seed);
+    SCOPED_TRACE(::testing::Message() << "v=" << p.v << " k=" << p.k << " t=" << p.t << " m=" << p.m << " seed "
+                                      << seed);
     SharedProgress shared;
     RunRequest request;
     request.params = p;

@@ -8,14 +8,16 @@
 namespace {
 
 struct Verb {
-  std::string_view name;                  // first argument that selects it
-  int (*run)(zelmor::tool::Args args);    // gets the arguments after the name
-  std::string_view usage;                 // its arguments, for the usage text
+  std::string_view name;                // first argument that selects it
+  int (*run)(zelmor::tool::Args args);  // gets the arguments after the name
+  std::string_view usage;               // its arguments, for the usage text
 };
 
 constexpr Verb kVerbs[] = {
     {"preview", zelmor::tool::preview_verb, "V K T M"},
-    {"run", zelmor::tool::run_verb, "V K T M --seed S [--effort N] [--iterations N] [--temperature X] [--cooling X] [--time-limit SECS] [--no-anneal] [--initial FILE]"},
+    {"run", zelmor::tool::run_verb,
+     "V K T M --seed S [--effort N] [--iterations N] [--temperature X] [--cooling X] [--time-limit SECS] [--no-anneal] "
+     "[--initial FILE] [--portable-paths]"},
 };
 
 int usage() {

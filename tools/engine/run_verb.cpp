@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/combinatorics.hpp"
+#include "engine/cpu_paths.hpp"
 #include "engine/preview.hpp"
 #include "engine/progress.hpp"
 #include "engine/run_engine.hpp"
@@ -25,7 +26,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: zelmor-engine run V K T M --seed S [--effort 40] [--iterations 20000000] [--temperature 1.0] "
-    "[--cooling 0.9999995] [--time-limit SECS] [--no-anneal] [--initial FILE] [--stop-in PHASE [--stop-delay MS]]";
+    "[--cooling 0.9999995] [--time-limit SECS] [--no-anneal] [--initial FILE] [--stop-in PHASE [--stop-delay MS]] "
+    "[--portable-paths]";
 
 int bad(const std::string& why) {
   std::cerr << "zelmor-engine run: " << why << "\n" << kUsage << "\n";
@@ -181,6 +183,11 @@ int run_verb(Args args) {
       request.anneal = false;
       continue;
     }
+    if (option == "--portable-paths") {
+      // The processor paths make the same decisions: this checks it.
+      force_portable_paths(true);
+      continue;
+    }
     if (i + 1 >= args.size()) return bad("option " + std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     const auto whole = parse_u64(value);
@@ -205,8 +212,7 @@ int run_verb(Args args) {
     } else if (option == "--initial") {
       initial = std::string(value);
     } else if (option == "--seed" || option == "--effort" || option == "--iterations" || option == "--temperature" ||
-               option == "--cooling" || option == "--time-limit" || option == "--stop-in" ||
-               option == "--stop-delay") {
+               option == "--cooling" || option == "--time-limit" || option == "--stop-in" || option == "--stop-delay") {
       return bad("bad value \"" + std::string(value) + "\" for " + std::string(option));
     } else {
       return bad("unknown option " + std::string(option));

@@ -1,0 +1,132 @@
+#include "engine/annealing_design.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zelmor {
+
+namespace {
+
+// cover_formation over the gains, then uncover_formation over the losses,
+// outside the reduction (nobody collects redundant games, no sole lists are
+// kept), with the mask states brought up to date as each count changes (a
+// formation changes once: gains hold in, losses out). unique_count is left
+// to lag (recount_unique): only a completion reads it, once in hundreds of
+// thousands of accepted moves on the default set, and its upkeep, a select
+// of the slot and an addition per formation, was a fifth of an exchange's
+// instructions (the default set 0.90 -> 0.84 s without it).
+template <bool States, bool Extensions>
+[[gnu::always_inline]] inline void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
+                                                std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
+                                                const ExchangeFormations& formations, std::size_t pairs) {
+  std::uint16_t* count = state.cover_count.data();
+  std::uint32_t* cover = state.cover_xor.data();
+  std::uint32_t* pos = state.uncovered_pos.data();
+  const std::uint32_t* gains = formations.gains.data();
+  const std::uint32_t* losses = formations.losses.data();
+  const NumberMask* gain_masks = formations.gain_masks.data();
+  const NumberMask* loss_masks = formations.loss_masks.data();
+  // The formations that cross one cover, listed without a branch: whether
+  // one does is even odds (37 % on the default set), and each costs its m
+  // entries, which those that do not would cost as much.
+  NumberMask* crossing = extensions.room();
+  std::size_t crossed = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::uint32_t f = gains[i];
+    const std::uint16_t c = count[f];
+    if (c == 0) {
+      const std::uint32_t at = pos[f];
+      const std::uint32_t last = state.uncovered.back();
+      const NumberMask last_mask = uncovered_masks.back();
+      state.uncovered.pop_back();
+      uncovered_masks.pop_back();
+      if (last != f) {
+        state.uncovered[at] = last;
+        uncovered_masks[at] = last_mask;
+        pos[last] = at;
+      }
+      pos[f] = kNoPosition;
+      if constexpr (Extensions) extensions.flip_none(gain_masks[i]);
+    }
+    count[f] = static_cast<std::uint16_t>(c + 1);
+    cover[f] ^= s;
+    // A gained formation has a cover now: one when it had none.
+    if constexpr (States) states[gain_masks[i]] = c == 0 ? kOneCover : 0;
+    // 0 -> 1 and 1 -> 2 cross one cover.
+    if constexpr (Extensions) {
+      crossing[crossed] = gain_masks[i];
+      crossed += c <= 1;
+    }
+  }
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::uint32_t f = losses[i];
+    const auto c = static_cast<std::uint16_t>(count[f] - 1);
+    count[f] = c;
+    cover[f] ^= s;
+    if (c == 0 && pos[f] == kNoPosition) {
+      pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
+      state.uncovered.push_back(f);
+      uncovered_masks.push_back(loss_masks[i]);
+      if constexpr (Extensions) extensions.flip_none(loss_masks[i]);
+    }
+    if constexpr (States) states[loss_masks[i]] = cover_state(c);
+    if constexpr (Extensions) {
+      crossing[crossed] = loss_masks[i];
+      crossed += c <= 1;
+    }
+  }
+  (void)gain_masks;
+  if constexpr (Extensions) extensions.flip_single(crossing, crossed);
+}
+
+// apply_swap for the annealing, with the mask states and the uncovered masks
+// brought up to date as each count changes.
+[[gnu::always_inline]] inline void apply_exchange_inline(EngineState& state, MaskStates& mask_states,
+                                                         CoverExtensions& extensions,
+                                                         std::vector<NumberMask>& uncovered_masks, std::uint32_t slot,
+                                                         NumberMask out, NumberMask in,
+                                                         const ExchangeFormations& formations, std::size_t pairs) {
+  const std::uint32_t* gains = formations.gains.data();
+  const std::uint32_t* losses = formations.losses.data();
+  const NumberMask* gain_masks = formations.gain_masks.data();
+  const NumberMask* loss_masks = formations.loss_masks.data();
+  // The annealing never keeps the sole lists (its weighings read cover_count,
+  // which they would empty); a state that collects redundant games takes the
+  // general path.
+  if (state.collect_redundant) {
+    apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
+    mask_states.refresh(state, gains, pairs);
+    mask_states.refresh(state, losses, pairs);
+    extensions.rebuild(state);
+    list_uncovered(state, uncovered_masks);
+    return;
+  }
+  // Gains before losses: a formation is never counted uncovered in between.
+  if (extensions.on()) {
+    apply_counts<false, true>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+  } else if (mask_states.on()) {
+    apply_counts<true, false>(state, mask_states.data(), extensions, uncovered_masks, slot, formations, pairs);
+  } else {
+    apply_counts<false, false>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+  }
+  finish_swap(state, slot, out, in);
+}
+
+}  // namespace
+
+void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
+                    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
+                    const ExchangeFormations& formations, std::size_t pairs) {
+  apply_exchange_inline(state, mask_states, extensions, uncovered_masks, slot, out, in, formations, pairs);
+}
+
+#ifdef ZELMOR_X86
+[[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(
+    EngineState& state, MaskStates& mask_states, CoverExtensions& extensions, std::vector<NumberMask>& uncovered_masks,
+    std::uint32_t slot, NumberMask out, NumberMask in, const ExchangeFormations& formations, std::size_t pairs) {
+  apply_exchange_inline(state, mask_states, extensions, uncovered_masks, slot, out, in, formations, pairs);
+}
+#endif
+
+}  // namespace zelmor

@@ -1,0 +1,94 @@
+#pragma once
+// What the annealing keeps of the design besides the engine state, for its
+// weighings to read, and the accepted exchange that keeps it up: the mask
+// states, the cover extensions (each on only for the weighings that read
+// them), the masks of the uncovered formations place by place, and a
+// version that changes with every change of the design (what the memos of
+// the weighings are valid for). Everything is rebuilt from the counts after
+// a change the annealing does not make itself (a completion's removal).
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "engine/annealing_memos.hpp"
+#include "engine/cover_extensions.hpp"
+#include "engine/cpu_paths.hpp"
+#include "engine/engine_state.hpp"
+#include "engine/exchange_weighing.hpp"
+#include "engine/move_pairs.hpp"
+#include "engine/number_mask.hpp"
+
+namespace zelmor {
+
+// Applies an accepted exchange (its gains and losses ranked in formations)
+// and brings the mask states, the cover extensions and the uncovered masks
+// up to date with each count it changes.
+void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
+                    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
+                    const ExchangeFormations& formations, std::size_t pairs);
+#ifdef ZELMOR_X86
+// apply_exchange compiled for BMI: the flips of the cover extensions, a fifth
+// of an accepted move, take each number of a formation by BLSI and BLSR,
+// where the baseline needs three instructions for the one and two for the
+// other.
+[[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(EngineState& state, MaskStates& mask_states,
+                                                               CoverExtensions& extensions,
+                                                               std::vector<NumberMask>& uncovered_masks,
+                                                               std::uint32_t slot, NumberMask out, NumberMask in,
+                                                               const ExchangeFormations& formations, std::size_t pairs);
+#endif
+
+struct AnnealingDesign {
+  AnnealingDesign(EngineState& state, Weighing weighing, std::size_t pairs)
+      : mask_states(state, reads_mask_states(weighing)), extensions(state, weighing == Weighing::Extensions) {
+    extensions.reserve(2 * pairs);
+    formations.reserve(pairs);
+    rebuild(state);
+  }
+
+  // After a change of the design that the annealing did not make itself.
+  void rebuild(const EngineState& state) {
+    ++version;
+    mask_states.rebuild(state);
+    extensions.rebuild(state);
+    list_uncovered(state, uncovered);
+  }
+
+  // The accepted exchange of move, its pairs ranked in formations.
+  template <class Bits>
+  [[gnu::always_inline]] void apply(EngineState& state, const Move& move, std::size_t pairs) {
+#ifdef ZELMOR_X86
+    if constexpr (std::is_same_v<Bits, DepositBits>) {
+      apply_exchange_deposit(state, mask_states, extensions, uncovered, move.slot, move.out, move.in, formations,
+                             pairs);
+      return;
+    }
+#endif
+    apply_exchange(state, mask_states, extensions, uncovered, move.slot, move.out, move.in, formations, pairs);
+  }
+
+  MaskStates mask_states;
+  CoverExtensions extensions;
+  std::vector<NumberMask> uncovered;  // the masks of state.uncovered, place by place
+  std::uint64_t version = 0;
+  ExchangeFormations formations;  // the pairs of the move being weighed or applied
+};
+
+// What every weighing works on: the state, the design kept beside it and
+// the pairs of the moves. A weighing also has weigh (whether a move is
+// taken, with its acceptance draw), apply (the accepted move) and forget
+// (after a change of the design it did not weigh, for what it keeps).
+class WeighingBase {
+ public:
+  WeighingBase(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
+      : state_(state), design_(design), pairs_(pairs) {}
+  void forget() {}  // for the weighings that keep nothing of their own
+
+ protected:
+  EngineState& state_;
+  AnnealingDesign& design_;
+  MovePairs& pairs_;
+};
+
+}  // namespace zelmor

@@ -1,0 +1,57 @@
+#pragma once
+// Weighing::CountedLosses, long moves whose loss memo fill would rank too
+// much ((30,6,3,6): 20,240 formations): the gains counted among the few
+// uncovered formations (UncoveredMasks), the losses counted move by move
+// from the first pair until the acceptance is sure to fail. With more
+// uncovered formations than the gain sets hold, every pair is weighed. It
+// keeps only the gain sets, which a version of the design keeps valid.
+#include <cstdint>
+#include <limits>
+
+#include "engine/acceptance.hpp"
+#include "engine/annealing_design.hpp"
+#include "engine/annealing_memos.hpp"
+#include "engine/engine_state.hpp"
+#include "engine/exchange_weighing.hpp"
+#include "engine/move_pairs.hpp"
+#include "engine/weighing_every_pair.hpp"
+
+namespace zelmor {
+
+template <class Bits>
+class CountedLossesWeighing : public WeighingBase {
+ public:
+  CountedLossesWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
+      : WeighingBase(state, design, pairs), states_(design.mask_states.data()), t_(state.params.t) {}
+
+  [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
+    ranked_ = !gain_sets_.refresh(design_.uncovered, design_.version);
+    if (ranked_) return weigh_every_pair(state_, pairs_, move, temperature, rng, design_.formations);
+    const std::int64_t gained = gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_);
+    const NumberMask* as = pairs_.a_list(move);
+    const NumberMask* bs = pairs_.b_list(move);
+    // Losses beyond the gains by the sure rejection need not be counted.
+    const std::int64_t reject = sure_rejection(rng, temperature);
+    const std::int64_t enough = reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
+    const std::int64_t delta =
+        with_rank_chunks(state_.rank,
+                         [&](auto chunks) {
+                           return count_losses<decltype(chunks)::value>(state_, states_, move.out, as, pairs_.a_count(),
+                                                                        bs, pairs_.b_count(), enough);
+                         }) -
+        gained;
+    return delta <= 0 || accept_worse(delta, temperature, sure_factor(temperature), rng);
+  }
+  [[gnu::always_inline]] void apply(const Move& move) {
+    if (!ranked_) pairs_.rank_all(state_, move, design_.formations);
+    design_.apply<Bits>(state_, move, pairs_.pairs());
+  }
+
+ private:
+  UncoveredMasks gain_sets_;
+  const std::uint8_t* states_;
+  unsigned t_;
+  bool ranked_ = false;  // whether the weighing left the pairs' ranks in the formations
+};
+
+}  // namespace zelmor

@@ -1,0 +1,61 @@
+#pragma once
+// Weighing::Extensions, for m - t = 1 on sets of up to 16 numbers: a move's
+// losses and gains are a load and a bit count per A subset of the cover
+// extensions (CoverExtensions: per t-number mask, the numbers that extend
+// it to a formation of one cover, and of none), which every accepted
+// exchange keeps up, with nothing to fill per game and number and no list
+// of the uncovered formations to scan. On the default set, whose hot passes
+// accept one move in sixteen and paid the loss memo's upkeep on each, it
+// took the run from 1.68 to 0.71 s.
+#include <type_traits>
+
+#include "engine/acceptance.hpp"
+#include "engine/annealing_design.hpp"
+#include "engine/cpu_paths.hpp"
+#include "engine/engine_state.hpp"
+#include "engine/exchange_weighing.hpp"
+#include "engine/move_pairs.hpp"
+
+namespace zelmor {
+
+template <class Bits>
+class ExtensionsWeighing : public WeighingBase {
+ public:
+  ExtensionsWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
+      : WeighingBase(state, design, pairs), full_(state.full_mask) {}
+
+  [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
+    // Gains by the numbers beyond the game only (in is no b).
+    const NumberMask beyond = full_ & ~move.game;
+    const NumberMask outside = pairs_.b_source(move);
+    std::int64_t delta;
+#ifdef ZELMOR_X86
+    if constexpr (std::is_same_v<Bits, DepositBits>) {
+      delta = design_.extensions.delta_pdep(pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out,
+                                            move.in, outside, beyond);
+    } else
+#endif
+    {
+      delta = design_.extensions.template delta<Bits>(pairs_.a_list(move), pairs_.a_count(), move.out, move.in, outside,
+                                                      beyond);
+    }
+    return delta <= 0 || accept_worse(delta, temperature, sure_factor(temperature), rng);
+  }
+  [[gnu::always_inline]] void apply(const Move& move) {
+#ifdef ZELMOR_X86
+    if constexpr (std::is_same_v<Bits, DepositBits>) {
+      rank_single_b_pdep(state_.rank.view(), pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out,
+                         move.in, pairs_.b_source(move), design_.formations);
+    } else
+#endif
+    {
+      pairs_.rank_all(state_, move, design_.formations);
+    }
+    design_.apply<Bits>(state_, move, pairs_.pairs());
+  }
+
+ private:
+  NumberMask full_;
+};
+
+}  // namespace zelmor

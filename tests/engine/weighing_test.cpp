@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/cpu_paths.hpp"
+#include "engine/engine_state.hpp"
+#include "engine/exchange_weighing.hpp"
+#include "engine/run_engine.hpp"
+
+namespace zelmor {
+namespace {
+
+constexpr Weighing kAllWeighings[] = {Weighing::Free,         Weighing::ShortDeposits, Weighing::ShortStates,
+                                      Weighing::ShortRanks,   Weighing::Extensions,    Weighing::MemoLosses,
+                                      Weighing::CountedLosses};
+
+Progress anneal_run(ParamsDto params) {
+  RunRequest r;
+  r.params = params;
+  r.seed = 59087;
+  r.iterations = 20'000;
+  r.shared = std::make_shared<SharedProgress>();
+  auto shared = r.shared;
+  run_engine(std::move(r));
+  return shared->copy();
+}
+
+// Forces a weighing for the runs of one scope.
+struct ForcedWeighing {
+  explicit ForcedWeighing(Weighing w) { force_weighing(w); }
+  ~ForcedWeighing() { force_weighing(std::nullopt); }
+};
+
+// Every weighing that applies to a set counts the same delta from what it
+// keeps, so forcing each of them must give the run the chosen one gives:
+// the same wheel and the same counters. The sets reach every weighing: an
+// exchange that changes nothing, short moves with whole-mask ranks and
+// without, one number outside the match, and longer moves.
+TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
+  const ParamsDto sets[] = {{10, 8, 2, 5}, {12, 6, 4, 4}, {12, 6, 4, 5}, {13, 6, 4, 6},
+                            {20, 6, 3, 3}, {20, 6, 3, 4}, {26, 6, 3, 3}, {26, 6, 3, 4}};
+  std::set<Weighing> ran;
+  for (const ParamsDto& params : sets) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
+    const Progress chosen = anneal_run(params);
+    EngineState ready = new_engine_state(params, 1);
+    (void)annealing_weighing(ready);  // with the ranks' tables the annealing builds
+    const WeighingShape shape = weighing_shape(ready);
+    for (const Weighing w : kAllWeighings) {
+      if (!weighing_applies(w, shape)) continue;
+      SCOPED_TRACE(static_cast<int>(w));
+      ForcedWeighing forced(w);
+      ASSERT_EQ(annealing_weighing(ready), w);
+      const Progress p = anneal_run(params);
+      EXPECT_EQ(p.best, chosen.best);
+      EXPECT_EQ(p.max_total, chosen.max_total);
+      EXPECT_EQ(p.moves, chosen.moves);
+      EXPECT_EQ(p.moved, chosen.moved);
+      EXPECT_EQ(p.deleted, chosen.deleted);
+      EXPECT_EQ(p.complete, 1);
+      ran.insert(w);
+    }
+  }
+  for (const Weighing w : kAllWeighings) {
+    // Deposits only where the processor makes them quick.
+    if (w == Weighing::ShortDeposits && !cpu_paths().quick_pdep) continue;
+    EXPECT_TRUE(ran.count(w) != 0) << "weighing " << static_cast<int>(w) << " never ran";
+  }
+}
+
+// A weighing that does not apply to a set is not forced on it: the run
+// weighs as it would have.
+TEST(Weighing, ForcingAWeighingThatDoesNotApplyKeepsTheChoice) {
+  EngineState no_pairs = new_engine_state({10, 8, 2, 5}, 1);  // m - t beyond v - k - 1: no B subsets
+  EngineState two_outside = new_engine_state({13, 6, 4, 6}, 1);
+  ForcedWeighing forced(Weighing::Extensions);
+  EXPECT_EQ(annealing_weighing(no_pairs), Weighing::Free);
+  EXPECT_EQ(annealing_weighing(two_outside), choose_weighing(weighing_shape(two_outside)));
+}
+
+}  // namespace
+}  // namespace zelmor
