@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "platform/installer.hpp"
+#include "platform/utf8_text.hpp"
 #include "update/endpoint.hpp"
 #include "update/package.hpp"
-#include "update/updater.hpp"
 #include "update/support/update_fixture.hpp"
+#include "update/updater.hpp"
 
 namespace zelmor::update {
 namespace {
@@ -71,6 +72,7 @@ TEST(Installer, OnLinuxIsAnElfExecutableOrTheFirstOneInAZip) {
   };
   for (const Case& c : cases) {
     const InstallerOrError found = installer_from_package(c.package, linux_kinds, kBound);
+    EXPECT_TRUE(platform::is_utf8(found.error)) << c.name;
     if (c.error == nullptr) {
       ASSERT_TRUE(found.installer) << c.name << ": " << found.error;
       EXPECT_EQ(found.installer->kind, InstallerKind::Elf) << c.name;
@@ -98,7 +100,8 @@ Bytes with_field(Bytes zip, int index, std::size_t local_offset, std::size_t cen
     for (std::size_t at = 0; at + 4 <= zip.size(); ++at) {
       if (!std::equal(magic.begin(), magic.end(), zip.begin() + static_cast<std::ptrdiff_t>(at))) continue;
       if (seen++ != index) continue;
-      for (int b = 0; b < width; ++b) zip[at + offset + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
+      for (int b = 0; b < width; ++b)
+        zip[at + offset + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
       return;
     }
     FAIL() << "no header " << index;
@@ -109,7 +112,18 @@ Bytes with_field(Bytes zip, int index, std::size_t local_offset, std::size_t cen
 }
 
 // The uncompressed size of entry `index` changed to `size`.
-Bytes with_declared_size(Bytes zip, int index, std::uint32_t size) { return with_field(std::move(zip), index, 22, 24, size, 4); }
+Bytes with_declared_size(Bytes zip, int index, std::uint32_t size) {
+  return with_field(std::move(zip), index, 22, 24, size, 4);
+}
+
+// Every stored copy of the entry name `from` (the local and the central
+// header's) replaced by the bytes `to`, of the same length.
+Bytes with_name_bytes(Bytes zip, const std::string& from, const Bytes& to) {
+  for (auto at = zip.begin(); (at = std::search(at, zip.end(), from.begin(), from.end())) != zip.end();) {
+    at = std::copy(to.begin(), to.end(), at);
+  }
+  return zip;
+}
 
 TEST(Installer, AnArchiveIsReadAtSizesWithinTheBoundAndOnlyTheInstallerIsInflated) {
   const InstallerKind linux_kinds[] = {InstallerKind::Elf};
@@ -119,8 +133,8 @@ TEST(Installer, AnArchiveIsReadAtSizesWithinTheBoundAndOnlyTheInstallerIsInflate
   struct Case {
     const char* name;
     Bytes package;
-    std::string error;     // empty when kElf is found
-    bool prefix = false;   // the error only begins with it
+    std::string error;    // empty when kElf is found
+    bool prefix = false;  // the error only begins with it
   };
   const std::string too_large = "the installer in the archive is larger than " + std::to_string(kBound) + " bytes";
   const std::string differs = "cannot read the archive: the size of `setup` differs from the size its entry declares";
@@ -128,12 +142,25 @@ TEST(Installer, AnArchiveIsReadAtSizesWithinTheBoundAndOnlyTheInstallerIsInflate
       // Other entries are told by their first bytes and skipped, whatever they
       // hold or claim to hold.
       {"a large entry first", zip_of({{"zeros.bin", zeros}, {"setup", kElf}}), ""},
-      {"an entry claiming 3.75 GiB first", with_declared_size(zip_of({{"readme", testing::text_bytes("hi")}, {"setup", kElf}}), 0, 0xF0000000u), ""},
+      {"an entry claiming 3.75 GiB first",
+       with_declared_size(zip_of({{"readme", testing::text_bytes("hi")}, {"setup", kElf}}), 0, 0xF0000000u), ""},
       // The installer is refused before anything is made for it when it claims more than the bound.
       {"an installer claiming 3.75 GiB", with_declared_size(zip_of({{"setup", kElf}}), 0, 0xF0000000u), too_large},
-      {"an installer past the bound", zip_of({{"setup", [] { Bytes b = kElf; b.resize(kBound + 1); return b; }()}}), too_large},
+      {"an installer past the bound",
+       zip_of({{"setup",
+                [] {
+                  Bytes b = kElf;
+                  b.resize(kBound + 1);
+                  return b;
+                }()}}),
+       too_large},
       // It must hold what it declares, no more and no less.
       {"an installer longer than declared", with_declared_size(zip_of({{"setup", big_elf}}), 0, 100), differs},
+      // A name libzip takes for UTF-8 although it holds a code point past
+      // U+10FFFF is quoted with replacement characters.
+      {"an installer with a name beyond Unicode, longer than declared",
+       with_declared_size(with_name_bytes(zip_of({{"setup", big_elf}}), "setu", {0xF4, 0x93, 0x92, 0x90}), 0, 100),
+       "cannot read the archive: the size of `\uFFFD\uFFFD\uFFFD\uFFFDp` differs from the size its entry declares"},
       {"an installer shorter than declared", with_declared_size(zip_of({{"setup", kElf}}, false), 0, 5000),
        "cannot read the archive: ", true},
       // An entry the reader cannot open (compression method 6, which it does
@@ -149,14 +176,17 @@ TEST(Installer, AnArchiveIsReadAtSizesWithinTheBoundAndOnlyTheInstallerIsInflate
       continue;
     }
     EXPECT_FALSE(found.installer) << c.name;
-    if (c.prefix) EXPECT_TRUE(found.error.starts_with(c.error)) << c.name << ": " << found.error;
-    else EXPECT_EQ(found.error, c.error) << c.name;
+    if (c.prefix)
+      EXPECT_TRUE(found.error.starts_with(c.error)) << c.name << ": " << found.error;
+    else
+      EXPECT_EQ(found.error, c.error) << c.name;
   }
 }
 
 TEST(Installer, AWindowsBackendFindsItsKindsInAnArchive) {
   const InstallerKind windows_kinds[] = {InstallerKind::WindowsExe, InstallerKind::WindowsMsi};
-  const InstallerOrError found = installer_from_package(zip_of({{"a.elf", kElf}, {"setup.msi", kMsi}}), windows_kinds, kBound);
+  const InstallerOrError found =
+      installer_from_package(zip_of({{"a.elf", kElf}, {"setup.msi", kMsi}}), windows_kinds, kBound);
   ASSERT_TRUE(found.installer) << found.error;
   EXPECT_EQ(found.installer->kind, InstallerKind::WindowsMsi);
   EXPECT_EQ(installer_from_package(kElf, windows_kinds, kBound).error, kInvalidBinary);
@@ -189,9 +219,9 @@ TEST(Endpoint, FillsLiteralAndPercentEncodedPlaceholders) {
   const EndpointValues values{"0.1.1", "linux", "x86_64", "unknown"};
   EXPECT_EQ(expand_endpoint("https://h/v1/update/{{target}}/{{arch}}/{{current_version}}", values),
             "https://h/v1/update/linux/x86_64/0.1.1");
-  EXPECT_EQ(expand_endpoint("https://h/%7B%7Btarget%7D%7D/%7b%7barch%7d%7d/{{current_version}}?b={{bundle_type}}",
-                            values),
-            "https://h/linux/x86_64/0.1.1?b=unknown");
+  EXPECT_EQ(
+      expand_endpoint("https://h/%7B%7Btarget%7D%7D/%7b%7barch%7d%7d/{{current_version}}?b={{bundle_type}}", values),
+      "https://h/linux/x86_64/0.1.1?b=unknown");
   EXPECT_TRUE(is_https("HTTPS://h/x"));
   for (const char* url : {"http://h/x", "httpss://h", "ftp://h", "h/x", ""}) EXPECT_FALSE(is_https(url)) << url;
 }
