@@ -46,13 +46,10 @@ std::string inconsistency(const EngineState& s) {
       xored ^= slot;
       last = slot;
     }
-    // The reduction keeps the counts and XORs side by side in covers.
-    const bool kept = s.sole_lists_kept;
-    if (kept ? !s.cover_count.empty() || !s.cover_xor.empty() : !s.covers.empty()) return "both count layouts";
-    const std::uint32_t counted = kept ? std::uint32_t{s.covers[f].count} : std::uint32_t{s.cover_count[f]};
-    const std::uint32_t slots = kept ? std::uint32_t{s.covers[f].slots} : std::uint32_t{s.cover_xor[f]};
-    if (counted != count) return (why << "cover_count of formation " << f, why.str());
-    if (slots != xored) return (why << "cover_xor of formation " << f, why.str());
+    // A reduction of a small design keeps the counts alone.
+    if (s.xor_dropped != (s.sole_lists_kept && s.cover_xor.empty())) return "XORs dropped outside a reduction";
+    if (s.cover_count[f] != count) return (why << "cover_count of formation " << f, why.str());
+    if (!s.xor_dropped && s.cover_xor[f] != xored) return (why << "cover_xor of formation " << f, why.str());
     if (s.sole_lists_kept && count == 1) {
       const std::vector<NumberMask>& list = s.sole_formations[last];
       if (s.sole_place[f] >= list.size() || list[s.sole_place[f]] != formation) {
@@ -202,8 +199,9 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
   cover_all();
   keep_sole_lists(s);
   ASSERT_EQ(inconsistency(s), "");
-  // The counts moved into covers and gave their storage back.
-  EXPECT_EQ(s.cover_count.capacity() + s.cover_xor.capacity(), 0u);
+  // A design this small keeps the counts alone and gives the XORs' storage back.
+  EXPECT_TRUE(s.xor_dropped);
+  EXPECT_EQ(s.cover_xor.capacity(), 0u);
   for (int op = 0; op < 120; ++op) {
     std::uint32_t slot = 0;
     do {
@@ -223,7 +221,37 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
   drop_sole_lists(s);
   EXPECT_FALSE(s.sole_lists_kept);
   EXPECT_GE(s.uncovered.capacity(), s.formation_count());
-  EXPECT_EQ(s.covers.capacity() + s.sole_place.capacity() + s.sole_formations.capacity(), 0u);
+  EXPECT_EQ(s.sole_place.capacity() + s.sole_formations.capacity(), 0u);
+  EXPECT_EQ(inconsistency(s), "");
+}
+
+// Past kMostSlotsSearched slots the reduction keeps the XORs instead of
+// searching the games for a formation's other cover; both must keep the
+// sole lists exact through removals and exchanges.
+TEST(EngineState, SoleListsOfADesignPastTheSearchedSizeKeepTheXors) {
+  const ParamsDto p{9, 4, 2, 3};
+  std::mt19937_64 gen(8);
+  EngineState s = new_engine_state(p, 3);
+  s.collect_redundant = true;
+  while (s.games.size() <= kMostSlotsSearched) add_game(s, random_game(gen, p));
+  keep_sole_lists(s);
+  EXPECT_FALSE(s.xor_dropped);
+  ASSERT_EQ(inconsistency(s), "");
+  for (int op = 0; op < 300; ++op) {
+    std::uint32_t slot = 0;
+    do {
+      slot = static_cast<std::uint32_t>(gen() % s.games.size());
+    } while (s.present[slot] == 0);
+    if (gen() % 3 == 0) {
+      remove_game(s, slot);
+    } else {
+      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+    }
+    if (op % 50 == 49) {
+      ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+    }
+  }
+  drop_sole_lists(s);
   EXPECT_EQ(inconsistency(s), "");
 }
 
