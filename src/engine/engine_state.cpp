@@ -46,8 +46,8 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
 constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 
 [[gnu::always_inline]] inline void prefetch_counts(const EngineState& state, std::uint32_t f) {
+  if (state.xor_dropped) return __builtin_prefetch(state.cover_bytes.data() + f, 1);
   __builtin_prefetch(state.cover_count.data() + f, 1);
-  if (state.xor_dropped) return;
   __builtin_prefetch(state.cover_xor.data() + f, 1);
   if (state.sole_lists_kept) return;
   __builtin_prefetch(state.uncovered_pos.data() + f, 1);
@@ -431,7 +431,12 @@ void keep_sole_lists(EngineState& state) {
     state.sole_formations[slot].push_back(static_cast<NumberMask>(x));
   }
   state.xor_dropped = state.games.size() <= kMostSlotsSearched;
-  if (state.xor_dropped) release(state.cover_xor);
+  if (state.xor_dropped) {
+    release(state.cover_xor);
+    state.cover_bytes.resize(n);
+    for (std::size_t g = 0; g < n; ++g)
+      state.cover_bytes[g] = static_cast<std::uint8_t>(std::min<std::uint16_t>(state.cover_count[g], kSaturated));
+  }
   state.sole_lists_kept = true;
 }
 
@@ -451,6 +456,10 @@ void drop_sole_lists(EngineState& state) {
   // The XORs, let go while the sole lists were kept, counted afresh from
   // the games: each present game's slot into every formation it covers.
   if (!state.xor_dropped) return;
+  for (std::size_t f = 0; f < state.formation_count(); ++f) {
+    if (state.cover_bytes[f] < kSaturated) state.cover_count[f] = state.cover_bytes[f];
+  }
+  release(state.cover_bytes);
   state.xor_dropped = false;
   state.cover_xor.assign(state.formation_count(), 0);
   for (std::size_t slot = 0; slot < state.games.size(); ++slot) {

@@ -60,6 +60,11 @@ struct EngineState : RunCounters, BestWheel {
   // thousands of games would cost more than the XORs save.
   std::vector<std::uint32_t> cover_xor;
   bool xor_dropped = false;
+  // While the XORs are dropped: per formation its count up to kSaturated,
+  // at which cover_count holds the exact count (and is stale below it). The
+  // reduction only asks whether a count is 0, 1, 2 or more, and a byte
+  // halves the lines its updates wait on again: (40,6,3,6) 10.8 -> 7.9 s.
+  std::vector<std::uint8_t> cover_bytes;
   // Kept only while sole_lists_kept is set (the reduction): per slot, the
   // formations that game alone covers, and per such formation its place in
   // that list. The exchange search then reads a game's few sole formations
@@ -227,6 +232,24 @@ void drop_sole_lists(EngineState& state);
 // games rather than keeping the XORs.
 inline constexpr std::size_t kMostSlotsSearched = 1024;
 
+inline constexpr std::uint8_t kSaturated = 255;
+
+// Formation f's count while the sole lists are kept, and its setting.
+[[gnu::always_inline]] inline std::uint32_t listed_count(const EngineState& state, std::uint32_t f) {
+  if (!state.xor_dropped) return state.cover_count[f];
+  const std::uint8_t b = state.cover_bytes[f];
+  return b < kSaturated ? b : state.cover_count[f];
+}
+
+[[gnu::always_inline]] inline void set_listed_count(EngineState& state, std::uint32_t f, std::uint32_t count) {
+  if (!state.xor_dropped) {
+    state.cover_count[f] = static_cast<std::uint16_t>(count);
+    return;
+  }
+  state.cover_bytes[f] = count < kSaturated ? static_cast<std::uint8_t>(count) : kSaturated;
+  if (count >= kSaturated) state.cover_count[f] = static_cast<std::uint16_t>(count);
+}
+
 // The slot of the one present game other than slot s that meets the
 // formation in at least t numbers: a formation's other cover, where the
 // reduction keeps no XOR of them and its count says there is exactly one.
@@ -236,7 +259,7 @@ std::uint32_t other_cover(const EngineState& state, NumberMask formation, std::u
 // reduction applies its exchanges with them as it ranks them).
 [[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
                                                 std::uint32_t s) {
-  std::uint16_t& count = state.cover_count[f];
+  const std::uint32_t count = listed_count(state, f);
   if (count == 0) {
     list_sole(state, f, formation, s);
     ++state.unique_count[s];
@@ -246,13 +269,13 @@ std::uint32_t other_cover(const EngineState& state, NumberMask formation, std::u
     unlist_sole(state, f, sole);
     if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
   }
-  count = static_cast<std::uint16_t>(count + 1);
+  set_listed_count(state, f, count + 1);
   if (!state.xor_dropped) state.cover_xor[f] ^= s;
 }
 
 [[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
                                                   std::uint32_t s) {
-  std::uint16_t& count = state.cover_count[f];
+  const std::uint32_t count = listed_count(state, f);
   if (count == 1) {
     unlist_sole(state, f, s);
     --state.unique_count[s];
@@ -262,7 +285,7 @@ std::uint32_t other_cover(const EngineState& state, NumberMask formation, std::u
     ++state.unique_count[sole];
     list_sole(state, f, formation, sole);
   }
-  count = static_cast<std::uint16_t>(count - 1);
+  set_listed_count(state, f, count - 1);
   if (!state.xor_dropped) state.cover_xor[f] ^= s;
 }
 
@@ -278,6 +301,12 @@ void uncover_listed_apart(EngineState& state, std::uint32_t f, NumberMask format
 template <class FormationOf>
 [[gnu::always_inline]] inline void gain_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
                                                std::uint32_t s) {
+  if (state.xor_dropped) {
+    std::uint8_t& b = state.cover_bytes[f];
+    if (b <= 1 || b >= kSaturated - 1) return cover_listed_apart(state, f, formation_of(), s);
+    b = static_cast<std::uint8_t>(b + 1);
+    return;
+  }
   std::uint16_t& count = state.cover_count[f];
   if (count <= 1) return cover_listed_apart(state, f, formation_of(), s);
   count = static_cast<std::uint16_t>(count + 1);
@@ -287,6 +316,12 @@ template <class FormationOf>
 template <class FormationOf>
 [[gnu::always_inline]] inline void lose_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
                                                std::uint32_t s) {
+  if (state.xor_dropped) {
+    std::uint8_t& b = state.cover_bytes[f];
+    if (b <= 2 || b == kSaturated) return uncover_listed_apart(state, f, formation_of(), s);
+    b = static_cast<std::uint8_t>(b - 1);
+    return;
+  }
   std::uint16_t& count = state.cover_count[f];
   if (count <= 2) return uncover_listed_apart(state, f, formation_of(), s);
   count = static_cast<std::uint16_t>(count - 1);

@@ -6,6 +6,7 @@
 #include "engine/support/wheel_sort.hpp"
 #include "support/number_list.hpp"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -48,7 +49,9 @@ std::string inconsistency(const EngineState& s) {
     }
     // A reduction of a small design keeps the counts alone.
     if (s.xor_dropped != (s.sole_lists_kept && s.cover_xor.empty())) return "XORs dropped outside a reduction";
-    if (s.cover_count[f] != count) return (why << "cover_count of formation " << f, why.str());
+    if (!s.xor_dropped && !s.cover_bytes.empty()) return "count bytes outside a reduction";
+    const std::uint32_t counted = s.sole_lists_kept ? listed_count(s, f) : s.cover_count[f];
+    if (counted != count) return (why << "cover_count of formation " << f, why.str());
     if (!s.xor_dropped && s.cover_xor[f] != xored) return (why << "cover_xor of formation " << f, why.str());
     if (s.sole_lists_kept && count == 1) {
       const std::vector<NumberMask>& list = s.sole_formations[last];
@@ -226,33 +229,45 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
 }
 
 // Past kMostSlotsSearched slots the reduction keeps the XORs instead of
-// searching the games for a formation's other cover; both must keep the
-// sole lists exact through removals and exchanges.
-TEST(EngineState, SoleListsOfADesignPastTheSearchedSizeKeepTheXors) {
-  const ParamsDto p{9, 4, 2, 3};
-  std::mt19937_64 gen(8);
-  EngineState s = new_engine_state(p, 3);
-  s.collect_redundant = true;
-  while (s.games.size() <= kMostSlotsSearched) add_game(s, random_game(gen, p));
-  keep_sole_lists(s);
-  EXPECT_FALSE(s.xor_dropped);
-  ASSERT_EQ(inconsistency(s), "");
-  for (int op = 0; op < 300; ++op) {
-    std::uint32_t slot = 0;
-    do {
-      slot = static_cast<std::uint32_t>(gen() % s.games.size());
-    } while (s.present[slot] == 0);
-    if (gen() % 3 == 0) {
-      remove_game(s, slot);
-    } else {
-      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+// searching the games for a formation's other cover; below it the counts
+// are bytes, whose saturated ones keep the exact count apart. Each way
+// must keep the counts and the sole lists exact through removals and
+// exchanges. 700 games of (9,4,2,3) cover most formations over 255 times.
+TEST(EngineState, SoleListsStayExactWithTheXorsKeptOrWithSaturatedByteCounts) {
+  const struct {
+    std::size_t games;
+    bool xor_dropped;
+  } cases[] = {{kMostSlotsSearched + 1, false}, {700, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.games);
+    const ParamsDto p{9, 4, 2, 3};
+    std::mt19937_64 gen(8);
+    EngineState s = new_engine_state(p, 3);
+    s.collect_redundant = true;
+    while (s.games.size() < c.games) add_game(s, random_game(gen, p));
+    keep_sole_lists(s);
+    EXPECT_EQ(s.xor_dropped, c.xor_dropped);
+    if (c.xor_dropped) {
+      EXPECT_NE(std::count(s.cover_bytes.begin(), s.cover_bytes.end(), kSaturated), 0);
     }
-    if (op % 50 == 49) {
-      ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+    ASSERT_EQ(inconsistency(s), "");
+    for (int op = 0; op < 600; ++op) {
+      std::uint32_t slot = 0;
+      do {
+        slot = static_cast<std::uint32_t>(gen() % s.games.size());
+      } while (s.present[slot] == 0);
+      if (gen() % 3 == 0) {
+        remove_game(s, slot);
+      } else {
+        swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+      }
+      if (op % 50 == 49) {
+        ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+      }
     }
+    drop_sole_lists(s);
+    EXPECT_EQ(inconsistency(s), "");
   }
-  drop_sole_lists(s);
-  EXPECT_EQ(inconsistency(s), "");
 }
 
 TEST(EngineState, StartsWithEveryFormationUncoveredInAscendingOrder) {
