@@ -46,10 +46,12 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
 constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 
 [[gnu::always_inline]] inline void prefetch_counts(const EngineState& state, std::uint32_t f) {
-  if (state.xor_dropped) return __builtin_prefetch(state.cover_bytes.data() + f, 1);
+  if (state.sole_lists_kept) {
+    if (state.xor_dropped) return __builtin_prefetch(state.cover_bytes.data() + f, 1);
+    return __builtin_prefetch(state.covers.data() + f, 1);
+  }
   __builtin_prefetch(state.cover_count.data() + f, 1);
   __builtin_prefetch(state.cover_xor.data() + f, 1);
-  if (state.sole_lists_kept) return;
   __builtin_prefetch(state.uncovered_pos.data() + f, 1);
 }
 
@@ -431,7 +433,14 @@ void keep_sole_lists(EngineState& state) {
     state.sole_formations[slot].push_back(static_cast<NumberMask>(x));
   }
   state.xor_dropped = state.games.size() <= kMostSlotsSearched;
-  if (state.xor_dropped) {
+  if (!state.xor_dropped) {
+    // The counts move into covers: on the way the lists hold 20 bytes per
+    // formation, before and after 14.
+    state.covers.resize(n);
+    for (std::size_t g = 0; g < n; ++g) state.covers[g] = {state.cover_count[g], state.cover_xor[g]};
+    release(state.cover_count);
+    release(state.cover_xor);
+  } else {
     release(state.cover_xor);
     state.cover_bytes.resize(n);
     for (std::size_t g = 0; g < n; ++g)
@@ -455,7 +464,17 @@ void drop_sole_lists(EngineState& state) {
 #endif
   // The XORs, let go while the sole lists were kept, counted afresh from
   // the games: each present game's slot into every formation it covers.
-  if (!state.xor_dropped) return;
+  const std::size_t n = state.formation_count();
+  if (!state.xor_dropped) {
+    state.cover_count.resize(n);
+    state.cover_xor.resize(n);
+    for (std::size_t f = 0; f < n; ++f) {
+      state.cover_count[f] = state.covers[f].count;
+      state.cover_xor[f] = state.covers[f].slots;
+    }
+    release(state.covers);
+    return;
+  }
   for (std::size_t f = 0; f < state.formation_count(); ++f) {
     if (state.cover_bytes[f] < kSaturated) state.cover_count[f] = state.cover_bytes[f];
   }

@@ -13,6 +13,7 @@
 
 #include "engine/combinatorics.hpp"
 #include "engine/formation_rank.hpp"
+#include "engine/large_pages.hpp"
 #include "engine/number_mask.hpp"
 #include "engine/params.hpp"
 #include "engine/run_counters.hpp"
@@ -65,6 +66,15 @@ struct EngineState : RunCounters, BestWheel {
   // reduction only asks whether a count is 0, 1, 2 or more, and a byte
   // halves the lines its updates wait on again: (40,6,3,6) 10.8 -> 7.9 s.
   std::vector<std::uint8_t> cover_bytes;
+  // While the sole lists are kept on a design of more slots, each
+  // formation's count and XOR sit side by side in one entry of 6 bytes here
+  // (cover_count and cover_xor empty): an update then waits on one cache
+  // line instead of two.
+  struct [[gnu::packed]] Cover {
+    std::uint16_t count;
+    std::uint32_t slots;
+  };
+  std::vector<Cover, LargePageAllocator<Cover>> covers;
   // Kept only while sole_lists_kept is set (the reduction): per slot, the
   // formations that game alone covers, and per such formation its place in
   // that list. The exchange search then reads a game's few sole formations
@@ -236,14 +246,14 @@ inline constexpr std::uint8_t kSaturated = 255;
 
 // Formation f's count while the sole lists are kept, and its setting.
 [[gnu::always_inline]] inline std::uint32_t listed_count(const EngineState& state, std::uint32_t f) {
-  if (!state.xor_dropped) return state.cover_count[f];
+  if (!state.xor_dropped) return state.covers[f].count;
   const std::uint8_t b = state.cover_bytes[f];
   return b < kSaturated ? b : state.cover_count[f];
 }
 
 [[gnu::always_inline]] inline void set_listed_count(EngineState& state, std::uint32_t f, std::uint32_t count) {
   if (!state.xor_dropped) {
-    state.cover_count[f] = static_cast<std::uint16_t>(count);
+    state.covers[f].count = static_cast<std::uint16_t>(count);
     return;
   }
   state.cover_bytes[f] = count < kSaturated ? static_cast<std::uint8_t>(count) : kSaturated;
@@ -265,12 +275,12 @@ std::uint32_t other_cover(const EngineState& state, NumberMask formation, std::u
     ++state.unique_count[s];
     leave_uncovered(state, f);
   } else if (count == 1) {
-    const std::uint32_t sole = state.xor_dropped ? other_cover(state, formation, s) : state.cover_xor[f];
+    const std::uint32_t sole = state.xor_dropped ? other_cover(state, formation, s) : state.covers[f].slots;
     unlist_sole(state, f, sole);
     if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
   }
   set_listed_count(state, f, count + 1);
-  if (!state.xor_dropped) state.cover_xor[f] ^= s;
+  if (!state.xor_dropped) state.covers[f].slots ^= s;
 }
 
 [[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
@@ -281,12 +291,12 @@ std::uint32_t other_cover(const EngineState& state, NumberMask formation, std::u
     --state.unique_count[s];
     join_uncovered(state, f);
   } else if (count == 2) {
-    const std::uint32_t sole = state.xor_dropped ? other_cover(state, formation, s) : state.cover_xor[f] ^ s;
+    const std::uint32_t sole = state.xor_dropped ? other_cover(state, formation, s) : state.covers[f].slots ^ s;
     ++state.unique_count[sole];
     list_sole(state, f, formation, sole);
   }
   set_listed_count(state, f, count - 1);
-  if (!state.xor_dropped) state.cover_xor[f] ^= s;
+  if (!state.xor_dropped) state.covers[f].slots ^= s;
 }
 
 // cover_listed and uncover_listed out of line, for the few formations of a
@@ -307,10 +317,11 @@ template <class FormationOf>
     b = static_cast<std::uint8_t>(b + 1);
     return;
   }
-  std::uint16_t& count = state.cover_count[f];
+  EngineState::Cover& cover = state.covers[f];
+  const std::uint16_t count = cover.count;
   if (count <= 1) return cover_listed_apart(state, f, formation_of(), s);
-  count = static_cast<std::uint16_t>(count + 1);
-  if (!state.xor_dropped) state.cover_xor[f] ^= s;
+  cover.count = static_cast<std::uint16_t>(count + 1);
+  cover.slots ^= s;
 }
 
 template <class FormationOf>
@@ -322,10 +333,11 @@ template <class FormationOf>
     b = static_cast<std::uint8_t>(b - 1);
     return;
   }
-  std::uint16_t& count = state.cover_count[f];
+  EngineState::Cover& cover = state.covers[f];
+  const std::uint16_t count = cover.count;
   if (count <= 2) return uncover_listed_apart(state, f, formation_of(), s);
-  count = static_cast<std::uint16_t>(count - 1);
-  if (!state.xor_dropped) state.cover_xor[f] ^= s;
+  cover.count = static_cast<std::uint16_t>(count - 1);
+  cover.slots ^= s;
 }
 
 }  // namespace zelmor

@@ -58,15 +58,13 @@ template <class Bits>
 template <bool Gain, class FormationOf>
 [[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                 FormationOf&& formation_of, std::uint32_t slot) {
-  const std::uint16_t* const counts = state.cover_count.data();
-  const std::uint32_t* const xors = state.cover_xor.data();
+  const EngineState::Cover* const covers = state.covers.data();
   const std::uint8_t* const bytes = state.cover_bytes.data();
   visit_ranked<true>(
       n,
       [&](std::size_t y) {
         if (state.xor_dropped) return __builtin_prefetch(bytes + ranks[y], 1);
-        __builtin_prefetch(counts + ranks[y], 1);
-        __builtin_prefetch(xors + ranks[y], 1);
+        __builtin_prefetch(covers + ranks[y], 1);
       },
       [&](std::size_t y) {
         const auto formation = [&] { return formation_of(y); };

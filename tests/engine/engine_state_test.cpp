@@ -48,11 +48,16 @@ std::string inconsistency(const EngineState& s) {
       last = slot;
     }
     // A reduction of a small design keeps the counts alone.
-    if (s.xor_dropped != (s.sole_lists_kept && s.cover_xor.empty())) return "XORs dropped outside a reduction";
-    if (!s.xor_dropped && !s.cover_bytes.empty()) return "count bytes outside a reduction";
+    // A reduction keeps byte counts alone on a small design, and counts and
+    // XORs side by side in covers on a large one.
+    const bool packed = s.sole_lists_kept && !s.xor_dropped;
+    if (s.xor_dropped && !s.sole_lists_kept) return "XORs dropped outside a reduction";
+    if (s.sole_lists_kept != s.cover_xor.empty()) return "XORs outside cover_xor";
+    if (s.xor_dropped == s.cover_bytes.empty() || packed == s.covers.empty()) return "count layouts";
     const std::uint32_t counted = s.sole_lists_kept ? listed_count(s, f) : s.cover_count[f];
     if (counted != count) return (why << "cover_count of formation " << f, why.str());
-    if (!s.xor_dropped && s.cover_xor[f] != xored) return (why << "cover_xor of formation " << f, why.str());
+    if (!s.xor_dropped && (packed ? s.covers[f].slots : s.cover_xor[f]) != xored)
+      return (why << "cover_xor of formation " << f, why.str());
     if (s.sole_lists_kept && count == 1) {
       const std::vector<NumberMask>& list = s.sole_formations[last];
       if (s.sole_place[f] >= list.size() || list[s.sole_place[f]] != formation) {
