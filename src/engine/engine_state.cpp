@@ -46,7 +46,10 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
 constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 
 [[gnu::always_inline]] inline void prefetch_counts(const EngineState& state, std::uint32_t f) {
-  if (state.sole_lists_kept) return __builtin_prefetch(state.covers.data() + f, 1);
+  if (state.sole_lists_kept) {
+    if (state.xor_dropped) return __builtin_prefetch(state.cover_bytes.data() + f, 1);
+    return __builtin_prefetch(state.covers.data() + f, 1);
+  }
   __builtin_prefetch(state.cover_count.data() + f, 1);
   __builtin_prefetch(state.cover_xor.data() + f, 1);
   __builtin_prefetch(state.uncovered_pos.data() + f, 1);
@@ -410,12 +413,6 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
 
 void keep_sole_lists(EngineState& state) {
   const std::size_t n = state.formation_count();
-  // The counts move into covers: on the way the lists hold 20 bytes per
-  // formation, before and after 14.
-  state.covers.resize(n);
-  for (std::size_t f = 0; f < n; ++f) state.covers[f] = {state.cover_count[f], state.cover_xor[f]};
-  release(state.cover_count);
-  release(state.cover_xor);
   state.sole_formations.assign(state.games.size(), {});
   // Each list as long as its game's sole count, without the slack of growing.
   for (std::size_t slot = 0; slot < state.games.size(); ++slot) {
@@ -430,10 +427,24 @@ void keep_sole_lists(EngineState& state) {
   std::uint32_t f = 0;
   // The i-th m-subset of the colex walk is formation i.
   for (u128 x = (u128{1} << p.m) - 1; (x >> p.v) == 0; x = next_combination(x), ++f) {
-    if (state.covers[f].count != 1) continue;
-    const std::uint32_t slot = state.covers[f].slots;
+    if (state.cover_count[f] != 1) continue;
+    const std::uint32_t slot = state.cover_xor[f];
     state.sole_place[f] = static_cast<std::uint32_t>(state.sole_formations[slot].size());
     state.sole_formations[slot].push_back(static_cast<NumberMask>(x));
+  }
+  state.xor_dropped = state.games.size() <= kMostSlotsSearched;
+  if (!state.xor_dropped) {
+    // The counts move into covers: on the way the lists hold 20 bytes per
+    // formation, before and after 14.
+    state.covers.resize(n);
+    for (std::size_t g = 0; g < n; ++g) state.covers[g] = {state.cover_count[g], state.cover_xor[g]};
+    release(state.cover_count);
+    release(state.cover_xor);
+  } else {
+    release(state.cover_xor);
+    state.cover_bytes.resize(n);
+    for (std::size_t g = 0; g < n; ++g)
+      state.cover_bytes[g] = static_cast<std::uint8_t>(std::min<std::uint16_t>(state.cover_count[g], kSaturated));
   }
   state.sole_lists_kept = true;
 }
@@ -448,17 +459,34 @@ void drop_sole_lists(EngineState& state) {
   release(state.sole_place);
 #ifdef __GLIBC__
   // The lists' many small blocks would stay with the process, and the
-  // counts moving back take fresh pages: the pages go back first.
+  // XORs coming back take fresh pages: the pages go back first.
   malloc_trim(0);
 #endif
+  // The XORs, let go while the sole lists were kept, counted afresh from
+  // the games: each present game's slot into every formation it covers.
   const std::size_t n = state.formation_count();
-  state.cover_count.resize(n);
-  state.cover_xor.resize(n);
-  for (std::size_t f = 0; f < n; ++f) {
-    state.cover_count[f] = state.covers[f].count;
-    state.cover_xor[f] = state.covers[f].slots;
+  if (!state.xor_dropped) {
+    state.cover_count.resize(n);
+    state.cover_xor.resize(n);
+    for (std::size_t f = 0; f < n; ++f) {
+      state.cover_count[f] = state.covers[f].count;
+      state.cover_xor[f] = state.covers[f].slots;
+    }
+    release(state.covers);
+    return;
   }
-  release(state.covers);
+  for (std::size_t f = 0; f < state.formation_count(); ++f) {
+    if (state.cover_bytes[f] < kSaturated) state.cover_count[f] = state.cover_bytes[f];
+  }
+  release(state.cover_bytes);
+  state.xor_dropped = false;
+  state.cover_xor.assign(state.formation_count(), 0);
+  for (std::size_t slot = 0; slot < state.games.size(); ++slot) {
+    if (state.present[slot] == 0) continue;
+    const auto s = static_cast<std::uint32_t>(slot);
+    for_each_covered_index_ahead(state, state.games[slot],
+                                 [&](std::uint32_t f, NumberMask) { state.cover_xor[f] ^= s; });
+  }
 }
 
 Wheel sorted_games(const EngineState& state) {

@@ -45,14 +45,36 @@ struct BestWheel {
 // With the run's counters (RunCounters) and its best design (BestWheel) as
 // parts of their own.
 struct EngineState : RunCounters, BestWheel {
-  BinomialTable binomial;                 // built at creation
-  FormationRanker rank;                   // colex rank of formations, by byte look-ups
-  std::vector<NumberMask> games;          // game per slot; stale in free slots
-  std::vector<std::uint8_t> present;      // 1 when the slot holds a game
-  std::vector<std::uint32_t> free_slots;  // freed slots, reused last-in first-out
-  // Empty while the sole lists are kept (then covers holds them):
+  BinomialTable binomial;                  // built at creation
+  FormationRanker rank;                    // colex rank of formations, by byte look-ups
+  std::vector<NumberMask> games;           // game per slot; stale in free slots
+  std::vector<std::uint8_t> present;       // 1 when the slot holds a game
+  std::vector<std::uint32_t> free_slots;   // freed slots, reused last-in first-out
   std::vector<std::uint16_t> cover_count;  // per formation: present games meeting it in >= t
-  std::vector<std::uint32_t> cover_xor;    // per formation: XOR of those games' slots
+  // Per formation: XOR of those games' slots. Empty while the sole lists are
+  // kept on a design of at most kMostSlotsSearched slots (xor_dropped): an
+  // update of the reduction then reads and writes the 2-byte count alone,
+  // and the counts of a large set (3.8 M formations at (40,6,3,6)) stay
+  // three times as dense in the caches as counts and XORs side by side. The
+  // few updates that need a formation's other cover (a count leaving or
+  // reaching 1) find it among the games instead, which on a design of
+  // thousands of games would cost more than the XORs save.
+  std::vector<std::uint32_t> cover_xor;
+  bool xor_dropped = false;
+  // While the XORs are dropped: per formation its count up to kSaturated,
+  // at which cover_count holds the exact count (and is stale below it). The
+  // reduction only asks whether a count is 0, 1, 2 or more, and a byte
+  // halves the lines its updates wait on again: (40,6,3,6) 10.8 -> 7.9 s.
+  std::vector<std::uint8_t> cover_bytes;
+  // While the sole lists are kept on a design of more slots, each
+  // formation's count and XOR sit side by side in one entry of 6 bytes here
+  // (cover_count and cover_xor empty): an update then waits on one cache
+  // line instead of two.
+  struct [[gnu::packed]] Cover {
+    std::uint16_t count;
+    std::uint32_t slots;
+  };
+  std::vector<Cover, LargePageAllocator<Cover>> covers;
   // Kept only while sole_lists_kept is set (the reduction): per slot, the
   // formations that game alone covers, and per such formation its place in
   // that list. The exchange search then reads a game's few sole formations
@@ -61,15 +83,6 @@ struct EngineState : RunCounters, BestWheel {
   std::vector<std::vector<NumberMask>> sole_formations;
   std::vector<std::uint32_t> sole_place;
   bool sole_lists_kept = false;
-  // While the sole lists are kept each formation's count and XOR sit side
-  // by side in one entry of 6 bytes, here: an update of the reduction then
-  // waits on one cache line instead of two. The other phases read the counts
-  // alone, which pack three times as densely apart.
-  struct [[gnu::packed]] Cover {
-    std::uint16_t count;
-    std::uint32_t slots;
-  };
-  std::vector<Cover, LargePageAllocator<Cover>> covers;
   std::vector<std::uint32_t> unique_count;                   // per slot: formations it alone covers
   std::vector<std::uint32_t> uncovered;                      // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos;                  // per formation: place in uncovered, or kNoPosition
@@ -99,15 +112,13 @@ struct EngineState : RunCounters, BestWheel {
   std::vector<std::uint32_t> gain_ranks;  // scratch of swap_number: formations gained
   std::vector<std::uint32_t> loss_ranks;  // scratch of swap_number: formations lost
 
-  // Of every phase: cover_count is empty while the sole lists are kept.
   std::size_t formation_count() const { return uncovered_pos.size(); }
 };
 
 // Bytes of the per-formation lists per formation: cover_count, cover_xor,
-// uncovered and uncovered_pos. The reduction holds as many (covers, the
-// places in the empty uncovered list's storage, uncovered_pos; 20 for the
-// moment the counts move into covers and back), and its sole lists 8 more
-// per formation with one cover.
+// uncovered and uncovered_pos. The reduction holds fewer (cover_count, the
+// places in the empty uncovered list's storage, uncovered_pos), and its sole
+// lists 8 more per formation with one cover.
 inline constexpr std::uint64_t kBytesPerFormation = 14;
 // What a run holds per formation at its peak, the figure its memory check
 // uses: the reduction's lists with a sole entry for every formation (fewer
@@ -227,40 +238,65 @@ void drop_sole_lists(EngineState& state);
   }
 }
 
+// The designs whose reduction finds a formation's other cover among the
+// games rather than keeping the XORs.
+inline constexpr std::size_t kMostSlotsSearched = 1024;
+
+inline constexpr std::uint8_t kSaturated = 255;
+
+// Formation f's count while the sole lists are kept, and its setting.
+[[gnu::always_inline]] inline std::uint32_t listed_count(const EngineState& state, std::uint32_t f) {
+  if (!state.xor_dropped) return state.covers[f].count;
+  const std::uint8_t b = state.cover_bytes[f];
+  return b < kSaturated ? b : state.cover_count[f];
+}
+
+[[gnu::always_inline]] inline void set_listed_count(EngineState& state, std::uint32_t f, std::uint32_t count) {
+  if (!state.xor_dropped) {
+    state.covers[f].count = static_cast<std::uint16_t>(count);
+    return;
+  }
+  state.cover_bytes[f] = count < kSaturated ? static_cast<std::uint8_t>(count) : kSaturated;
+  if (count >= kSaturated) state.cover_count[f] = static_cast<std::uint16_t>(count);
+}
+
+// The slot of the one present game other than slot s that meets the
+// formation in at least t numbers: a formation's other cover, where the
+// reduction keeps no XOR of them and its count says there is exactly one.
+std::uint32_t other_cover(const EngineState& state, NumberMask formation, std::uint32_t s);
+
 // cover_formation and uncover_formation with the sole lists kept (the
-// reduction applies its exchanges with them as it ranks them), on covers.
+// reduction applies its exchanges with them as it ranks them).
 [[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
                                                 std::uint32_t s) {
-  EngineState::Cover& cover = state.covers[f];
-  const std::uint16_t count = cover.count;
+  const std::uint32_t count = listed_count(state, f);
   if (count == 0) {
     list_sole(state, f, formation, s);
     ++state.unique_count[s];
     leave_uncovered(state, f);
   } else if (count == 1) {
-    const std::uint32_t sole = cover.slots;
+    const std::uint32_t sole = state.xor_dropped ? other_cover(state, formation, s) : state.covers[f].slots;
     unlist_sole(state, f, sole);
     if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
   }
-  cover.count = static_cast<std::uint16_t>(count + 1);
-  cover.slots ^= s;
+  set_listed_count(state, f, count + 1);
+  if (!state.xor_dropped) state.covers[f].slots ^= s;
 }
 
 [[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
                                                   std::uint32_t s) {
-  EngineState::Cover& cover = state.covers[f];
-  const std::uint16_t count = cover.count;
-  if (count == 1) unlist_sole(state, f, s);
-  cover.count = static_cast<std::uint16_t>(count - 1);
-  const std::uint32_t slots = cover.slots ^ s;
-  cover.slots = slots;
-  if (count == 2) {
-    ++state.unique_count[slots];
-    list_sole(state, f, formation, slots);
-  } else if (count == 1) {
+  const std::uint32_t count = listed_count(state, f);
+  if (count == 1) {
+    unlist_sole(state, f, s);
     --state.unique_count[s];
     join_uncovered(state, f);
+  } else if (count == 2) {
+    const std::uint32_t sole = state.xor_dropped ? other_cover(state, formation, s) : state.covers[f].slots ^ s;
+    ++state.unique_count[sole];
+    list_sole(state, f, formation, sole);
   }
+  set_listed_count(state, f, count - 1);
+  if (!state.xor_dropped) state.covers[f].slots ^= s;
 }
 
 // cover_listed and uncover_listed out of line, for the few formations of a
@@ -275,6 +311,12 @@ void uncover_listed_apart(EngineState& state, std::uint32_t f, NumberMask format
 template <class FormationOf>
 [[gnu::always_inline]] inline void gain_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
                                                std::uint32_t s) {
+  if (state.xor_dropped) {
+    std::uint8_t& b = state.cover_bytes[f];
+    if (b <= 1 || b >= kSaturated - 1) return cover_listed_apart(state, f, formation_of(), s);
+    b = static_cast<std::uint8_t>(b + 1);
+    return;
+  }
   EngineState::Cover& cover = state.covers[f];
   const std::uint16_t count = cover.count;
   if (count <= 1) return cover_listed_apart(state, f, formation_of(), s);
@@ -285,6 +327,12 @@ template <class FormationOf>
 template <class FormationOf>
 [[gnu::always_inline]] inline void lose_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
                                                std::uint32_t s) {
+  if (state.xor_dropped) {
+    std::uint8_t& b = state.cover_bytes[f];
+    if (b <= 2 || b == kSaturated) return uncover_listed_apart(state, f, formation_of(), s);
+    b = static_cast<std::uint8_t>(b - 1);
+    return;
+  }
   EngineState::Cover& cover = state.covers[f];
   const std::uint16_t count = cover.count;
   if (count <= 2) return uncover_listed_apart(state, f, formation_of(), s);

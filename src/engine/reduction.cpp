@@ -1,9 +1,8 @@
 #include <algorithm>
 #include <vector>
 
-
-#include "engine/engine_phases.hpp"
 #include "engine/cpu_paths.hpp"
+#include "engine/engine_phases.hpp"
 #include "engine/fast_draws.hpp"
 #include "engine/fetch_ahead.hpp"
 #include "engine/publication.hpp"
@@ -17,13 +16,13 @@ namespace {
 
 // The subset lists an exchange attempt walks, sized once per reduction.
 struct ExchangeLists {
-  SubsetLister a_lister;            // t-1 of the game's other k-1 numbers
-  std::size_t b_count;              // m-t subsets of the v-k numbers outside the game
-  SubsetLister others_lister;       // m-t of the v-k-1 numbers neither in the game nor coming in
-  std::vector<NumberMask> a_list;   // per exchange: a_lister's subsets
-  std::vector<NumberMask> others;   // per exchange: others_lister's subsets
-  std::vector<NumberMask> sole;     // per attempt: formations the game alone covers at exactly t
-  std::vector<std::uint32_t> ranks; // per A subset: the ranks of its formations
+  SubsetLister a_lister;               // t-1 of the game's other k-1 numbers
+  std::size_t b_count;                 // m-t subsets of the v-k numbers outside the game
+  SubsetLister others_lister;          // m-t of the v-k-1 numbers neither in the game nor coming in
+  std::vector<NumberMask> a_list;      // per exchange: a_lister's subsets
+  std::vector<NumberMask> others;      // per exchange: others_lister's subsets
+  std::vector<NumberMask> sole;        // per attempt: formations the game alone covers at exactly t
+  std::vector<std::uint32_t> ranks;    // per A subset: the ranks of its formations
   std::vector<NumberMask> formations;  // per batch: formations ranked by the byte tables
 };
 
@@ -60,8 +59,13 @@ template <bool Gain, class FormationOf>
 [[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                 FormationOf&& formation_of, std::uint32_t slot) {
   const EngineState::Cover* const covers = state.covers.data();
+  const std::uint8_t* const bytes = state.cover_bytes.data();
   visit_ranked<true>(
-      n, [&](std::size_t y) { __builtin_prefetch(covers + ranks[y], 1); },
+      n,
+      [&](std::size_t y) {
+        if (state.xor_dropped) return __builtin_prefetch(bytes + ranks[y], 1);
+        __builtin_prefetch(covers + ranks[y], 1);
+      },
       [&](std::size_t y) {
         const auto formation = [&] { return formation_of(y); };
         if constexpr (Gain) {
@@ -93,7 +97,8 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
   if (p.m == p.t && a_count >= UnionRanks::kWorth) {
     const UnionRanks unions(state.binomial, x, rest, p.t - 1);
     const std::size_t n = unions.write<false>(ranks, x, nullptr);
-    count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return x | a_list[y]; }, slot);
+    count_ranked<Gain>(
+        state, ranks, n, [&](std::size_t y) { return x | a_list[y]; }, slot);
     return;
   }
   if (p.m > p.t && b_count >= UnionRanks::kWorth) {
@@ -101,7 +106,8 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
       const NumberMask a = x | a_list[i];
       const UnionRanks unions(state.binomial, a, others, p.m - p.t);
       const std::size_t n = unions.write<false>(ranks, a, nullptr);
-      count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return a | listed[y]; }, slot);
+      count_ranked<Gain>(
+          state, ranks, n, [&](std::size_t y) { return a | listed[y]; }, slot);
     }
     return;
   }
@@ -109,7 +115,8 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
   NumberMask* formations = lists.formations.data();
   std::size_t n = 0;
   const auto flush = [&] {
-    count_ranked<Gain>(state, ranks, n, [&](std::size_t y) { return formations[y]; }, slot);
+    count_ranked<Gain>(
+        state, ranks, n, [&](std::size_t y) { return formations[y]; }, slot);
     n = 0;
   };
   for (std::size_t i = 0; i < a_count; ++i) {
@@ -211,7 +218,11 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
   ExchangeLists lists{SubsetLister(p.k - 1, p.t - 1),
                       static_cast<std::size_t>(state.binomial(p.v - p.k, p.m - p.t)),
                       SubsetLister(p.v - p.k - 1, p.m - p.t),
-                      {}, {}, {}, {}, {}};
+                      {},
+                      {},
+                      {},
+                      {},
+                      {}};
   // Without B subsets an exchange changes no formation and lists no A
   // subsets, of which there can then be far too many to hold.
   if (lists.others_lister.count() != 0) lists.a_list.resize(lists.a_lister.count());

@@ -6,6 +6,7 @@
 #include "engine/support/wheel_sort.hpp"
 #include "support/number_list.hpp"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,13 +47,17 @@ std::string inconsistency(const EngineState& s) {
       xored ^= slot;
       last = slot;
     }
-    // The reduction keeps the counts and XORs side by side in covers.
-    const bool kept = s.sole_lists_kept;
-    if (kept ? !s.cover_count.empty() || !s.cover_xor.empty() : !s.covers.empty()) return "both count layouts";
-    const std::uint32_t counted = kept ? std::uint32_t{s.covers[f].count} : std::uint32_t{s.cover_count[f]};
-    const std::uint32_t slots = kept ? std::uint32_t{s.covers[f].slots} : std::uint32_t{s.cover_xor[f]};
+    // A reduction of a small design keeps the counts alone.
+    // A reduction keeps byte counts alone on a small design, and counts and
+    // XORs side by side in covers on a large one.
+    const bool packed = s.sole_lists_kept && !s.xor_dropped;
+    if (s.xor_dropped && !s.sole_lists_kept) return "XORs dropped outside a reduction";
+    if (s.sole_lists_kept != s.cover_xor.empty()) return "XORs outside cover_xor";
+    if (s.xor_dropped == s.cover_bytes.empty() || packed == s.covers.empty()) return "count layouts";
+    const std::uint32_t counted = s.sole_lists_kept ? listed_count(s, f) : s.cover_count[f];
     if (counted != count) return (why << "cover_count of formation " << f, why.str());
-    if (slots != xored) return (why << "cover_xor of formation " << f, why.str());
+    if (!s.xor_dropped && (packed ? s.covers[f].slots : s.cover_xor[f]) != xored)
+      return (why << "cover_xor of formation " << f, why.str());
     if (s.sole_lists_kept && count == 1) {
       const std::vector<NumberMask>& list = s.sole_formations[last];
       if (s.sole_place[f] >= list.size() || list[s.sole_place[f]] != formation) {
@@ -202,8 +207,9 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
   cover_all();
   keep_sole_lists(s);
   ASSERT_EQ(inconsistency(s), "");
-  // The counts moved into covers and gave their storage back.
-  EXPECT_EQ(s.cover_count.capacity() + s.cover_xor.capacity(), 0u);
+  // A design this small keeps the counts alone and gives the XORs' storage back.
+  EXPECT_TRUE(s.xor_dropped);
+  EXPECT_EQ(s.cover_xor.capacity(), 0u);
   for (int op = 0; op < 120; ++op) {
     std::uint32_t slot = 0;
     do {
@@ -223,8 +229,50 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
   drop_sole_lists(s);
   EXPECT_FALSE(s.sole_lists_kept);
   EXPECT_GE(s.uncovered.capacity(), s.formation_count());
-  EXPECT_EQ(s.covers.capacity() + s.sole_place.capacity() + s.sole_formations.capacity(), 0u);
+  EXPECT_EQ(s.sole_place.capacity() + s.sole_formations.capacity(), 0u);
   EXPECT_EQ(inconsistency(s), "");
+}
+
+// Past kMostSlotsSearched slots the reduction keeps the XORs instead of
+// searching the games for a formation's other cover; below it the counts
+// are bytes, whose saturated ones keep the exact count apart. Each way
+// must keep the counts and the sole lists exact through removals and
+// exchanges. 700 games of (9,4,2,3) cover most formations over 255 times.
+TEST(EngineState, SoleListsStayExactWithTheXorsKeptOrWithSaturatedByteCounts) {
+  const struct {
+    std::size_t games;
+    bool xor_dropped;
+  } cases[] = {{kMostSlotsSearched + 1, false}, {700, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.games);
+    const ParamsDto p{9, 4, 2, 3};
+    std::mt19937_64 gen(8);
+    EngineState s = new_engine_state(p, 3);
+    s.collect_redundant = true;
+    while (s.games.size() < c.games) add_game(s, random_game(gen, p));
+    keep_sole_lists(s);
+    EXPECT_EQ(s.xor_dropped, c.xor_dropped);
+    if (c.xor_dropped) {
+      EXPECT_NE(std::count(s.cover_bytes.begin(), s.cover_bytes.end(), kSaturated), 0);
+    }
+    ASSERT_EQ(inconsistency(s), "");
+    for (int op = 0; op < 600; ++op) {
+      std::uint32_t slot = 0;
+      do {
+        slot = static_cast<std::uint32_t>(gen() % s.games.size());
+      } while (s.present[slot] == 0);
+      if (gen() % 3 == 0) {
+        remove_game(s, slot);
+      } else {
+        swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+      }
+      if (op % 50 == 49) {
+        ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+      }
+    }
+    drop_sole_lists(s);
+    EXPECT_EQ(inconsistency(s), "");
+  }
 }
 
 TEST(EngineState, StartsWithEveryFormationUncoveredInAscendingOrder) {

@@ -308,8 +308,10 @@ TEST(EngineRun, AnAllocationThatFailsHalfwayEndsTheRunAsOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
 #else
-  // 1,184,040 formations: 16.6 MB of lists throughout, 7.1 MB more for the
-  // reduction's counts.
+  // 1,184,040 formations: 16.6 MB of lists throughout; the reduction gives
+  // 4.7 MB of them back and takes 1.2 MB of byte counts and its sole lists,
+  // and takes the 4.7 MB again at its end. With 2 MB more than the lists
+  // the run was seen to get through, with 1 MB not.
   const ParamsDto params{28, 6, 3, 7};
   const std::uint64_t formations = 1'184'040;
   // In a process of its own: memory the earlier tests freed would hold the
@@ -324,7 +326,7 @@ TEST(EngineRun, AnAllocationThatFailsHalfwayEndsTheRunAsOutOfMemory) {
         }
         rlimit limit{};
         const std::uint64_t used = std::uint64_t{pages} * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-        limit.rlim_cur = limit.rlim_max = used + formations * kBytesPerFormation + (4u << 20);
+        limit.rlim_cur = limit.rlim_max = used + formations * kBytesPerFormation + (1u << 20);
         if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
         const Progress p = run(request_for(params, 9, false));
         const bool ok = p.phase == Phase::Interrupted && p.out_of_memory && p.best.empty() && p.complete == 0;
