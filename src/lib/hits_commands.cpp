@@ -59,7 +59,7 @@ std::string hits_progress_text(AppState& state) {
   auto job = state.hits_job.lock();
   if (!job->has_value()) return "null";
   const HitsJob& registered = **job;
-  return nlohmann::json::array({registered.done->load(std::memory_order_relaxed), registered.total}).dump();
+  return nlohmann::ordered_json::array({registered.done->load(std::memory_order_relaxed), registered.total}).dump();
 }
 
 namespace {
