@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/utf8_text.hpp"
+
 namespace zelmor::update {
 namespace {
 
@@ -101,7 +103,10 @@ InstallerOrError from_archive(std::span<const std::uint8_t> bytes, std::span<con
     const zip_int64_t beyond = read_up_to(file.file, &more, 1);
     if (beyond < 0) return {std::nullopt, archive_error(zip_file_strerror(file.file))};
     if (static_cast<std::uint64_t>(head + rest) != st.size || beyond != 0) {
-      return {std::nullopt, archive_error("the size of `" + name + "` differs from the size its entry declares")};
+      // An entry's name is whatever bytes the archive holds (CP437 in older
+      // tools); the message reaches the page, so it is made UTF-8.
+      return {std::nullopt, archive_error("the size of `" + platform::valid_utf8(name) +
+                                          "` differs from the size its entry declares")};
     }
     return {Installer{*installer_kind(kind), std::move(data)}, ""};
   }
