@@ -3,19 +3,31 @@
 add_library(zelmor_warnings INTERFACE)
 target_compile_options(zelmor_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+# Clang's -Wconversion also warns of sign changes, which GCC's leaves out in
+# C++; both compilers keep one set, so what builds on one builds on the other.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(zelmor_warnings INTERFACE -Wno-sign-conversion)
+endif()
 if(ZELMOR_WERROR)
   target_compile_options(zelmor_warnings INTERFACE -Werror)
 endif()
 
 add_library(zelmor_sanitizers INTERFACE)
+# ZELMOR_SANITIZED tells code that a sanitizer runtime owns the address space
+# (clang, unlike GCC, has no __SANITIZE_ADDRESS__ for it).
+if(ZELMOR_FUZZ OR ZELMOR_SANITIZE OR ZELMOR_TSAN)
+  target_compile_definitions(zelmor_sanitizers INTERFACE ZELMOR_SANITIZED)
+endif()
 if(ZELMOR_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "ZELMOR_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
   endif()
   # Every library carries the fuzzer's coverage hooks; only the fuzz targets
-  # link libFuzzer itself (fuzz/CMakeLists.txt).
+  # link libFuzzer itself (fuzz/CMakeLists.txt). The unit tests of the same
+  # build are compiled without the hooks: nothing reads their coverage.
   target_compile_options(zelmor_sanitizers INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:-fsanitize=fuzzer-no-link>
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(zelmor_sanitizers INTERFACE -fsanitize=address,undefined)
 elseif(ZELMOR_SANITIZE)
   target_compile_options(zelmor_sanitizers INTERFACE

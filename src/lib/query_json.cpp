@@ -1,5 +1,7 @@
 #include "lib/query_json.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace zelmor {
 
 using nlohmann::ordered_json;

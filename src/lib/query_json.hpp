@@ -1,6 +1,6 @@
 #pragma once
 // JSON forms of the wheel queries' results, keys in field order.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "service/draw_check.hpp"
 #include "service/table_query.hpp"

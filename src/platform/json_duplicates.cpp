@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/request_nesting.hpp"
 
 namespace zelmor {

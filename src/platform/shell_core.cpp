@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/capability.hpp"
 #include "platform/utf8_text.hpp"
 

@@ -305,7 +305,7 @@ TEST(EngineRun, ARunThatWouldRunOutOfMemoryEndsAtOnceAsInterrupted) {
 // Under an address-space limit that holds the construction's lists but not
 // the reduction's, the allocation itself fails halfway through the run.
 TEST(EngineRun, AnAllocationThatFailsHalfwayEndsTheRunAsOutOfMemory) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef ZELMOR_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
 #else
   // 1,184,040 formations: 16.6 MB of lists throughout; the reduction gives
