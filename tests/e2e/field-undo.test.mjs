@@ -54,7 +54,10 @@ test('an undo past the start of a parameter field leaves its redo to it', { skip
   await withCtrl('z');
   await redoShift();
   assert.equal(await focused(), 'p-v=3');
+  // a key pressed while the dialog is still open is the dialog's, so the
+  // next test's F2 waits for it to be gone
   await press(Key.ESCAPE);
+  await waitUntil(() => script("return document.getElementById('p-v') === null"), 'the dialog did not close');
 });
 
 test('so does the export path, after edits elsewhere', { skip }, async () => {
