@@ -18,9 +18,21 @@ namespace zelmor {
 // owes the user a complete wheel.
 bool construct_wheel(EngineState& state, SharedProgress& shared);
 
+// What a reduction leaves of the per-formation counts: all of them (kKept),
+// or, for a run, only what the run goes on to read (kAsTheRunNeeds): the
+// counts are let go unless the annealing works on this very design. A Rule
+// run reads nothing more of them, and counting the XORs afresh took 1.3 %
+// of Rule (35,6,3,6).
+enum class CountsAfterReduction { kKept, kAsTheRunNeeds };
+
 // Drops redundant games and makes coverage-preserving exchanges until its
 // budget ends (true); false when the cancel flag or the time limit stopped it.
-bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request);
+bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request,
+                  CountsAfterReduction counts = CountsAfterReduction::kKept);
+
+// Whether the annealing that follows a reduction works on the reduced design
+// itself (a best of fewer than three games) rather than on a fresh one.
+bool anneals_in_place(const EngineState& state, const RunRequest& request);
 
 // Replaces the state by a random design of one game fewer than its best, in
 // a fresh state that keeps the run's clock, best and counters. False when the
@@ -31,8 +43,7 @@ bool start_fresh_design(EngineState& state, const RunRequest& request, std::uint
 // numbers; an empty wheel is not a covering. Nothing when `stop` answered
 // true, which it is asked every `work_per_look` formations ranked, as often
 // as a phase publishes. May throw std::bad_alloc.
-std::optional<bool> is_covering(const ParamsDto& params, const Wheel& wheel,
-                                const std::function<bool()>& stop = {},
+std::optional<bool> is_covering(const ParamsDto& params, const Wheel& wheel, const std::function<bool()>& stop = {},
                                 std::uint64_t work_per_look = kWorkPerPublication);
 
 // run_engine with a cap on the bytes of the per-formation lists; beyond it

@@ -45,14 +45,13 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
 // outgrow the second-level cache).
 constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 
-[[gnu::always_inline]] inline void prefetch_counts(const EngineState& state, std::uint32_t f) {
+// The entries an update of formation f writes.
+[[gnu::always_inline]] inline FetchList count_entries(const EngineState& state, std::uint32_t f) {
   if (state.sole_lists_kept) {
-    if (state.xor_dropped) return __builtin_prefetch(state.cover_bytes.data() + f, 1);
-    return __builtin_prefetch(state.covers.data() + f, 1);
+    if (state.xor_dropped) return {{state.cover_bytes.data() + f}, 1};
+    return {{state.covers.data() + f}, 1};
   }
-  __builtin_prefetch(state.cover_count.data() + f, 1);
-  __builtin_prefetch(state.cover_xor.data() + f, 1);
-  __builtin_prefetch(state.uncovered_pos.data() + f, 1);
+  return {{state.cover_count.data() + f, state.cover_xor.data() + f, state.uncovered_pos.data() + f}, 3};
 }
 
 // Formations ranked by the byte tables ahead of their counts, and the most
@@ -66,7 +65,7 @@ template <bool Ahead, class FormationOf, class Visit>
 [[gnu::always_inline]] inline void visit_counted(const EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                  FormationOf&& formation_of, Visit&& visit) {
   visit_ranked<Ahead>(
-      n, [&](std::size_t i) { prefetch_counts(state, ranks[i]); },
+      n, [&](std::size_t i) { return count_entries(state, ranks[i]); },
       [&](std::size_t i) { visit(ranks[i], formation_of(i)); });
 }
 
@@ -300,6 +299,30 @@ std::optional<EngineState> new_engine_state(const ParamsDto& params, std::uint64
   return build_engine_state(params, seed, memory_limit, &cancel);
 }
 
+namespace {
+
+// The slot's game joins the games other_cover searches, or leaves them (the
+// last one takes its place).
+void search_later(EngineState& state, std::uint32_t slot) {
+  if (slot >= state.searched_place.size()) state.searched_place.resize(slot + 1, kNoPosition);
+  state.searched_place[slot] = static_cast<std::uint32_t>(state.searched_games.size());
+  state.searched_games.push_back(state.games[slot]);
+  state.searched_slots.push_back(slot);
+}
+
+void search_no_more(EngineState& state, std::uint32_t slot) {
+  const std::uint32_t place = state.searched_place[slot];
+  const std::uint32_t last = state.searched_slots.back();
+  state.searched_games[place] = state.searched_games.back();
+  state.searched_slots[place] = last;
+  state.searched_place[last] = place;
+  state.searched_games.pop_back();
+  state.searched_slots.pop_back();
+  state.searched_place[slot] = kNoPosition;
+}
+
+}  // namespace
+
 std::uint32_t add_game(EngineState& state, NumberMask game) {
   std::uint32_t slot;
   if (!state.free_slots.empty()) {
@@ -316,6 +339,7 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
   }
   if (state.sole_lists_kept) {
     if (slot == state.sole_formations.size()) state.sole_formations.emplace_back();
+    if (state.xor_dropped) search_later(state, slot);
     for_each_covered_index_ahead(
         state, game, [&](std::uint32_t f, NumberMask formation) { cover_listed(state, f, formation, slot); });
   } else {
@@ -346,6 +370,7 @@ void remove_game(EngineState& state, std::uint32_t slot) {
     for_each_covered_index_ahead(state, state.games[slot],
                                  [&](std::uint32_t f, NumberMask) { uncover_formation(state, f, slot); });
   }
+  if (state.xor_dropped) search_no_more(state, slot);
   state.present[slot] = 0;
   state.free_slots.push_back(slot);
   --state.game_count;
@@ -370,6 +395,7 @@ void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMa
 void finish_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in) {
   const NumberMask old_game = state.games[slot];
   state.games[slot] = (old_game & ~out) | in;
+  if (state.xor_dropped) state.searched_games[state.searched_place[slot]] = state.games[slot];
   ++state.moved;
   if (state.best_is_design) {
     note_change(state, state.gone, old_game);
@@ -442,6 +468,10 @@ void keep_sole_lists(EngineState& state) {
     release(state.cover_xor);
   } else {
     release(state.cover_xor);
+    state.searched_place.assign(state.games.size(), kNoPosition);
+    for (std::size_t slot = 0; slot < state.games.size(); ++slot) {
+      if (state.present[slot] != 0) search_later(state, static_cast<std::uint32_t>(slot));
+    }
     state.cover_bytes.resize(n);
     for (std::size_t g = 0; g < n; ++g)
       state.cover_bytes[g] = static_cast<std::uint8_t>(std::min<std::uint16_t>(state.cover_count[g], kSaturated));
@@ -449,7 +479,7 @@ void keep_sole_lists(EngineState& state) {
   state.sole_lists_kept = true;
 }
 
-void drop_sole_lists(EngineState& state) {
+void drop_sole_lists(EngineState& state, CountsAfterSoleLists counts) {
   state.sole_lists_kept = false;
   release(state.sole_formations);
   if (state.uncovered.empty()) {
@@ -457,6 +487,17 @@ void drop_sole_lists(EngineState& state) {
     state.sole_place.swap(state.uncovered);
   }
   release(state.sole_place);
+  release(state.searched_games);
+  release(state.searched_slots);
+  release(state.searched_place);
+  if (counts == CountsAfterSoleLists::kDropped) {
+    release(state.covers);
+    release(state.cover_bytes);
+    release(state.cover_count);
+    release(state.cover_xor);
+    state.xor_dropped = false;
+    return;
+  }
 #ifdef __GLIBC__
   // The lists' many small blocks would stay with the process, and the
   // XORs coming back take fresh pages: the pages go back first.

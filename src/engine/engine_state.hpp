@@ -66,6 +66,13 @@ struct EngineState : RunCounters, BestWheel {
   // reduction only asks whether a count is 0, 1, 2 or more, and a byte
   // halves the lines its updates wait on again: (40,6,3,6) 10.8 -> 7.9 s.
   std::vector<std::uint8_t> cover_bytes;
+  // While the XORs are dropped: the present games side by side, for that
+  // search. The slot lists keep every slot ever used (905 at (40,6,3,6))
+  // while a reduction soon holds a fifth of them, and the search read them
+  // all: 7 % of Rule (35,6,3,6).
+  std::vector<NumberMask> searched_games;     // the present games, in no order
+  std::vector<std::uint32_t> searched_slots;  // the slot of each
+  std::vector<std::uint32_t> searched_place;  // per slot: its place in searched_games
   // While the sole lists are kept on a design of more slots, each
   // formation's count and XOR sit side by side in one entry of 6 bytes here
   // (cover_count and cover_xor empty): an update then waits on one cache
@@ -164,8 +171,12 @@ void settle_best(EngineState& state);
 // Lists the formations of one cover under their games from the counts and
 // keeps the lists through add_game, remove_game and swaps from now on.
 void keep_sole_lists(EngineState& state);
-// Stops keeping them and gives their storage back.
-void drop_sole_lists(EngineState& state);
+// Stops keeping them and gives their storage back. kRestored brings back the
+// counts and XORs of the other phases; kDropped lets every per-formation
+// count go as well, for a design that is only read for its games from then
+// on (its uncovered list, empty, stays).
+enum class CountsAfterSoleLists { kRestored, kDropped };
+void drop_sole_lists(EngineState& state, CountsAfterSoleLists counts = CountsAfterSoleLists::kRestored);
 
 // Formation f, covered now, leaves the uncovered list: the list's last
 // formation takes its place. That order is part of a run (the annealing

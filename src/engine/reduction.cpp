@@ -60,11 +60,11 @@ template <bool Gain, class FormationOf>
                                                 FormationOf&& formation_of, std::uint32_t slot) {
   const EngineState::Cover* const covers = state.covers.data();
   const std::uint8_t* const bytes = state.cover_bytes.data();
+  const bool dropped = state.xor_dropped;
   visit_ranked<true>(
       n,
       [&](std::size_t y) {
-        if (state.xor_dropped) return __builtin_prefetch(bytes + ranks[y], 1);
-        __builtin_prefetch(covers + ranks[y], 1);
+        return dropped ? FetchList{{bytes + ranks[y]}, 1} : FetchList{{covers + ranks[y]}, 1};
       },
       [&](std::size_t y) {
         const auto formation = [&] { return formation_of(y); };
@@ -289,12 +289,17 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
 
 }  // namespace
 
-bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request) {
+bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request, CountsAfterReduction counts) {
   keep_sole_lists(state);
   const bool done = reduce(state, shared, request);
   settle_best(state);
-  drop_sole_lists(state);
+  const bool read_on = counts == CountsAfterReduction::kKept || (done && anneals_in_place(state, request));
+  drop_sole_lists(state, read_on ? CountsAfterSoleLists::kRestored : CountsAfterSoleLists::kDropped);
   return done;
+}
+
+bool anneals_in_place(const EngineState& state, const RunRequest& request) {
+  return request.anneal && (state.best_total < 3 || state.best_total == kNoBest);
 }
 
 }  // namespace zelmor

@@ -122,11 +122,10 @@ std::optional<Phase> build_design(EngineState& state, const RunRequest& request,
     if (!load_games(state, request)) return std::nullopt;
   } else {
     if (!construct_wheel(state, shared)) return stopped();
-    if (!reduce_wheel(state, shared, request)) return stopped();
+    if (!reduce_wheel(state, shared, request, CountsAfterReduction::kAsTheRunNeeds)) return stopped();
   }
   if (!request.anneal) return Phase::Done;
-  if (!resume && state.best_total >= 3 && state.best_total != kNoBest &&
-      !start_fresh_design(state, request, memory_limit)) {
+  if (!resume && !anneals_in_place(state, request) && !start_fresh_design(state, request, memory_limit)) {
     return stopped();
   }
   return run_annealing(state, shared, anneal_settings(request)) ? Phase::Done : stopped();

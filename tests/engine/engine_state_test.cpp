@@ -83,6 +83,16 @@ std::string inconsistency(const EngineState& s) {
       if (s.sole_formations[slot].size() != expected) return (why << "sole list length of slot " << slot, why.str());
     }
   }
+  // The games other_cover searches are the present ones, each at its place.
+  if (s.xor_dropped != !s.searched_place.empty()) return "searched games outside a reduction of bytes";
+  if (s.xor_dropped) {
+    if (s.searched_games.size() != s.game_count || s.searched_slots.size() != s.game_count) return "searched games";
+    for (std::uint32_t place = 0; place < s.searched_slots.size(); ++place) {
+      const std::uint32_t slot = s.searched_slots[place];
+      if (s.present[slot] == 0 || s.searched_place[slot] != place || s.searched_games[place] != s.games[slot])
+        return (why << "searched game at " << place, why.str());
+    }
+  }
   return "";
 }
 

@@ -310,8 +310,10 @@ TEST(EngineRun, AnAllocationThatFailsHalfwayEndsTheRunAsOutOfMemory) {
 #else
   // 1,184,040 formations: 16.6 MB of lists throughout; the reduction gives
   // 4.7 MB of them back and takes 1.2 MB of byte counts and its sole lists,
-  // and takes the 4.7 MB again at its end. With 2 MB more than the lists
-  // the run was seen to get through, with 1 MB not.
+  // and a Rule run then needs no more (with 256 kB more than the lists it
+  // got through). The annealing after it takes its tables on top of a fresh
+  // design's lists: with 2 MB more than the lists the run was seen to get
+  // through, with 64 kB to 1 MB not.
   const ParamsDto params{28, 6, 3, 7};
   const std::uint64_t formations = 1'184'040;
   // In a process of its own: memory the earlier tests freed would hold the
@@ -328,7 +330,7 @@ TEST(EngineRun, AnAllocationThatFailsHalfwayEndsTheRunAsOutOfMemory) {
         const std::uint64_t used = std::uint64_t{pages} * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
         limit.rlim_cur = limit.rlim_max = used + formations * kBytesPerFormation + (1u << 20);
         if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
-        const Progress p = run(request_for(params, 9, false));
+        const Progress p = run(request_for(params, 9, true));
         const bool ok = p.phase == Phase::Interrupted && p.out_of_memory && p.best.empty() && p.complete == 0;
         std::_Exit(ok ? 0 : 1);
       },
