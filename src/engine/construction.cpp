@@ -13,6 +13,7 @@ bool construct_wheel(EngineState& state, SharedProgress& shared) {
   std::uint64_t walked = 0;
   const std::uint64_t per_game = formations_per_game(c, p);
   PublicationPace pace(state.work_per_publication);
+  unlist_uncovered(state);
   // The i-th m-subset of the colex walk is formation i.
   for (u128 x = (u128{1} << p.m) - 1; (x >> p.v) == 0; x = next_combination(x)) {
     const auto formation = static_cast<NumberMask>(x);
@@ -30,9 +31,13 @@ bool construct_wheel(EngineState& state, SharedProgress& shared) {
     ++walked;
     if (pace.step(state, kConstructionPeriod, work)) {
       publish_progress(state, shared, Phase::Constructing, 0.0, 0, walked);
-      if (shared.cancel.load(std::memory_order_relaxed)) return false;
+      if (shared.cancel.load(std::memory_order_relaxed)) {
+        list_uncovered(state);
+        return false;
+      }
     }
   }
+  list_uncovered(state);
   record_best(state);
   publish_progress(state, shared, Phase::Constructing, 0.0, 0, walked);
   return true;

@@ -51,7 +51,8 @@ constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
     if (state.xor_dropped) return {{state.cover_bytes.data() + f}, 1};
     return {{state.covers.data() + f}, 1};
   }
-  return {{state.cover_count.data() + f, state.cover_xor.data() + f, state.uncovered_pos.data() + f}, 3};
+  return {{state.cover_count.data() + f, state.cover_xor.data() + f, state.uncovered_pos.data() + f},
+          state.uncovered_unlisted ? 2u : 3u};
 }
 
 // Formations ranked by the byte tables ahead of their counts, and the most
@@ -301,6 +302,32 @@ std::optional<EngineState> new_engine_state(const ParamsDto& params, std::uint64
 
 namespace {
 
+// cover_formation and uncover_formation while the uncovered list is not kept.
+[[gnu::always_inline]] inline void cover_unlisted(EngineState& state, std::uint32_t f, std::uint32_t s) {
+  const std::uint16_t count = state.cover_count[f];
+  if (count == 0) {
+    ++state.unique_count[s];
+    --state.uncovered_left;
+  } else if (count == 1) {
+    const std::uint32_t sole = state.cover_xor[f];
+    if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
+  }
+  state.cover_count[f] = static_cast<std::uint16_t>(count + 1);
+  state.cover_xor[f] ^= s;
+}
+
+[[gnu::always_inline]] inline void uncover_unlisted(EngineState& state, std::uint32_t f, std::uint32_t s) {
+  const std::uint16_t count = static_cast<std::uint16_t>(state.cover_count[f] - 1);
+  state.cover_count[f] = count;
+  state.cover_xor[f] ^= s;
+  if (count == 1) {
+    ++state.unique_count[state.cover_xor[f]];
+  } else if (count == 0) {
+    --state.unique_count[s];
+    ++state.uncovered_left;
+  }
+}
+
 // The slot's game joins the games other_cover searches, or leaves them (the
 // last one takes its place).
 void search_later(EngineState& state, std::uint32_t slot) {
@@ -342,6 +369,8 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
     if (state.xor_dropped) search_later(state, slot);
     for_each_covered_index_ahead(
         state, game, [&](std::uint32_t f, NumberMask formation) { cover_listed(state, f, formation, slot); });
+  } else if (state.uncovered_unlisted) {
+    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_unlisted(state, f, slot); });
   } else {
     for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
   }
@@ -366,6 +395,9 @@ void remove_game(EngineState& state, std::uint32_t slot) {
       lose_listed(
           state, f, [formation] { return formation; }, slot);
     });
+  } else if (state.uncovered_unlisted) {
+    for_each_covered_index_ahead(state, state.games[slot],
+                                 [&](std::uint32_t f, NumberMask) { uncover_unlisted(state, f, slot); });
   } else {
     for_each_covered_index_ahead(state, state.games[slot],
                                  [&](std::uint32_t f, NumberMask) { uncover_formation(state, f, slot); });
@@ -435,6 +467,27 @@ void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberM
   }
   apply_swap(state, slot, out, in, state.gain_ranks.data(), state.loss_ranks.data(), state.gain_ranks.size(),
              gained.data(), lost.data());
+}
+
+void unlist_uncovered(EngineState& state) {
+  if (state.uncovered_unlisted) return;
+  state.uncovered_left = state.uncovered.size();
+  state.uncovered_unlisted = true;
+}
+
+void list_uncovered(EngineState& state) {
+  if (!state.uncovered_unlisted) return;
+  state.uncovered_unlisted = false;
+  state.uncovered.clear();
+  const std::size_t n = state.formation_count();
+  for (std::size_t f = 0; f < n; ++f) {
+    std::uint32_t place = kNoPosition;
+    if (state.cover_count[f] == 0) {
+      place = static_cast<std::uint32_t>(state.uncovered.size());
+      state.uncovered.push_back(static_cast<std::uint32_t>(f));
+    }
+    state.uncovered_pos[f] = place;
+  }
 }
 
 void keep_sole_lists(EngineState& state) {

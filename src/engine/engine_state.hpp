@@ -94,6 +94,14 @@ struct EngineState : RunCounters, BestWheel {
   std::vector<std::uint32_t> uncovered;                      // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos;                  // per formation: place in uncovered, or kNoPosition
   std::vector<std::uint32_t> redundant;                      // slots whose unique_count fell to 0 (may be stale)
+  // While set (the construction's walk), add_game keeps only the number of
+  // uncovered formations, in uncovered_left, and leaves the list and the
+  // places stale: the walk finds the uncovered formations by their counts,
+  // and its end leaves none, so the list's order (which the annealing
+  // draws by) never shows. Taking each covered formation out of the list
+  // cost three scattered writes per formation: 0.06 s of Rule (35,6,3,6).
+  bool uncovered_unlisted = false;
+  std::uint64_t uncovered_left = 0;
   EngineClock::time_point started_at;                        // the run's elapsed time counts from here
   ParamsDto params;                                          // v, k, t, m
   NumberMask full_mask = 0;                                  // the numbers 1..v
@@ -141,6 +149,18 @@ EngineState new_engine_state(const ParamsDto& params, std::uint64_t seed,
 // them takes seconds); nothing when the flag was found set.
 std::optional<EngineState> new_engine_state(const ParamsDto& params, std::uint64_t seed, std::uint64_t memory_limit,
                                             const std::atomic<bool>& cancel);
+
+// How many formations are uncovered, listed or not.
+inline std::uint64_t uncovered_count(const EngineState& state) {
+  return state.uncovered_unlisted ? state.uncovered_left : state.uncovered.size();
+}
+
+// Stops keeping the uncovered list (only its length), and lists the
+// uncovered formations again, in ascending order, for the phases that draw
+// from the list. An unlisted state takes only add_game and remove_game of
+// the present games; uncover a formation and it stays unlisted in the count.
+void unlist_uncovered(EngineState& state);
+void list_uncovered(EngineState& state);
 
 // Adds a game of k numbers of 1..v; returns its slot.
 std::uint32_t add_game(EngineState& state, NumberMask game);
@@ -316,6 +336,21 @@ std::uint32_t other_cover(const EngineState& state, NumberMask formation, std::u
 void cover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s);
 void uncover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s);
 
+// The common case of a gain (or loss) on a byte count, on the byte itself:
+// one cover more (fewer) of a formation that keeps more than one, below
+// saturation. False, with the byte unchanged, for the rest.
+[[gnu::always_inline]] inline bool gain_byte(std::uint8_t& b) {
+  if (b <= 1 || b >= kSaturated - 1) return false;
+  b = static_cast<std::uint8_t>(b + 1);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool lose_byte(std::uint8_t& b) {
+  if (b <= 2 || b == kSaturated) return false;
+  b = static_cast<std::uint8_t>(b - 1);
+  return true;
+}
+
 // cover_listed and uncover_listed with only the common case inline: one
 // cover more or fewer of a formation that keeps more than one. The mask is
 // made (by formation_of()) only for the rest.
@@ -323,9 +358,7 @@ template <class FormationOf>
 [[gnu::always_inline]] inline void gain_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
                                                std::uint32_t s) {
   if (state.xor_dropped) {
-    std::uint8_t& b = state.cover_bytes[f];
-    if (b <= 1 || b >= kSaturated - 1) return cover_listed_apart(state, f, formation_of(), s);
-    b = static_cast<std::uint8_t>(b + 1);
+    if (!gain_byte(state.cover_bytes[f])) cover_listed_apart(state, f, formation_of(), s);
     return;
   }
   EngineState::Cover& cover = state.covers[f];
@@ -339,9 +372,7 @@ template <class FormationOf>
 [[gnu::always_inline]] inline void lose_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
                                                std::uint32_t s) {
   if (state.xor_dropped) {
-    std::uint8_t& b = state.cover_bytes[f];
-    if (b <= 2 || b == kSaturated) return uncover_listed_apart(state, f, formation_of(), s);
-    b = static_cast<std::uint8_t>(b - 1);
+    if (!lose_byte(state.cover_bytes[f])) uncover_listed_apart(state, f, formation_of(), s);
     return;
   }
   EngineState::Cover& cover = state.covers[f];

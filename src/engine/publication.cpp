@@ -51,7 +51,7 @@ void publish_progress(const EngineState& state, SharedProgress& shared, Phase ph
   p.phase = phase;
   p.total = state.game_count;
   p.counters() = state.counters();
-  p.uncovered = state.uncovered.size();
+  p.uncovered = uncovered_count(state);
   p.temperature = temperature;
   p.target = target;
   p.way = way;

@@ -55,17 +55,30 @@ template <class Bits>
 
 // One gain (or loss) of a cover by the slot for each of the n ranked
 // formations formation_of(i), in order, their entries fetched a few ahead.
+// The byte counts get a loop of their own that holds the list in a local:
+// a byte written may be any object to the compiler, so a loop through the
+// state read its layout flag and list again for every formation (17
+// instructions an update, 11 without).
 template <bool Gain, class FormationOf>
 [[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                 FormationOf&& formation_of, std::uint32_t slot) {
+  if (state.xor_dropped) {
+    std::uint8_t* const bytes = state.cover_bytes.data();
+    visit_ranked<true>(
+        n, [&](std::size_t y) { return FetchList{{bytes + ranks[y]}, 1}; },
+        [&](std::size_t y) {
+          const std::uint32_t f = ranks[y];
+          if constexpr (Gain) {
+            if (!gain_byte(bytes[f])) cover_listed_apart(state, f, formation_of(y), slot);
+          } else {
+            if (!lose_byte(bytes[f])) uncover_listed_apart(state, f, formation_of(y), slot);
+          }
+        });
+    return;
+  }
   const EngineState::Cover* const covers = state.covers.data();
-  const std::uint8_t* const bytes = state.cover_bytes.data();
-  const bool dropped = state.xor_dropped;
   visit_ranked<true>(
-      n,
-      [&](std::size_t y) {
-        return dropped ? FetchList{{bytes + ranks[y]}, 1} : FetchList{{covers + ranks[y]}, 1};
-      },
+      n, [&](std::size_t y) { return FetchList{{covers + ranks[y]}, 1}; },
       [&](std::size_t y) {
         const auto formation = [&] { return formation_of(y); };
         if constexpr (Gain) {

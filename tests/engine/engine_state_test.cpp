@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/annealing.hpp"
+#include "engine/engine_phases.hpp"
 #include "engine/combinatorics.hpp"
 #include "engine/subset_walk.hpp"
 
@@ -406,6 +407,26 @@ TEST(EngineState, RecordBestOnlyTakesSmallerCompleteDesigns) {
   record_best(open);  // formations left uncovered
   EXPECT_EQ(open.best_total, kNoBest);
   EXPECT_TRUE(open.best.empty());
+}
+
+// The construction keeps only the number of uncovered formations: what it
+// publishes on the way must still be that number, and a walk stopped there
+// leaves the list whole again (ascending), every count and place exact.
+TEST(EngineState, AStoppedConstructionPublishesAndListsItsUncoveredFormations) {
+  // 3,003 formations end the walk before its first period of 4,096 (and its
+  // last publication says 0); 15,504 are stopped at that period.
+  for (const ParamsDto params : {ParamsDto{15, 6, 3, 5}, ParamsDto{20, 6, 3, 5}}) {
+    SharedProgress shared;
+    shared.cancel = true;
+    EngineState s = new_engine_state(params, 7);
+    const bool whole = construct_wheel(s, shared);
+    EXPECT_EQ(inconsistency(s), "");
+    EXPECT_FALSE(s.uncovered_unlisted);
+    EXPECT_TRUE(std::is_sorted(s.uncovered.begin(), s.uncovered.end()));
+    EXPECT_EQ(shared.copy().uncovered, s.uncovered.size());
+    EXPECT_EQ(whole, params.v == 15);
+    EXPECT_EQ(s.uncovered.empty(), whole);
+  }
 }
 
 }  // namespace
