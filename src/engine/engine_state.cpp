@@ -45,28 +45,35 @@ void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& v
 // outgrow the second-level cache).
 constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
 
-// The entries an update of formation f writes.
-[[gnu::always_inline]] inline FetchList count_entries(const EngineState& state, std::uint32_t f) {
-  if (state.sole_lists_kept) {
-    if (state.xor_dropped) return {{state.cover_bytes.data() + f}, 1};
-    return {{state.covers.data() + f}, 1};
-  }
-  return {{state.cover_count.data() + f, state.cover_xor.data() + f, state.uncovered_pos.data() + f},
-          state.uncovered_unlisted ? 2u : 3u};
-}
-
 // Formations ranked by the byte tables ahead of their counts, and the most
 // B subsets per A subset ranked together as sums.
 constexpr std::size_t kBatch = 256;
 constexpr std::size_t kUnionBatch = 4096;
 
 // Calls visit(ranks[i], formation_of(i)) for i < n, fetching the counts a
-// few ahead where the set is large enough for it.
+// few ahead where the set is large enough for it. The lists an update
+// writes are chosen here, once per call: chosen per formation, the fetch
+// took more instructions than the update. Outside a reduction the fetch
+// leaves out the places in the uncovered list, which only the few updates
+// that cover or uncover a formation write.
 template <bool Ahead, class FormationOf, class Visit>
 [[gnu::always_inline]] inline void visit_counted(const EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                  FormationOf&& formation_of, Visit&& visit) {
+  if constexpr (Ahead) {
+    if (state.sole_lists_kept) {
+      const bool bytes = state.xor_dropped;
+      const char* const entries = bytes ? reinterpret_cast<const char*>(state.cover_bytes.data())
+                                        : reinterpret_cast<const char*>(state.covers.data());
+      const std::size_t size = bytes ? 1 : sizeof(EngineState::Cover);
+      return visit_ranked<true>(
+          n, [&](std::size_t i) { return FetchList{{entries + ranks[i] * size}, 1}; },
+          [&](std::size_t i) { visit(ranks[i], formation_of(i)); });
+    }
+  }
+  const std::uint16_t* const counts = state.cover_count.data();
+  const std::uint32_t* const xors = state.cover_xor.data();
   visit_ranked<Ahead>(
-      n, [&](std::size_t i) { return count_entries(state, ranks[i]); },
+      n, [&](std::size_t i) { return FetchList{{counts + ranks[i], xors + ranks[i]}, 2}; },
       [&](std::size_t i) { visit(ranks[i], formation_of(i)); });
 }
 
