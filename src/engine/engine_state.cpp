@@ -309,32 +309,6 @@ std::optional<EngineState> new_engine_state(const ParamsDto& params, std::uint64
 
 namespace {
 
-// cover_formation and uncover_formation while the uncovered list is not kept.
-[[gnu::always_inline]] inline void cover_unlisted(EngineState& state, std::uint32_t f, std::uint32_t s) {
-  const std::uint16_t count = state.cover_count[f];
-  if (count == 0) {
-    ++state.unique_count[s];
-    --state.uncovered_left;
-  } else if (count == 1) {
-    const std::uint32_t sole = state.cover_xor[f];
-    if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
-  }
-  state.cover_count[f] = static_cast<std::uint16_t>(count + 1);
-  state.cover_xor[f] ^= s;
-}
-
-[[gnu::always_inline]] inline void uncover_unlisted(EngineState& state, std::uint32_t f, std::uint32_t s) {
-  const std::uint16_t count = static_cast<std::uint16_t>(state.cover_count[f] - 1);
-  state.cover_count[f] = count;
-  state.cover_xor[f] ^= s;
-  if (count == 1) {
-    ++state.unique_count[state.cover_xor[f]];
-  } else if (count == 0) {
-    --state.unique_count[s];
-    ++state.uncovered_left;
-  }
-}
-
 // The slot's game joins the games other_cover searches, or leaves them (the
 // last one takes its place).
 void search_later(EngineState& state, std::uint32_t slot) {
@@ -377,7 +351,7 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
     for_each_covered_index_ahead(
         state, game, [&](std::uint32_t f, NumberMask formation) { cover_listed(state, f, formation, slot); });
   } else if (state.uncovered_unlisted) {
-    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_unlisted(state, f, slot); });
+    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_formation<Uncovered::kCounted>(state, f, slot); });
   } else {
     for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
   }
@@ -404,7 +378,7 @@ void remove_game(EngineState& state, std::uint32_t slot) {
     });
   } else if (state.uncovered_unlisted) {
     for_each_covered_index_ahead(state, state.games[slot],
-                                 [&](std::uint32_t f, NumberMask) { uncover_unlisted(state, f, slot); });
+                                 [&](std::uint32_t f, NumberMask) { uncover_formation<Uncovered::kCounted>(state, f, slot); });
   } else {
     for_each_covered_index_ahead(state, state.games[slot],
                                  [&](std::uint32_t f, NumberMask) { uncover_formation(state, f, slot); });

@@ -220,12 +220,21 @@ void drop_sole_lists(EngineState& state, CountsAfterSoleLists counts = CountsAft
   state.uncovered.push_back(f);
 }
 
+// How an update keeps the uncovered formations: in the list, or only
+// counted (while uncovered_unlisted is set).
+enum class Uncovered { kListed, kCounted };
+
 // One more cover of formation f, by slot s.
+template <Uncovered Kept = Uncovered::kListed>
 [[gnu::always_inline]] inline void cover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
   const std::uint16_t count = state.cover_count[f];
   if (count == 0) {
     ++state.unique_count[s];
-    leave_uncovered(state, f);
+    if constexpr (Kept == Uncovered::kListed) {
+      leave_uncovered(state, f);
+    } else {
+      --state.uncovered_left;
+    }
   } else if (count == 1) {
     const std::uint32_t sole = state.cover_xor[f];
     if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
@@ -236,6 +245,7 @@ void drop_sole_lists(EngineState& state, CountsAfterSoleLists counts = CountsAft
 
 // One cover fewer of formation f, by slot s; an emptied formation is
 // appended to uncovered.
+template <Uncovered Kept = Uncovered::kListed>
 [[gnu::always_inline]] inline void uncover_formation(EngineState& state, std::uint32_t f, std::uint32_t s) {
   const std::uint16_t count = static_cast<std::uint16_t>(state.cover_count[f] - 1);
   state.cover_count[f] = count;
@@ -244,7 +254,11 @@ void drop_sole_lists(EngineState& state, CountsAfterSoleLists counts = CountsAft
     ++state.unique_count[state.cover_xor[f]];
   } else if (count == 0) {
     --state.unique_count[s];
-    join_uncovered(state, f);
+    if constexpr (Kept == Uncovered::kListed) {
+      join_uncovered(state, f);
+    } else {
+      ++state.uncovered_left;
+    }
   }
 }
 
