@@ -20,6 +20,7 @@
 #include "engine/weighing_short_deposits.hpp"
 #include "engine/weighing_short_ranks.hpp"
 #include "engine/weighing_short_states.hpp"
+#include "engine/weighing_short_sums.hpp"
 
 namespace zelmor {
 
@@ -144,6 +145,10 @@ template <class Bits>
   };
   switch (weighing) {
     case Weighing::Free: return with(FreeWeighing<Bits>(state, design, pairs));
+    case Weighing::ShortSums:
+      // Six numbers a game: its five kept ones unrolled.
+      if (state.params.k == 6) return with(ShortSumsWeighing<Bits, 5>(state, design, pairs));
+      return with(ShortSumsWeighing<Bits>(state, design, pairs));
     case Weighing::ShortDeposits: return with(ShortDepositsWeighing<Bits>(state, design, pairs));
     case Weighing::ShortStates: return with(ShortStatesWeighing<Bits>(state, design, pairs));
     case Weighing::ShortRanks: return with(ShortRanksWeighing<Bits>(state, design, pairs));
