@@ -20,12 +20,14 @@
 #include "engine/weighing_short_deposits.hpp"
 #include "engine/weighing_short_ranks.hpp"
 #include "engine/weighing_short_states.hpp"
+#include "engine/weighing_short_sums.hpp"
 
 namespace zelmor {
 
 namespace {
 
-std::uint32_t uniform_slot(const EngineState& state, SplitMix64& rng) {
+// Inlined: most moves draw their game here, and a call was 1.2 % of the default set's run.
+[[gnu::always_inline]] inline std::uint32_t uniform_slot(const EngineState& state, SplitMix64& rng) {
   for (;;) {
     const auto s = static_cast<std::uint32_t>(draw_index(rng, state.games.size()));
     if (state.present[s] != 0) return s;
@@ -131,6 +133,27 @@ template <class Bits, class Weigher>
   }
 }
 
+// Each weighing's loop in a function of its own. Inlined together into one,
+// the loops outgrew GCC's inlining limits, which then left the bit counts of
+// the draws (27 calls of DepositBits::count) out of line: 1.4 % of the
+// default set's run. Side by side, the default set ran 2 % faster this
+// way, anneal (20,10,5,5) 2 % slower, the rest level.
+template <class Weigher>
+[[gnu::noinline]] bool moves_portable(EngineState& state, SharedProgress& shared, const AnnealSettings& settings,
+                                      const MovePairs& pairs, AnnealingDesign& design, Weigher& weigher) {
+  return anneal_with<PortableBits>(state, shared, settings, pairs, design, weigher);
+}
+
+#ifdef ZELMOR_X86
+template <class Weigher>
+[[gnu::target("popcnt,bmi,bmi2,lzcnt"), gnu::noinline]] bool moves_deposit(EngineState& state, SharedProgress& shared,
+                                                                           const AnnealSettings& settings,
+                                                                           const MovePairs& pairs,
+                                                                           AnnealingDesign& design, Weigher& weigher) {
+  return anneal_with<DepositBits>(state, shared, settings, pairs, design, weigher);
+}
+#endif
+
 // The weighing is chosen once, before the moves: each has a loop of its own.
 template <class Bits>
 [[gnu::always_inline]] inline bool anneal(EngineState& state, SharedProgress& shared, const AnnealSettings& settings) {
@@ -140,10 +163,19 @@ template <class Bits>
   AnnealingDesign design(state, weighing, pairs.pairs());
   // The weighing lives through the call (MemoLosses' memo refers to its own lister).
   const auto with = [&](auto&& weigher) __attribute__((always_inline)) {
-    return anneal_with<Bits>(state, shared, settings, pairs, design, weigher);
+#ifdef ZELMOR_X86
+    if constexpr (std::is_same_v<Bits, DepositBits>) {
+      return moves_deposit(state, shared, settings, pairs, design, weigher);
+    }
+#endif
+    return moves_portable(state, shared, settings, pairs, design, weigher);
   };
   switch (weighing) {
     case Weighing::Free: return with(FreeWeighing<Bits>(state, design, pairs));
+    case Weighing::ShortSums:
+      // Six numbers a game: its five kept ones unrolled.
+      if (state.params.k == 6) return with(ShortSumsWeighing<Bits, 5>(state, design, pairs));
+      return with(ShortSumsWeighing<Bits>(state, design, pairs));
     case Weighing::ShortDeposits: return with(ShortDepositsWeighing<Bits>(state, design, pairs));
     case Weighing::ShortStates: return with(ShortStatesWeighing<Bits>(state, design, pairs));
     case Weighing::ShortRanks: return with(ShortRanksWeighing<Bits>(state, design, pairs));

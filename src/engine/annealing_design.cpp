@@ -15,8 +15,9 @@ namespace {
 // to lag (recount_unique): only a completion reads it, once in hundreds of
 // thousands of accepted moves on the default set, and its upkeep, a select
 // of the slot and an addition per formation, was a fifth of an exchange's
-// instructions (the default set 0.90 -> 0.84 s without it).
-template <bool States, bool Extensions>
+// instructions (the default set 0.90 -> 0.84 s without it). Sums: the states
+// lie by triple sums, at the indices the weighing left in formations.
+template <bool States, bool Extensions, bool Sums = false>
 [[gnu::always_inline]] inline void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
                                                 std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
                                                 const ExchangeFormations& formations, std::size_t pairs) {
@@ -27,6 +28,8 @@ template <bool States, bool Extensions>
   const std::uint32_t* losses = formations.losses.data();
   const NumberMask* gain_masks = formations.gain_masks.data();
   const NumberMask* loss_masks = formations.loss_masks.data();
+  const std::uint32_t* gain_sums = formations.gain_sums.data();
+  const std::uint32_t* loss_sums = formations.loss_sums.data();
   // The formations that cross one cover, listed without a branch: whether
   // one does is even odds (37 % on the default set), and each costs its m
   // entries, which those that do not would cost as much.
@@ -52,7 +55,7 @@ template <bool States, bool Extensions>
     count[f] = static_cast<std::uint16_t>(c + 1);
     cover[f] ^= s;
     // A gained formation has a cover now: one when it had none.
-    if constexpr (States) states[gain_masks[i]] = c == 0 ? kOneCover : 0;
+    if constexpr (States) states[Sums ? gain_sums[i] : gain_masks[i]] = c == 0 ? kOneCover : 0;
     // 0 -> 1 and 1 -> 2 cross one cover.
     if constexpr (Extensions) {
       crossing[crossed] = gain_masks[i];
@@ -70,13 +73,13 @@ template <bool States, bool Extensions>
       uncovered_masks.push_back(loss_masks[i]);
       if constexpr (Extensions) extensions.flip_none(loss_masks[i]);
     }
-    if constexpr (States) states[loss_masks[i]] = cover_state(c);
+    if constexpr (States) states[Sums ? loss_sums[i] : loss_masks[i]] = cover_state(c);
     if constexpr (Extensions) {
       crossing[crossed] = loss_masks[i];
       crossed += c <= 1;
     }
   }
-  (void)gain_masks;
+  (void)gain_masks, (void)gain_sums, (void)loss_sums;
   if constexpr (Extensions) extensions.flip_single(crossing, crossed);
 }
 
@@ -105,6 +108,8 @@ template <bool States, bool Extensions>
   // Gains before losses: a formation is never counted uncovered in between.
   if (extensions.on()) {
     apply_counts<false, true>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+  } else if (mask_states.by_sums()) {
+    apply_counts<true, false, true>(state, mask_states.data(), extensions, uncovered_masks, slot, formations, pairs);
   } else if (mask_states.on()) {
     apply_counts<true, false>(state, mask_states.data(), extensions, uncovered_masks, slot, formations, pairs);
   } else {

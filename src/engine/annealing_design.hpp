@@ -41,7 +41,7 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions
 
 struct AnnealingDesign {
   AnnealingDesign(EngineState& state, Weighing weighing, std::size_t pairs)
-      : mask_states(state, reads_mask_states(weighing)), extensions(state, weighing == Weighing::Extensions) {
+      : mask_states(state, mask_states_layout(weighing)), extensions(state, weighing == Weighing::Extensions) {
     extensions.reserve(2 * pairs);
     formations.reserve(pairs);
     rebuild(state);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/annealing_triple_sums.hpp"
 #include "engine/engine_state.hpp"
 #include "engine/formation_rank.hpp"
 #include "engine/number_mask.hpp"
@@ -22,10 +23,12 @@
 namespace zelmor {
 
 // The formations an exchange changes, pair by pair (a outer, b inner): the
-// ranks of in|a|b and out|a|b, as apply_swap takes them, and their masks.
+// ranks of in|a|b and out|a|b, as apply_swap takes them, and their masks;
+// where the mask states lie by triple sums, also their indices there.
 struct ExchangeFormations {
   std::vector<std::uint32_t> gains, losses;
   std::vector<NumberMask> gain_masks, loss_masks;
+  std::vector<std::uint32_t> gain_sums, loss_sums;
 
   void reserve(std::size_t pairs) {
     if (gains.size() >= pairs) return;
@@ -33,6 +36,8 @@ struct ExchangeFormations {
     losses.resize(pairs);
     gain_masks.resize(pairs);
     loss_masks.resize(pairs);
+    gain_sums.resize(pairs);
+    loss_sums.resize(pairs);
   }
 };
 
@@ -55,7 +60,9 @@ inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
 }
 
 // For sets whose ranks are whole-mask look-ups, every formation's mask
-// state, indexed by its mask (2^v entries, mapped only where formations lie): the weighing asks only "none"
+// state, indexed by its mask (2^v entries, mapped only where formations
+// lie), or for the short moves of three numbers by its triple sum
+// (ShortSums): the weighing asks only "none"
 // and "one" of each formation it meets, and one load answers that where a
 // rank and a count take two dependent ones. Kept up by the annealing itself
 // as each count of an exchange changes; rebuilt after any other change,
@@ -64,11 +71,20 @@ inline std::int64_t summed_delta(std::uint64_t lost, std::uint64_t gained) {
 // offset by out|b and in|b, against 1.475 G comparing each state.
 class MaskStates {
  public:
-  // wanted: whether the run's weighing reads them (none without whole-mask ranks).
-  explicit MaskStates(const EngineState& state, bool wanted = true) {
-    if (wanted && state.rank.direct()) states_ = ZeroedTable<std::uint8_t>(std::size_t{1} << state.params.v);
+  // By mask: 2^v entries, for sets with whole-mask ranks; by sums: the
+  // formations of three numbers at their triple_index.
+  enum class Layout { None, ByMask, BySums };
+
+  explicit MaskStates(const EngineState& state, Layout layout = Layout::ByMask) {
+    if (layout == Layout::ByMask && state.rank.direct()) {
+      states_ = ZeroedTable<std::uint8_t>(std::size_t{1} << state.params.v);
+    } else if (layout == Layout::BySums) {
+      states_ = ZeroedTable<std::uint8_t>(triple_index_count(state.params.v));
+      by_sums_ = true;
+    }
   }
   bool on() const { return !states_.empty(); }
+  bool by_sums() const { return by_sums_; }
   const std::uint8_t* data() const { return states_.data(); }
   std::uint8_t* data() { return states_.data(); }
 
@@ -85,9 +101,11 @@ class MaskStates {
  private:
   void set(const EngineState& state, std::uint32_t f) {
     const std::uint16_t c = state.cover_count[f];
-    states_[state.rank.unrank(f)] = cover_state(c);
+    const NumberMask mask = state.rank.unrank(f);
+    states_[by_sums_ ? triple_index(mask) : mask] = cover_state(c);
   }
   ZeroedTable<std::uint8_t> states_;
+  bool by_sums_ = false;
 };
 
 // Whether formation x has a single cover: from the mask states where ranks

@@ -165,6 +165,7 @@ WeighingShape weighing_shape(const EngineState& state) {
   shape.direct = state.rank.direct();
   shape.sixteen_numbers = p.v <= 16;
   shape.quick_pdep = cpu_paths().quick_pdep;
+  if (p.t == 3 && p.m == 3 && p.v <= kMostTripleNumbers) shape.triple_numbers = p.v;
   return shape;
 }
 
@@ -179,6 +180,7 @@ bool weighing_applies(Weighing w, const WeighingShape& shape) {
   const bool short_single = shape.b_count == 1 && pairs < kShortPairs && shape.a_tabled;
   switch (w) {
     case Weighing::Free: return false;
+    case Weighing::ShortSums: return short_single && shape.triple_numbers != 0;
     case Weighing::ShortRanks: return short_single;
     case Weighing::ShortStates: return short_single && shape.direct;
 #ifdef ZELMOR_X86
@@ -205,6 +207,13 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // v - k - 1).
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
                                         Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses};
+  // The triple sums, whose states lie in a few pages, where the whole-mask
+  // states of 23 numbers and more span 8 MB and up, a page per formation (or
+  // there are none). One pdep per A subset costs fewer instructions than the
+  // kept numbers' weights and their sums: by the sums, anneal (25,6,3,3)
+  // took 0.60 -> 0.47 s and (24,6,3,3) 0.52 -> 0.45 s, (22,6,3,3) and
+  // (21,6,3,3) ran level and (17,6,3,3) 0.18 -> 0.21 s.
+  if (shape.triple_numbers > 22 && weighing_applies(Weighing::ShortSums, shape)) return Weighing::ShortSums;
   for (const Weighing w : kOrder) {
     if (weighing_applies(w, shape)) return w;
   }

@@ -27,6 +27,8 @@ namespace zelmor {
 //
 //   path           set shape
 //   Free           no B (m - t > v - k - 1): an exchange changes no formation
+//   ShortSums      t = m = 3, fewer than kShortPairs pairs, past 22 and up
+//                  to kMostTripleNumbers numbers: (25,6,3,3), (28,6,3,3)
 //   ShortDeposits  a single B, fewer than kShortPairs pairs, whole-mask ranks
 //                  (up to 25 numbers, ranks in 16 bits), quick PDEP:
 //                  (12,6,4,4), (16,6,3,3), (20,6,3,3)
@@ -40,13 +42,15 @@ namespace zelmor {
 //
 // MemoLosses and CountedLosses weigh every pair (weigh_exchange) while more
 // formations are uncovered than their gain sets hold (UncoveredMasks::kMost).
-enum class Weighing { Free, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
+enum class Weighing { Free, ShortSums, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
 
 // What a set's shape offers the weighings. a_tabled: whether the A subsets'
 // combinations are stored; memo_fill: what a loss memo entry's fill would
 // rank; one_outside: m - t = 1; direct: whether ranks are whole-mask
 // look-ups; sixteen_numbers: v <= 16, which the cover extensions' number
-// sets hold; quick_pdep: whether the processor paths deposit bits quickly.
+// sets hold; quick_pdep: whether the processor paths deposit bits quickly;
+// triple_numbers: v where t = m = 3 and v <= kMostTripleNumbers (the triple
+// sums index the formations), else 0.
 struct WeighingShape {
   std::size_t a_count = 0;
   std::size_t b_count = 0;
@@ -56,6 +60,7 @@ struct WeighingShape {
   bool direct = false;
   bool sixteen_numbers = false;
   bool quick_pdep = false;
+  unsigned triple_numbers = 0;
 };
 
 // The shape of the annealing's moves on this state's set, on this processor.
@@ -82,8 +87,11 @@ Weighing annealing_weighing(EngineState& state);
 // weighs every pair by weigh_exchange while they are too many).
 inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == Weighing::CountedLosses; }
 
-// Whether the path reads the mask states (MaskStates).
-inline bool reads_mask_states(Weighing w) { return w != Weighing::Extensions; }
+// How the path reads the mask states (MaskStates).
+inline MaskStates::Layout mask_states_layout(Weighing w) {
+  if (w == Weighing::Extensions) return MaskStates::Layout::None;
+  return w == Weighing::ShortSums ? MaskStates::Layout::BySums : MaskStates::Layout::ByMask;
+}
 
 // The change in uncovered formations, each pair's gain and loss
 // ranked into `formations` with its mask. Gains are counted in full; losses stop as soon as

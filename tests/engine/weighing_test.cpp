@@ -12,9 +12,9 @@
 namespace zelmor {
 namespace {
 
-constexpr Weighing kAllWeighings[] = {Weighing::Free,         Weighing::ShortDeposits, Weighing::ShortStates,
-                                      Weighing::ShortRanks,   Weighing::Extensions,    Weighing::MemoLosses,
-                                      Weighing::CountedLosses};
+constexpr Weighing kAllWeighings[] = {Weighing::Free,        Weighing::ShortSums,    Weighing::ShortDeposits,
+                                      Weighing::ShortStates, Weighing::ShortRanks,   Weighing::Extensions,
+                                      Weighing::MemoLosses,  Weighing::CountedLosses};
 
 Progress anneal_run(ParamsDto params) {
   RunRequest r;
@@ -37,10 +37,11 @@ struct ForcedWeighing {
 // keeps, so forcing each of them must give the run the chosen one gives:
 // the same wheel and the same counters. The sets reach every weighing: an
 // exchange that changes nothing, short moves with whole-mask ranks and
-// without, one number outside the match, and longer moves.
+// without, one number outside the match, and longer moves; triple sums
+// where the whole-mask states fit too, and of 32 numbers, their last.
 TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
-  const ParamsDto sets[] = {{10, 8, 2, 5}, {12, 6, 4, 4}, {12, 6, 4, 5}, {13, 6, 4, 6},
-                            {20, 6, 3, 3}, {20, 6, 3, 4}, {26, 6, 3, 3}, {26, 6, 3, 4}};
+  const ParamsDto sets[] = {{10, 8, 2, 5}, {12, 6, 4, 4}, {12, 6, 4, 5}, {13, 6, 4, 6}, {20, 6, 3, 3},
+                            {20, 6, 3, 4}, {26, 6, 3, 3}, {26, 6, 3, 4}, {32, 7, 3, 3}};
   std::set<Weighing> ran;
   for (const ParamsDto& params : sets) {
     SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
