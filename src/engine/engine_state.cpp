@@ -351,7 +351,8 @@ std::uint32_t add_game(EngineState& state, NumberMask game) {
     for_each_covered_index_ahead(
         state, game, [&](std::uint32_t f, NumberMask formation) { cover_listed(state, f, formation, slot); });
   } else if (state.uncovered_unlisted) {
-    for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_formation<Uncovered::kCounted>(state, f, slot); });
+    for_each_covered_index_ahead(
+        state, game, [&](std::uint32_t f, NumberMask) { cover_formation<Uncovered::kCounted>(state, f, slot); });
   } else {
     for_each_covered_index_ahead(state, game, [&](std::uint32_t f, NumberMask) { cover_formation(state, f, slot); });
   }
@@ -377,8 +378,9 @@ void remove_game(EngineState& state, std::uint32_t slot) {
           state, f, [formation] { return formation; }, slot);
     });
   } else if (state.uncovered_unlisted) {
-    for_each_covered_index_ahead(state, state.games[slot],
-                                 [&](std::uint32_t f, NumberMask) { uncover_formation<Uncovered::kCounted>(state, f, slot); });
+    for_each_covered_index_ahead(state, state.games[slot], [&](std::uint32_t f, NumberMask) {
+      uncover_formation<Uncovered::kCounted>(state, f, slot);
+    });
   } else {
     for_each_covered_index_ahead(state, state.games[slot],
                                  [&](std::uint32_t f, NumberMask) { uncover_formation(state, f, slot); });

@@ -157,8 +157,8 @@ inline std::uint64_t uncovered_count(const EngineState& state) {
 
 // Stops keeping the uncovered list (only its length), and lists the
 // uncovered formations again, in ascending order, for the phases that draw
-// from the list. An unlisted state takes only add_game and remove_game of
-// the present games; uncover a formation and it stays unlisted in the count.
+// from the list. While unlisted, add_game and remove_game keep the length
+// (uncovered_count) exact; nothing may read the list or the places.
 void unlist_uncovered(EngineState& state);
 void list_uncovered(EngineState& state);
 

@@ -58,7 +58,7 @@ template <class Bits>
 // The byte counts get a loop of their own that holds the list in a local:
 // a byte written may be any object to the compiler, so a loop through the
 // state read its layout flag and list again for every formation (17
-// instructions an update, 11 without).
+// instructions an update, 13 without).
 template <bool Gain, class FormationOf>
 [[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                 FormationOf&& formation_of, std::uint32_t slot) {
