@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 're
 import { Icon } from './Icon';
 import type { IconName } from './icons';
 import { menuPosition, subPanelPlacement, SUB_WIDTH } from './menuPlacement';
+import { useLatest } from './useLatest';
 
 export type MenuItem =
   | { sep: true }
@@ -32,10 +33,7 @@ const winSize = () => ({ width: window.innerWidth, height: window.innerHeight })
 export function ContextMenu({ x, y, head, items, onClose, width = 248, keepFocus = false }: ContextMenuProps) {
   const box = useRef<HTMLDivElement>(null);
   const [open, setOpen] = useState<number | null>(null);
-  const close = useRef(onClose);
-  useEffect(() => {
-    close.current = onClose;
-  });
+  const close = useLatest(onClose);
 
   // Placed on the element itself once its size is known.
   useLayoutEffect(() => {
@@ -63,7 +61,7 @@ export function ContextMenu({ x, y, head, items, onClose, width = 248, keepFocus
       window.removeEventListener('mousedown', onDown);
       window.removeEventListener('keydown', onKey, true);
     };
-  }, []);
+  }, [close]);
 
   return (
     <div

@@ -1,5 +1,6 @@
 import { useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { useDialogActive } from './dialogActive';
+import { useLatest } from './useLatest';
 
 export interface DialogWindowProps {
   title: string;
@@ -54,10 +55,7 @@ export function DialogWindow({
   const stackActive = useDialogActive();
   const isActive = active ?? stackActive;
   const win = useRef<HTMLDivElement>(null);
-  const close = useRef(onClose);
-  useEffect(() => {
-    close.current = onClose;
-  });
+  const close = useLatest(onClose);
   const closable = onClose !== undefined;
 
   useEffect(() => {
@@ -73,7 +71,7 @@ export function DialogWindow({
     // capture: Escape reaches the dialog before any control inside it
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
-  }, [isActive, closable]);
+  }, [isActive, closable, close]);
 
   // Keys go to the dialog, not to whatever had the focus behind it: to the
   // control a dialog gives the focus itself, else to its first control.

@@ -11,3 +11,4 @@ export { ErrorBox } from './ErrorBox';
 export { ContextMenu, type ContextMenuProps, type MenuItem } from './ContextMenu';
 export { ContextMenuHost } from './ContextMenuHost';
 export { menuPosition, subPanelPlacement } from './menuPlacement';
+export { useLatest } from './useLatest';

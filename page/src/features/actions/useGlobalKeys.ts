@@ -1,14 +1,12 @@
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
 import { useStore } from '../../store';
+import { useLatest } from '../../ui';
 import { decideGlobalKey } from './actions';
 
 /** Turns key presses that reach the window into actions, for the page's life. */
 export function useGlobalKeys(): void {
   const ctx = useStore();
-  const latest = useRef(ctx);
-  useEffect(() => {
-    latest.current = ctx;
-  });
+  const latest = useLatest(ctx);
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       const c = latest.current;
@@ -18,5 +16,5 @@ export function useGlobalKeys(): void {
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, []);
+  }, [latest]);
 }

@@ -1,6 +1,6 @@
-import { memo, useCallback, useLayoutEffect, useRef } from 'react';
+import { memo, useCallback } from 'react';
 import { useStore, type StoreContextValue } from '../../store';
-import { Icon } from '../../ui';
+import { Icon, useLatest } from '../../ui';
 import type { ActionId } from '../../host/types';
 import { actions, isEnabled, SIDEBAR_GROUPS, suggestedAction, type ActionDef } from '../actions/actions';
 
@@ -38,11 +38,8 @@ export function Sidebar({ onHover }: { onHover(id: ActionId | null): void }) {
   const snap = ctx.s.snap;
   const hl = suggestedAction(snap?.suggested);
   // A click runs the action with the store as it is at the click.
-  const latest = useRef<StoreContextValue>(ctx);
-  useLayoutEffect(() => {
-    latest.current = ctx;
-  });
-  const onRun = useCallback((a: ActionDef) => a.run(latest.current), []);
+  const latest = useLatest<StoreContextValue>(ctx);
+  const onRun = useCallback((a: ActionDef) => a.run(latest.current), [latest]);
 
   return (
     <nav className="sidebar">

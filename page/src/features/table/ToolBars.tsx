@@ -2,7 +2,7 @@
 // number and walking it, and the draw.
 import { useEffect, useRef, type ReactNode } from 'react';
 import { formatInt } from '../../format/formats';
-import { Icon, Switch } from '../../ui';
+import { Icon, Switch, useLatest } from '../../ui';
 import { drawPlaceholder } from './drawField';
 import type { NavText } from './texts';
 
@@ -24,10 +24,7 @@ export interface GoToBarProps {
 
 export function GoToBar(p: GoToBarProps) {
   const input = useRef<HTMLInputElement>(null);
-  const latest = useRef(p);
-  useEffect(() => {
-    latest.current = p;
-  });
+  const latest = useLatest(p);
   // Registered once, before the dialog's own Escape listener on the window,
   // so Escape in the field empties it instead of closing the table.
   useEffect(() => {
@@ -44,7 +41,7 @@ export function GoToBar(p: GoToBarProps) {
     };
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
-  }, []);
+  }, [latest]);
   // Ctrl+G focuses the field while the table is on top.
   useEffect(() => {
     if (!p.active) return;

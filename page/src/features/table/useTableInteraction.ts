@@ -2,6 +2,7 @@
 // highlighted number, copying, and the keys on the rows and on the window.
 import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { api, writeClipboard } from '../../host';
+import { useLatest } from '../../ui';
 import { ascending, alone, forMenu, initialSelection, isMoveKey, move, pick, selectAll, type Selection } from './selection';
 import { firstAfter, placeOf } from './shown';
 import { copiedFlash, nextWinner } from './texts';
@@ -155,10 +156,7 @@ export function useTableInteraction(view: TableView, active: boolean, rows: Rows
   };
 
   // F3 and Shift+F3 belong to the table only while it is on top.
-  const latest = useRef({ step });
-  useEffect(() => {
-    latest.current = { step };
-  });
+  const latest = useLatest({ step });
   useEffect(() => {
     if (!active) return;
     const onKey = (e: globalThis.KeyboardEvent) => {
@@ -168,7 +166,7 @@ export function useTableInteraction(view: TableView, active: boolean, rows: Rows
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [active]);
+  }, [active, latest]);
 
   // Each time the table comes back on top the rows take the focus, once the
   // rows view exists; not again when the view only measured itself anew.
@@ -182,10 +180,7 @@ export function useTableInteraction(view: TableView, active: boolean, rows: Rows
   }, [active, rows]);
 
   // Stable identities keep the drawn rows from re-rendering on every change.
-  const handlers = useRef({ onPick, onContextMenu, onKeyDown });
-  useEffect(() => {
-    handlers.current = { onPick, onContextMenu, onKeyDown };
-  });
+  const handlers = useLatest({ onPick, onContextMenu, onKeyDown });
   const [stable] = useState(() => ({
     onPick: (pos: number, e: MouseEvent) => handlers.current.onPick(pos, e),
     onContextMenu: (pos: number | null, e: MouseEvent) => handlers.current.onContextMenu(pos, e),
