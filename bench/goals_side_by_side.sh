@@ -3,7 +3,10 @@
 # engine) at the same time, each pinned to a core of its own, then again
 # with the cores swapped (two cores of one machine need not run alike), and
 # the ratios of every workload and their geometric means from all the runs
-# (bench-goals --compare).
+# (bench-goals --compare). Against a commit, this build is HEAD's engine
+# built the same way as the commit's (bench/build_plain.sh): the CMake build
+# links the engine from a library, and that layout alone has moved the short
+# workloads by a tenth.
 #
 #   bench/goals_side_by_side.sh [--against COMMIT] [--cores A,B] [benchmark arguments...]
 #   e.g. bench/goals_side_by_side.sh --benchmark_filter=-Large
@@ -25,6 +28,11 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 bench/build_plain.sh "$dir" "${against[@]}"
 other=$dir/bench-goals-plain
+if [[ ${#against[@]} -gt 0 && -z ${BENCH_GOALS:-} ]]; then
+  mkdir "$dir/this"
+  bench/build_plain.sh "$dir/this" HEAD
+  this=$dir/this/bench-goals-plain
+fi
 
 # Both builds at the same time: the other one on core $1, this one on $2.
 both() {
