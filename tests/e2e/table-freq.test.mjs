@@ -1,0 +1,122 @@
+// The grid's frequency row in the real program, on a large 25-number wheel
+// (a rule run of 15 of 25 numbers cut at a second: some 70,000 games, counts
+// of tens of thousands) and on a small wheel: the rows fit the dialog with no
+// sideways scroll, every chip is the topmost element over its whole area (no
+// scrollbar, cell or backdrop over it), a real click at its centre
+// highlights its number, and its tooltip and the legend give the exact counts.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { By, Key } from 'selenium-webdriver';
+import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
+
+const program = process.env.ZELMOR_PROGRAM;
+const skip = !program || !existsSync(program);
+let app;
+let driver;
+const { script, text, waitFor, waitUntil, press } = pageHelpers(() => driver);
+
+/** A rule run of `p`, then the table opened on its wheel with its frequencies drawn; resolves to the counts. */
+async function tableOf(p) {
+  await app.invoke('set_params', { p });
+  await app.invoke('start', { mode: 'Rule' });
+  await driver.wait(async () => {
+    const s = await app.invoke('snapshot');
+    return !s.running && s.wheel_len > 0;
+  }, PATIENCE_MS * 4, 'the rule run did not end');
+  await waitFor('.sb-item[data-action=table]:not(.off)');
+  await press(Key.TAB);
+  await waitFor('.trow[data-row="1"]');
+  await waitUntil(async () => (await script("return document.querySelectorAll('.freq-row .fchip').length")) === p.v, 'no frequency chips');
+  return app.invoke('frequency');
+}
+
+/** Where the rows and chips lie, and what is drawn at each chip's centre and just inside its corners. */
+const layout = () =>
+  script(`
+    const area = document.querySelector('.rows-area');
+    const dlg = document.querySelector('[role=dialog]').getBoundingClientRect();
+    const chips = [...document.querySelectorAll('.freq-row .fchip')].map((c) => {
+      const r = c.getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(c);
+      const points = [[(r.left + r.right) / 2, (r.top + r.bottom) / 2], [r.left + 1, r.top + 1], [r.right - 1, r.top + 1],
+        [r.left + 1, r.bottom - 1], [r.right - 1, r.bottom - 1]];
+      return {
+        title: c.title,
+        text: c.textContent,
+        fontPx: parseFloat(getComputedStyle(c).fontSize),
+        textW: range.getBoundingClientRect().width,
+        width: r.width,
+        inDialog: r.left >= dlg.left && r.right <= dlg.right && r.top >= dlg.top && r.bottom <= dlg.bottom,
+        covered: points.filter(([x, y]) => !c.contains(document.elementFromPoint(x, y))).length,
+      };
+    });
+    return { scrollW: area.scrollWidth, clientW: area.clientWidth, chips, legend: document.querySelector('.freq-legend').textContent };
+  `);
+
+const dd = (d) => String(d).padStart(2, '0');
+const pt = (n) => n.toLocaleString('pt-BR');
+
+async function checkRow(freq) {
+  const { scrollW, clientW, chips, legend } = await layout();
+  assert.ok(scrollW <= clientW, `the rows are ${scrollW} px wide in a ${clientW} px view`);
+  assert.deepEqual(
+    chips.map((c) => c.title),
+    freq.map((count, i) => `${dd(i + 1)}: ${pt(count)} jogos`),
+  );
+  assert.equal(legend, `máx ${pt(Math.max(...freq))}mín ${pt(Math.min(...freq))}`);
+  for (const c of chips) {
+    assert.ok(c.inDialog, `chip ${c.title} lies outside the dialog`);
+    assert.equal(c.covered, 0, `chip ${c.title} is covered at ${c.covered} of its 5 points`);
+    assert.ok(c.fontPx >= 10, `chip ${c.title} is written at ${c.fontPx} px`);
+    assert.ok(c.textW <= c.width, `the text ${c.text} of chip ${c.title} is ${c.textW} px wide in ${c.width} px`);
+  }
+  return chips;
+}
+
+/** Real pointer clicks at the centres of the first, a middle and the last chip: each highlights its number. */
+async function clickChips(v) {
+  for (const d of [1, Math.ceil(v / 2), v]) {
+    const chip = await driver.findElement(By.css(`.freq-row .cell:nth-of-type(${d + 1}) .fchip`));
+    await driver.actions().move({ origin: chip }).click().perform();
+    await waitUntil(
+      async () => (await script("return document.querySelector('input[aria-label=Dezena]').value")) === dd(d),
+      `a click on chip ${dd(d)} did not highlight it`,
+    );
+    assert.equal(await text('.freq-row .fchip.sel'), await chip.getText());
+    assert.equal(await script("return document.querySelector('[role=dialog]') !== null"), true, 'the table closed');
+  }
+}
+
+before(async () => {
+  if (skip) return;
+  app = await startApp({ binary: program });
+  driver = app.driver;
+  await driver.wait(async () => (await app.invoke('plugin:window|is_visible')) === true, PATIENCE_MS, 'not revealed');
+  await app.invoke('set_options', { o: { auto_stop: true, time_limit_secs: 1, warn_clear: false, seed: 59087 } });
+});
+after(async () => {
+  await app?.close();
+});
+
+test('a large 25-number wheel fits the table and writes its counts short', { skip }, async () => {
+  const freq = await tableOf({ v: 25, k: 15, t: 14, m: 15 });
+  assert.ok(Math.min(...freq) >= 10_000, `counts from ${Math.min(...freq)}: the wheel is not large enough`);
+  const chips = await checkRow(freq);
+  // one short form for the whole row: thousands
+  for (const c of chips) assert.match(c.text, /^\d+(,\d)?k$/, `chip ${c.title} shows ${c.text}`);
+  await clickChips(25);
+  await press(Key.ESCAPE);
+  await waitUntil(() => script("return document.querySelector('[role=dialog]') === null"), 'the table did not close');
+});
+
+test('a small wheel writes its counts as they are', { skip }, async () => {
+  const freq = await tableOf({ v: 15, k: 6, t: 4, m: 5 });
+  const chips = await checkRow(freq);
+  assert.deepEqual(
+    chips.map((c) => c.text),
+    freq.map(pt),
+  );
+  await clickChips(15);
+});
