@@ -3,7 +3,8 @@
 // of tens of thousands) and on a small wheel: the rows fit the dialog with no
 // sideways scroll, every chip is the topmost element over its whole area (no
 // scrollbar, cell or backdrop over it), a real click at its centre
-// highlights its number, and its tooltip and the legend give the exact counts.
+// highlights its number, and its tooltip and the legend give the exact counts;
+// a grid too wide for the dialog scrolls its chips along with its columns.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -16,8 +17,15 @@ let app;
 let driver;
 const { script, text, waitFor, waitUntil, press } = pageHelpers(() => driver);
 
-/** A rule run of `p`, then the table opened on its wheel with its frequencies drawn; resolves to the counts. */
-async function tableOf(p) {
+const dd = (d) => String(d).padStart(2, '0');
+const pt = (n) => n.toLocaleString('pt-BR');
+
+/**
+ * A rule run of `p`, then the table opened on its wheel with its frequencies
+ * drawn, in the grid the host chooses or, with `grid`, in the grid chosen by
+ * hand; resolves to the counts.
+ */
+async function tableOf(p, { grid = false } = {}) {
   await app.invoke('set_params', { p });
   await app.invoke('start', { mode: 'Rule' });
   await driver.wait(async () => {
@@ -27,8 +35,15 @@ async function tableOf(p) {
   await waitFor('.sb-item[data-action=table]:not(.off)');
   await press(Key.TAB);
   await waitFor('.trow[data-row="1"]');
-  await waitUntil(async () => (await script("return document.querySelectorAll('.freq-row .fchip').length")) === p.v, 'no frequency chips');
-  return app.invoke('frequency');
+  if (grid) await driver.findElement(By.xpath("//button[.='Grade']")).click();
+  // the tooltips of this wheel's counts, not those of the wheel before it
+  const freq = await app.invoke('frequency');
+  const tips = freq.map((count, i) => `${dd(i + 1)}: ${pt(count)} jogos`).join('|');
+  await waitUntil(
+    async () => (await script("return [...document.querySelectorAll('.freq-row .fchip')].map((c) => c.title).join('|')")) === tips,
+    `the chips do not show this wheel's counts: ${tips}`,
+  );
+  return freq;
 }
 
 /** Where the rows and chips lie, and what is drawn at each chip's centre and just inside its corners. */
@@ -55,16 +70,10 @@ const layout = () =>
     return { scrollW: area.scrollWidth, clientW: area.clientWidth, chips, legend: document.querySelector('.freq-legend').textContent };
   `);
 
-const dd = (d) => String(d).padStart(2, '0');
-const pt = (n) => n.toLocaleString('pt-BR');
 
 async function checkRow(freq) {
   const { scrollW, clientW, chips, legend } = await layout();
   assert.ok(scrollW <= clientW, `the rows are ${scrollW} px wide in a ${clientW} px view`);
-  assert.deepEqual(
-    chips.map((c) => c.title),
-    freq.map((count, i) => `${dd(i + 1)}: ${pt(count)} jogos`),
-  );
   assert.equal(legend, `máx ${pt(Math.max(...freq))}mín ${pt(Math.min(...freq))}`);
   for (const c of chips) {
     assert.ok(c.inDialog, `chip ${c.title} lies outside the dialog`);
@@ -119,4 +128,22 @@ test('a small wheel writes its counts as they are', { skip }, async () => {
     freq.map(pt),
   );
   await clickChips(15);
+});
+
+test('a grid of 60 numbers scrolls sideways with its frequency chips under their columns', { skip }, async () => {
+  await press(Key.ESCAPE);
+  await waitUntil(() => script("return document.querySelector('[role=dialog]') === null"), 'the table did not close');
+  // the host lays 60 numbers out as the sequence
+  await tableOf({ v: 60, k: 6, t: 2, m: 2 }, { grid: true });
+  // the centres of the head's number cells and of the chips under them, once scrolled to the end
+  const offsets = () =>
+    script(`
+      const centre = (e) => { const r = e.getBoundingClientRect(); return r.left + r.width / 2; };
+      const heads = [...document.querySelectorAll('.thead > span')].slice(1, 61).map(centre);
+      return [...document.querySelectorAll('.freq-row .fchip')].map((c, i) => Math.round(centre(c) - heads[i]));`);
+  await waitUntil(
+    () => script("const a = document.querySelector('.rows-area'); a.scrollLeft = a.scrollWidth; return a.scrollLeft > 0"),
+    'the grid does not scroll sideways',
+  );
+  await waitUntil(async () => (await offsets()).every((d) => d === 0), 'the chips are not under their columns');
 });
