@@ -4,7 +4,8 @@
 // sideways scroll, every chip is the topmost element over its whole area (no
 // scrollbar, cell or backdrop over it), a real click at its centre
 // highlights its number, and its tooltip and the legend give the exact counts;
-// a grid too wide for the dialog scrolls its chips along with its columns.
+// a legend of long counts covers no chip, and a grid too wide for the dialog
+// scrolls its chips along with its columns.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -32,8 +33,13 @@ async function tableOf(p, { grid = false } = {}) {
     const s = await app.invoke('snapshot');
     return !s.running && s.wheel_len > 0;
   }, PATIENCE_MS * 4, 'the rule run did not end');
+  const len = (await app.invoke('snapshot')).wheel_len;
   await waitFor('.sb-item[data-action=table]:not(.off)');
   await press(Key.TAB);
+  // the table of the page's own snapshot of this wheel: under a snapshot of the
+  // wheel before, the host's counts of this one would lie in the old columns
+  await waitFor(`[role=dialog][aria-label="Fechamento C(${p.v},${p.k},${p.t},${p.m})"]`);
+  await waitUntil(async () => (await text('.tbl-footer .count')) === `${pt(len)} jogos`, `the table does not show the wheel of ${len} games`);
   await waitFor('.trow[data-row="1"]');
   if (grid) await driver.findElement(By.xpath("//button[.='Grade']")).click();
   // the tooltips of this wheel's counts, not those of the wheel before it
@@ -128,6 +134,16 @@ test('a small wheel writes its counts as they are', { skip }, async () => {
     freq.map(pt),
   );
   await clickChips(15);
+});
+
+test('a legend of long counts covers no chip', { skip }, async () => {
+  await press(Key.ESCAPE);
+  await waitUntil(() => script("return document.querySelector('[role=dialog]') === null"), 'the table did not close');
+  // the whole wheel of 11 out of 22 numbers: 705,432 games, each number in 352,716
+  const freq = await tableOf({ v: 22, k: 11, t: 11, m: 11 });
+  assert.ok(Math.min(...freq) >= 100_000, `counts from ${Math.min(...freq)}`);
+  await checkRow(freq);
+  await clickChips(22);
 });
 
 test('a grid of 60 numbers scrolls sideways with its frequency chips under their columns', { skip }, async () => {

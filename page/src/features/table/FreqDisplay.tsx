@@ -26,10 +26,14 @@ function Legend({ freq }: { freq: readonly number[] }) {
   const { max, min } = extremes(freq);
   return (
     <span className="freq-legend">
-      <span className="sq max" />
-      máx {formatInt(max)}
-      <span className="sq min" />
-      mín {formatInt(min)}
+      <span className="freq-leg">
+        <span className="sq max" />
+        máx {formatInt(max)}
+      </span>
+      <span className="freq-leg">
+        <span className="sq min" />
+        mín {formatInt(min)}
+      </span>
     </span>
   );
 }
