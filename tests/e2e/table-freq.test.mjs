@@ -11,6 +11,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By, Key } from 'selenium-webdriver';
 import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
+import { openRuleTable } from './rule-table.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -27,20 +28,7 @@ const pt = (n) => n.toLocaleString('pt-BR');
  * hand; resolves to the counts.
  */
 async function tableOf(p, { grid = false } = {}) {
-  await app.invoke('set_params', { p });
-  await app.invoke('start', { mode: 'Rule' });
-  await driver.wait(async () => {
-    const s = await app.invoke('snapshot');
-    return !s.running && s.wheel_len > 0;
-  }, PATIENCE_MS * 4, 'the rule run did not end');
-  const len = (await app.invoke('snapshot')).wheel_len;
-  await waitFor('.sb-item[data-action=table]:not(.off)');
-  await press(Key.TAB);
-  // the table of the page's own snapshot of this wheel: under a snapshot of the
-  // wheel before, the host's counts of this one would lie in the old columns
-  await waitFor(`[role=dialog][aria-label="Fechamento C(${p.v},${p.k},${p.t},${p.m})"]`);
-  await waitUntil(async () => (await text('.tbl-footer .count')) === `${pt(len)} jogos`, `the table does not show the wheel of ${len} games`);
-  await waitFor('.trow[data-row="1"]');
+  await openRuleTable(app, p);
   if (grid) await driver.findElement(By.xpath("//button[.='Grade']")).click();
   // the tooltips of this wheel's counts, not those of the wheel before it
   const freq = await app.invoke('frequency');
