@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { By, Key } from 'selenium-webdriver';
 import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
+import { openRuleTable } from './rule-table.mjs';
 
 const program = process.env.ZELMOR_PROGRAM;
 const skip = !program || !existsSync(program);
@@ -16,20 +17,6 @@ let driver;
 const { script, text, waitFor, waitUntil, press } = pageHelpers(() => driver);
 
 const cursorRow = () => script("return Number(document.querySelector('.trow.cur')?.dataset.row ?? 0)");
-
-/** A rule run of `p`, then the table opened on its wheel; resolves to the wheel's length. */
-async function tableOf(p) {
-  await app.invoke('set_params', { p });
-  await app.invoke('start', { mode: 'Rule' });
-  await driver.wait(async () => {
-    const s = await app.invoke('snapshot');
-    return !s.running && s.wheel_len > 0;
-  }, PATIENCE_MS * 4, 'the rule run did not end');
-  await waitFor('.sb-item[data-action=table]:not(.off)');
-  await press(Key.TAB);
-  await waitFor('.trow[data-row="1"]');
-  return (await app.invoke('snapshot')).wheel_len;
-}
 
 // Every text the navigation box shows from now on.
 const watchNav = `
@@ -51,7 +38,7 @@ after(async () => {
 });
 
 test('a highlighted number held by thousands of games shows only its true count', { skip }, async () => {
-  await tableOf({ v: 25, k: 12, t: 10, m: 12 });
+  await openRuleTable(app, { v: 25, k: 12, t: 10, m: 12 });
   const field = await driver.findElement(By.css('input[aria-label=Dezena]'));
   for (const d of [7, 8]) {
     const count = await app.invoke('count_with', { dezena: d });
@@ -85,7 +72,7 @@ test('after the filter switch is clicked the row keys move the cursor', { skip }
 });
 
 test('the longest ordinals fit their column and cover no number', { skip }, async () => {
-  await tableOf({ v: 64, k: 32, t: 32, m: 63 });
+  await openRuleTable(app, { v: 64, k: 32, t: 32, m: 63 });
   // the sequence of 32 numbers is wider than the window: scrolled to its end, every row shows whole
   await waitUntil(async () => (await text('.tbl-footer .miniseg .on')) === 'Sequência', 'not drawn as the sequence');
   await waitUntil(

@@ -22,13 +22,13 @@ const withShift = (key) => driver.actions().keyDown(Key.SHIFT).sendKeys(key).key
 const rowOf = async (row) => (await app.invoke('rows', { offset: row - 1, limit: 1, query: {} })).rows[0];
 const numbersOf = (row) =>
   script(`return document.querySelector('.trow[data-row="' + arguments[0] + '"] .tnums').getAttribute('aria-label').split(' ').map(Number)`, row);
-// Whether a row is drawn whole between the head and the frequency row.
+// Whether a row is drawn whole between the head and the bottom of the rows area.
 const rowInView = (row) =>
   script(
     `const r = document.querySelector('.trow[data-row="' + arguments[0] + '"]');
      if (!r) return false;
      const a = document.querySelector('.rows-area').getBoundingClientRect(), b = r.getBoundingClientRect();
-     return b.top >= a.top + 26 && b.bottom <= a.bottom - 28;`,
+     return b.top >= a.top + 26 && b.bottom <= a.bottom;`,
     row,
   );
 

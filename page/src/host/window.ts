@@ -1,6 +1,7 @@
 // Operations on the page's own window. Outside the shell they do nothing,
 // except closing, which falls back to the browser's window close.
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
+import { useLatest } from '../ui/useLatest';
 import { inShell, invoke, listen } from './invoke';
 
 export const WINDOW_LABEL = 'main';
@@ -72,10 +73,7 @@ export function applyWindowBackground(): Promise<void> {
 
 /** Keeps the "maximized" class of the root element and the callback in step with the window. */
 export function useMaximized(callback: (maximized: boolean) => void): void {
-  const cb = useRef(callback);
-  useEffect(() => {
-    cb.current = callback;
-  });
+  const cb = useLatest(callback);
   useEffect(() => {
     if (!inShell()) return;
     let live = true;
@@ -93,18 +91,16 @@ export function useMaximized(callback: (maximized: boolean) => void): void {
       live = false;
       void stop.then((f) => f());
     };
-  }, []);
+  }, [cb]);
 }
 
 /** Every close request of the window is held back and the procedure runs instead. */
 export function useCloseRequest(procedure: () => void): void {
-  const proc = useRef(procedure);
-  useEffect(() => {
-    proc.current = procedure;
-  });
+  // the procedure of the last commit: a request may come before React's passive effects
+  const proc = useLatest(procedure);
   useEffect(() => {
     if (!inShell()) return;
     const stop = listen(CLOSE_REQUESTED_EVENT, () => proc.current());
     return () => void stop.then((f) => f());
-  }, []);
+  }, [proc]);
 }

@@ -50,14 +50,28 @@ describe('start state', () => {
     ['a time of Number.MAX_VALUE', { ...good, tempoMs: Number.MAX_VALUE }],
     ['a seed of 2^53', { ...good, semente: 2 ** 53 }],
     ['a limit of 1e300', { ...good, limite: 1e300 }],
+    // texts the page never writes
+    ['a mode of 3,000 characters', { ...good, modo: 'Regra do Ostrand '.repeat(176) }],
+    ['a phase of no run', { ...good, fase: 'Concluído com sucesso' }],
+    ['a parameter key that reads as another', { ...good, params: '\u202e5/4/6/15' }],
+    ['a parameter key with an isolate', { ...good, params: '15/6/4/5\u2066' }],
+    ['a parameter key with a leading zero', { ...good, params: '015/6/4/5' }],
+    ['a parameter set no run can have', { ...good, params: '15/16/4/5' }],
+    ['a time of another form', { ...good, quando: '2026-01-02 03:04:05' }],
+    ['a time of no day', { ...good, quando: '2026-02-30T03:04:05.000Z' }],
   ])('drops %s from the history and keeps the good entries', (_name, bad) => {
-    const s = initialState({ painel: 'historico', historico: [good, bad, { ...good, limite: 30, extra: 1 }, { ...good, jogos: 120_000_000 }] } as never);
-    expect(s.historico).toEqual([good, { ...good, limite: 30 }, { ...good, jogos: 120_000_000 }]);
+    const other = { ...good, modo: '', fase: 'Interrompido', jogos: 120_000_000 };
+    const s = initialState({
+      painel: 'historico',
+      historico: [good, bad, { ...good, limite: 30, extra: 1 }, other],
+    } as never);
+    expect(s.historico).toEqual([good, { ...good, limite: 30 }, other]);
     expect(s.painel).toBe('historico');
   });
 
   it('drops recent sets that are not parameter keys and falls back for unknown choices', () => {
-    const s = initialState({ recentes: ['15/6/4/5', null, 7, { v: 1 }, '1/2/3', '25/15/14/15'], tema: 'azul', painel: 5 } as never);
+    const recentes = ['15/6/4/5', null, 7, { v: 1 }, '1/2/3', '\u202e5/4/6/15', '6/6/1/1', '25/15/14/15'];
+    const s = initialState({ recentes, tema: 'azul', painel: 5 } as never);
     expect(s.recentes).toEqual(['15/6/4/5', '25/15/14/15']);
     expect(s.tema).toBe('sistema');
     expect(s.painel).toBe('evolucao');
@@ -91,7 +105,11 @@ describe('snap', () => {
   });
 
   it.each([
-    ['a stopped run keeps its phase', { phase: 'Interrompido', complete: true }, { fase: 'Interrompido', valido: true }],
+    [
+      'a stopped run keeps its phase',
+      { phase: 'Interrompido', complete: true },
+      { fase: 'Interrompido', valido: true },
+    ],
     ['an incomplete result is not valid', { phase: 'Interrompido', complete: false }, { valido: false }],
     ['a failed validation is not valid', { complete: true, invalid: true }, { valido: false }],
     ['a rule-only run has no limit', { mode: 'Regra do Ostrand', complete: true }, { limite: null }],
@@ -106,7 +124,12 @@ describe('snap', () => {
   });
 
   it('records nothing for a run that ended between two polls, or without a wheel', () => {
-    const quick = apply(initialState(), snap(snapshot()), { type: 'grafico', reiniciar: false }, snap(snapshot({ wheel_len: 5 })));
+    const quick = apply(
+      initialState(),
+      snap(snapshot()),
+      { type: 'grafico', reiniciar: false },
+      snap(snapshot({ wheel_len: 5 })),
+    );
     expect(quick.historico).toEqual([]);
     const empty = apply(initialState(), snap(running()), snap(snapshot({ wheel_len: 0, phase: 'Interrompido' })));
     expect(empty.historico).toEqual([]);

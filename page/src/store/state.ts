@@ -103,21 +103,52 @@ const oneOf = <T extends string>(values: readonly T[], x: unknown): x is T => va
 
 const PAINEIS = ['evolucao', 'dezenas', 'historico'] as const satisfies readonly Painel[];
 const TEMAS = ['claro', 'escuro', 'sistema'] as const satisfies readonly Tema[];
-const PARAMS_KEY = /^\d{1,2}\/\d{1,2}\/\d{1,2}\/\d{1,2}$/;
+/** The host's phase labels and run mode labels (no mode: the empty text), as a snapshot carries them. */
+const PHASES = ['Início', 'Construindo', 'Reduzindo', 'Annealing', 'Validando', 'Concluído', 'Interrompido'] as const;
+const MODES = ['', 'Regra do Ostrand', 'Regra + annealing', 'Continuar'] as const;
 
-/** A saved history entry with every field of its kind, rebuilt in the record's order; else null. */
+/**
+ * The key of a parameter set the host accepts, as paramsKey writes it: no
+ * leading zeros, 3 <= v <= 64, 1 <= k < v, 1 <= t <= k and t <= m < v.
+ */
+function isParamsKey(x: unknown): x is string {
+  if (!isText(x)) return false;
+  const parts = /^([1-9]\d?)\/([1-9]\d?)\/([1-9]\d?)\/([1-9]\d?)$/.exec(x);
+  if (!parts) return false;
+  const [v, k, t, m] = parts.slice(1).map(Number);
+  return v >= 3 && v <= 64 && k < v && t <= k && t <= m && m < v;
+}
+
+/** A moment as the page writes it: an ISO 8601 text in UTC that Date gives back unchanged. */
+function isMoment(x: unknown): x is string {
+  if (!isText(x) || x.length > 27) return false;
+  const date = new Date(x);
+  return !Number.isNaN(date.getTime()) && date.toISOString() === x;
+}
+
+/**
+ * A saved history entry with every field of its kind, rebuilt in the
+ * record's order; else null. Its texts must be those the page writes: any
+ * other text (a long one, one with bidirectional controls that reads as
+ * another parameter set) comes from a damaged or hand-edited record.
+ */
 export function historyEntry(x: unknown): HistoryEntry | null {
   if (typeof x !== 'object' || x === null || Array.isArray(x)) return null;
   const e = x as Record<keyof HistoryEntry, unknown>;
-  if (!isText(e.quando) || !isText(e.params) || !isText(e.modo) || !isText(e.fase)) return null;
+  if (!isMoment(e.quando) || !isParamsKey(e.params) || !oneOf(MODES, e.modo) || !oneOf(PHASES, e.fase)) return null;
   if (!isWheelLen(e.jogos) || typeof e.valido !== 'boolean' || !isCount(e.tempoMs) || !isCount(e.semente)) return null;
   if (e.limite !== null && !isCount(e.limite)) return null;
   const { quando, params, modo, fase, jogos, valido, tempoMs, semente, limite } = e;
   return { quando, params, modo, fase, jogos, valido, tempoMs, semente, limite };
 }
 
-const listOf = <T,>(x: unknown, keep: (item: unknown) => T | null, max: number): T[] =>
-  Array.isArray(x) ? x.map(keep).filter((item): item is T => item !== null).slice(0, max) : [];
+const listOf = <T>(x: unknown, keep: (item: unknown) => T | null, max: number): T[] =>
+  Array.isArray(x)
+    ? x
+        .map(keep)
+        .filter((item): item is T => item !== null)
+        .slice(0, max)
+    : [];
 
 export function initialState(saved: SavedSession = {}): StoreState {
   return {
@@ -130,7 +161,7 @@ export function initialState(saved: SavedSession = {}): StoreState {
     historico: listOf(saved.historico, historyEntry, HISTORY_MAX),
     graficoDesde: 0,
     tema: oneOf(TEMAS, saved.tema) ? saved.tema : 'sistema',
-    recentes: listOf(saved.recentes, (k) => (isText(k) && PARAMS_KEY.test(k) ? k : null), RECENT_MAX),
+    recentes: listOf(saved.recentes, (k) => (isParamsKey(k) ? k : null), RECENT_MAX),
     pastaExport: isText(saved.pastaExport) ? saved.pastaExport : '',
     exportSel: null,
   };

@@ -1,6 +1,7 @@
 import { inShell } from '../../host';
 import { useStore } from '../../store';
 import { BusyButton, DialogWindow } from '../../ui';
+import { InertText } from '../updates/InertText';
 import { releaseSite } from '../updates/releases';
 import { checkForUpdates } from '../updates/updateCycle';
 import { useUpdateState } from '../updates/updateState';
@@ -32,9 +33,7 @@ export function AboutDialog() {
         <div className="sobre-cab">
           <div className="sobre-marca">Z</div>
           <div>
-            <div className="sobre-nome">
-              Zelmor{u.atual && <span className="sobre-ver"> {u.atual}</span>}
-            </div>
+            <div className="sobre-nome">Zelmor{u.atual && <span className="sobre-ver"> {u.atual}</span>}</div>
             <div className="sobre-sub">fechamentos de loteria</div>
           </div>
           {shell && (
@@ -60,7 +59,11 @@ export function AboutDialog() {
             </div>
           )}
         </div>
-        {status && <p className={u.fase === 'erro' ? 'upd-hint sobre-status erro' : 'upd-hint sobre-status'}>{status}</p>}
+        {status && (
+          <p className={u.fase === 'erro' ? 'upd-hint sobre-status erro' : 'upd-hint sobre-status'}>
+            <InertText text={status} />
+          </p>
+        )}
         <div className="sobre-creditos">
           <p>A regra construtiva vem do Ostrand 2.3, o programa que deu origem ao Zelmor.</p>
           <p className="sobre-tecnica">Regra: guloso + trocas neutras. Extra: simulated annealing.</p>

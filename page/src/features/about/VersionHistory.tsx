@@ -1,3 +1,4 @@
+import { InertText } from '../updates/InertText';
 import { NoteList } from '../updates/NoteList';
 import { notesFor } from '../updates/releases';
 import { releaseDate } from './aboutTexts';
@@ -18,7 +19,9 @@ export function VersionHistory({ atual }: { atual: string }) {
         {pages.items.map((r, i) => (
           <div key={`${i}-${r.version}`} className="sobre-versao">
             <div className="sobre-versao-cab">
-              <span className="sobre-versao-num">{r.version}</span>
+              <span className="sobre-versao-num">
+                <InertText text={r.version} />
+              </span>
               {r.version === atual && <span className="sobre-instalada">instalada</span>}
               <span className="sobre-data">{releaseDate(r.pub_date)}</span>
             </div>

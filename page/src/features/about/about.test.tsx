@@ -9,6 +9,9 @@ import { patient } from '../../test/waits';
 
 withUpdateTestHost();
 
+/** The bidirectional controls and marks. */
+const BIDI = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
+
 const installButton = () => screen.getByText('Reiniciar e atualizar').closest('button')!;
 
 describe('about dialog', () => {
@@ -44,7 +47,7 @@ describe('about dialog', () => {
   it('shows an out-of-range date as a missing one and the bidirectional controls of a note inert', async () => {
     const items = [
       { version: '0.3.0', pub_date: 1e20, notes: { 'pt-BR': ['\u202egnp.exe'] } },
-      { version: '0.2.0', pub_date: -1e15, notes: { 'pt-BR': ['a\u2067b\u2069c'] } },
+      { version: '0.2.0', pub_date: -1e15, notes: { 'pt-BR': ['a\u2067b\u2069c\u061c'] } },
       { version: '0.1.0', pub_date: 1714554300, notes: { 'pt-BR': ['sem controles'] } },
     ];
     vi.stubGlobal('fetch', async () => ({ status: 200, json: async () => ({ items, has_more: false }) }));
@@ -52,13 +55,34 @@ describe('about dialog', () => {
     await screen.findByText('sem controles');
     expect([...document.querySelectorAll('.sobre-data')].map((e) => e.textContent)).toEqual(['', '', '01/05/2024']);
     const notes = [...document.querySelectorAll('.sobre-versao li')];
-    expect(notes.map((e) => e.textContent)).toEqual(['U+202Egnp.exe', 'aU+2067bU+2069c', 'sem controles']);
-    expect(document.querySelector('.sobre-lista')!.textContent).not.toMatch(/[\u202a-\u202e\u2066-\u2069]/);
+    expect(notes.map((e) => e.textContent)).toEqual(['U+202Egnp.exe', 'aU+2067bU+2069cU+061C', 'sem controles']);
+    expect(document.querySelector('.sobre-lista')!.textContent).not.toMatch(BIDI);
+  });
+
+  it('shows the versions of the release site in their stored order, in the list and in the status line', async () => {
+    const items = [
+      { version: '\u202e0.1.5', pub_date: 1714554300, notes: { 'pt-BR': ['Um'] } },
+      { version: '0.1\u200f.4', pub_date: 1714554300, notes: { 'pt-BR': ['Dois'] } },
+    ];
+    vi.stubGlobal('fetch', async () => ({ status: 200, json: async () => ({ items, has_more: false }) }));
+    setUpdateState({ fase: 'pronta', versao: '\u2067\u202e0.2.0' });
+    show({ snap: snapshot(), dialogos: ['sobre'] });
+    await screen.findByText('Dois');
+    const versions = [...document.querySelectorAll('.sobre-versao-num')].map((e) => e.textContent);
+    expect(versions).toEqual(['U+202E0.1.5', '0.1U+200F.4']);
+    expect(document.querySelector('.sobre-status')!.textContent).toBe(
+      'A versão U+2067U+202E0.2.0 está pronta para instalar.',
+    );
+    expect(document.querySelector('.sobre')!.textContent).not.toMatch(BIDI);
   });
 
   it.each([
     ['a failure', { status: 503, json: async () => ({}) }, 'Não foi possível carregar o histórico agora.'],
-    ['an empty first page', { status: 200, json: async () => ({ items: [], has_more: false }) }, 'Nenhuma versão publicada ainda.'],
+    [
+      'an empty first page',
+      { status: 200, json: async () => ({ items: [], has_more: false }) },
+      'Nenhuma versão publicada ainda.',
+    ],
   ])('shows %s in place of the list', async (_name, answer, text) => {
     vi.stubGlobal('fetch', async () => answer);
     show({ snap: snapshot(), dialogos: ['sobre'] });
@@ -95,7 +119,10 @@ describe('about dialog', () => {
   it.each<[Parameters<typeof aboutStatus>[0], string]>([
     [{ fase: 'procurando', versao: '', pct: 0, erro: '', verificado: false }, 'Procurando atualizações…'],
     [{ fase: 'baixando', versao: '0.2.0', pct: 42, erro: '', verificado: true }, 'Baixando a versão 0.2.0… 42%'],
-    [{ fase: 'instalando', versao: '0.2.0', pct: 100, erro: '', verificado: true }, 'A versão 0.2.0 está pronta para instalar.'],
+    [
+      { fase: 'instalando', versao: '0.2.0', pct: 100, erro: '', verificado: true },
+      'A versão 0.2.0 está pronta para instalar.',
+    ],
     [{ fase: 'erro', versao: '', pct: 0, erro: 'sem rede', verificado: false }, 'Não foi possível procurar: sem rede'],
     [{ fase: 'parado', versao: '', pct: 0, erro: 'x', verificado: false }, ''],
   ])('status line %#', (u, text) => expect(aboutStatus(u)).toBe(text));

@@ -1,6 +1,7 @@
 import { memo, useEffect, useState, type MouseEvent } from 'react';
 import { appVersion, dragRegionPress, inShell, minimizeWindow, toggleMaximize, useMaximized } from '../../host';
 import { Icon } from '../../ui';
+import { inertText } from '../updates/inertBidi';
 
 export interface TitleBarProps {
   onClose(): void;
@@ -36,7 +37,13 @@ export function CloseButton({ onClose }: { onClose(): void }) {
 }
 
 // Rendered again only when its own inputs change, not with every snapshot.
-export const TitleBar = memo(function TitleBar({ onClose, escuro, onTema, atualizacaoPronta, onAtualizacao }: TitleBarProps) {
+export const TitleBar = memo(function TitleBar({
+  onClose,
+  escuro,
+  onTema,
+  atualizacaoPronta,
+  onAtualizacao,
+}: TitleBarProps) {
   const version = useAppVersion();
   const [maximized, setMaximized] = useState(false);
   useMaximized(setMaximized);
@@ -57,7 +64,11 @@ export const TitleBar = memo(function TitleBar({ onClose, escuro, onTema, atuali
       </div>
       <div className="winbtns">
         {atualizacaoPronta && (
-          <button className="upd-pilula" title={`Zelmor ${atualizacaoPronta} baixado`} onClick={onAtualizacao}>
+          <button
+            className="upd-pilula"
+            title={`Zelmor ${inertText(atualizacaoPronta)} baixado`}
+            onClick={onAtualizacao}
+          >
             <span className="ponto" />
             Atualização pronta
           </button>

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { useLatest } from '../../ui/useLatest';
 import { api } from '../../host';
 import type { ParamsDto, Preview } from '../../host/types';
 import { paramsKey } from '../../store/state';
@@ -14,10 +15,7 @@ export interface ShownPreview {
 export function usePreview(key: string, params: ParamsDto | null): ShownPreview | null {
   const [shown, setShown] = useState<ShownPreview | null>(null);
   const feed = useRef<PreviewFeed | null>(null);
-  const latest = useRef(params);
-  useEffect(() => {
-    latest.current = params;
-  });
+  const latest = useLatest(params);
 
   useEffect(() => {
     const f = previewFeed(api.previewParams, (preview, asked) =>
@@ -29,7 +27,7 @@ export function usePreview(key: string, params: ParamsDto | null): ShownPreview 
 
   useEffect(() => {
     feed.current?.want(key ? latest.current : null);
-  }, [key]);
+  }, [key, latest]);
 
   return shown;
 }

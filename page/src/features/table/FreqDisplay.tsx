@@ -1,7 +1,8 @@
 // How often each number occurs: a row under the grid's columns, or a strip
 // under the sequence. A chip's click highlights its number, or clears it.
-import { memo } from 'react';
+import { memo, useMemo, type Ref } from 'react';
 import { formatInt, twoDigits } from '../../format/formats';
+import { freqFace } from './freqCounts';
 import type { TableGeometry } from './geometry';
 
 interface Props {
@@ -25,38 +26,63 @@ function Legend({ freq }: { freq: readonly number[] }) {
   const { max, min } = extremes(freq);
   return (
     <span className="freq-legend">
-      <span className="sq max" />
-      máx {formatInt(max)}
-      <span className="sq min" />
-      mín {formatInt(min)}
+      <span className="freq-leg">
+        <span className="sq max" />
+        máx {formatInt(max)}
+      </span>
+      <span className="freq-leg">
+        <span className="sq min" />
+        mín {formatInt(min)}
+      </span>
     </span>
   );
 }
 
 const tip = (d: number, count: number) => `${twoDigits(d)}: ${formatInt(count)} jogos`;
 
-/** Sticky at the bottom of the grid, laid out with the rows' columns. */
-export const FreqRow = memo(function FreqRow({ freq, q, onFreq, v, lay }: Props & { v: number; lay: TableGeometry }) {
+/**
+ * Under the grid's rows, laid out with their columns: the owner keeps its
+ * sideways scroll in step with theirs (`scroller`), so that no scrollbar of
+ * the rows lies over a chip.
+ */
+export const FreqRow = memo(function FreqRow({
+  freq,
+  q,
+  onFreq,
+  v,
+  lay,
+  scroller,
+}: Props & { v: number; lay: TableGeometry; scroller: Ref<HTMLDivElement> }) {
   const ext = extremes(freq);
-  // wider than a row chip when a count needs it (the columns widen with it)
-  const size = lay.freqChipW === lay.chipW ? undefined : { width: lay.freqChipW };
+  const face = useMemo(() => freqFace(freq, lay.chipW, lay.fs), [freq, lay.chipW, lay.fs]);
+  const size = face.fs === lay.fs ? undefined : { fontSize: face.fs };
   return (
-    <div className="freq-row">
-      <span className="tidx freq-title">FREQ.</span>
-      {Array.from({ length: v }, (_, i) => {
-        const d = i + 1;
-        const count = freq[i];
-        return (
-          <span key={d} className={lay.sep(i) ? 'cell sep' : 'cell'}>
-            {count !== undefined && (
-              <button type="button" className={`chip fchip ${chipKind(d, count, q, ext)}`} style={size} title={tip(d, count)} onClick={() => onFreq(d)}>
-                {formatInt(count)}
-              </button>
-            )}
-          </span>
-        );
-      })}
-      <span className="tright">{freq.length > 0 && <Legend freq={freq} />}</span>
+    <div className="freq-bar">
+      <div ref={scroller} className="freq-scroll">
+        <div className="freq-row">
+          <span className="tidx freq-title">FREQ.</span>
+          {Array.from({ length: v }, (_, i) => {
+            const d = i + 1;
+            const count = freq[i];
+            return (
+              <span key={d} className={lay.sep(i) ? 'cell sep' : 'cell'}>
+                {count !== undefined && (
+                  <button
+                    type="button"
+                    className={`chip fchip ${chipKind(d, count, q, ext)}`}
+                    style={size}
+                    title={tip(d, count)}
+                    onClick={() => onFreq(d)}
+                  >
+                    {face.text(count)}
+                  </button>
+                )}
+              </span>
+            );
+          })}
+          <span className="tright">{freq.length > 0 && <Legend freq={freq} />}</span>
+        </div>
+      </div>
     </div>
   );
 });

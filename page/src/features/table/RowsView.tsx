@@ -5,8 +5,20 @@
 // re-renders only the rows that changed. A step longer than the overscan
 // (a fling, a page key, a jump to a row) draws only the visible rows. The
 // rows themselves follow the scrolling (RowsBody), so a scroll step leaves
-// the head, the frequency row and the chip sheet alone.
-import { useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
+// the head, the frequency row and the chip sheet alone. The grid's frequency
+// row lies under the scrolling area, not in it, so that none of the area's
+// scrollbars and cells ever covers a chip; it follows the rows sideways.
+import {
+  useImperativeHandle,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type KeyboardEvent,
+  type MouseEvent,
+  type Ref,
+} from 'react';
 import { FreqRow } from './FreqDisplay';
 import { chipPlacement, gridMarks, type TableGeometry } from './geometry';
 import { HighlightTicks } from './HighlightTicks';
@@ -52,24 +64,59 @@ export interface RowsViewProps {
   ref?: Ref<RowsViewHandle>;
 }
 
-function useAreaHeight(area: React.RefObject<HTMLDivElement | null>) {
-  const [h, setH] = useState(DEFAULT_AREA_H);
+/** The area's client height, and the width its vertical scrollbar takes (none where scrollbars overlay). */
+function useAreaSize(area: React.RefObject<HTMLDivElement | null>) {
+  const [size, setSize] = useState({ h: DEFAULT_AREA_H, gutter: 0 });
   useLayoutEffect(() => {
     const el = area.current;
     if (!el) return;
-    const ro = new ResizeObserver(() => setH(el.clientHeight));
+    const ro = new ResizeObserver(() => {
+      const next = { h: el.clientHeight, gutter: el.offsetWidth - el.clientWidth };
+      setSize((old) => (old.h === next.h && old.gutter === next.gutter ? old : next));
+    });
     ro.observe(el);
     return () => ro.disconnect();
   }, [area]);
-  return h;
+  return size;
 }
 
 export function RowsView(props: RowsViewProps) {
-  const { ref, total, pages, v, k, lay, q, sorteadas, maiorAcerto, cursor, sel, mostrarOrd, widestOrdinal, freq, marcas } = props;
+  const {
+    ref,
+    total,
+    pages,
+    v,
+    k,
+    lay,
+    q,
+    sorteadas,
+    maiorAcerto,
+    cursor,
+    sel,
+    mostrarOrd,
+    widestOrdinal,
+    freq,
+    marcas,
+  } = props;
   const { onPick, onFreq, onKeyDown, onContextMenu } = props;
   const area = useRef<HTMLDivElement>(null);
-  const areaH = useAreaHeight(area);
+  const freqScroll = useRef<HTMLDivElement>(null);
+  const size = useAreaSize(area);
+  // the figures of the layout count the frequency row in the rows' height
+  const areaH = size.h + (lay.isGrid ? FREQ_ROW_H : 0);
   const visible = visibleHeight(areaH, lay.isGrid);
+  // the frequency row follows the rows sideways (a wide grid scrolls)
+  useLayoutEffect(() => {
+    const el = area.current;
+    if (!el || !lay.isGrid) return;
+    const follow = () => {
+      const f = freqScroll.current;
+      if (f && f.scrollLeft !== el.scrollLeft) f.scrollLeft = el.scrollLeft;
+    };
+    follow();
+    el.addEventListener('scroll', follow, { passive: true });
+    return () => el.removeEventListener('scroll', follow);
+  }, [lay.isGrid]);
 
   useImperativeHandle(
     ref,
@@ -101,14 +148,18 @@ export function RowsView(props: RowsViewProps) {
       '--nums-w': `${chips.width}px`,
       '--pitch': `${marks.pitch}px`,
       '--cell-w': `${lay.cellW}px`,
-      '--seps': marks.seps.map((x) => `linear-gradient(var(--color-divider), var(--color-divider)) ${x}px 0 / 1px 100% no-repeat`).concat('none').join(', '),
+      '--seps': marks.seps
+        .map((x) => `linear-gradient(var(--color-divider), var(--color-divider)) ${x}px 0 / 1px 100% no-repeat`)
+        .concat('none')
+        .join(', '),
       '--gap': `${lay.gap}px`,
       '--chip-w': `${lay.chipW}px`,
       '--chip-h': `${lay.chipH}px`,
       '--fs': `${lay.fs}px`,
       '--head-fs': `${lay.headFs}px`,
+      '--gutter': `${size.gutter}px`,
     } as CSSProperties;
-  }, [lay, v, chips]);
+  }, [lay, v, chips, size.gutter]);
 
   // the rows' mouse, found by their position
   const rowAt = (e: MouseEvent) => {
@@ -121,11 +172,10 @@ export function RowsView(props: RowsViewProps) {
   };
 
   return (
-    <div className="rows-wrap">
+    <div className="rows-wrap" style={style}>
       <div
         ref={area}
         className="rows-area"
-        style={style}
         tabIndex={0}
         data-menu-proprio=""
         onKeyDown={onKeyDown}
@@ -135,12 +185,17 @@ export function RowsView(props: RowsViewProps) {
         <div className={lay.isGrid ? 'rows-inner grid' : 'rows-inner seq'}>
           <TableHead lay={lay} v={v} k={k} draw={sorteadas.size > 0} widest={mostrarOrd ? widestOrdinal : null} />
           <RowsBody area={area} areaH={areaH} total={total} pages={pages} look={look} cursor={cursor} sel={sel} />
-          {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} lay={lay} />}
         </div>
         <ChipProbe ref={probe} />
       </div>
+      {lay.isGrid && <FreqRow freq={freq} q={q} onFreq={onFreq} v={v} lay={lay} scroller={freqScroll} />}
       {marcas && (
-        <HighlightTicks rows={marcas.rows} wheelLen={marcas.wheelLen} top={HEAD_H} bottom={lay.isGrid ? FREQ_ROW_H : 0} />
+        <HighlightTicks
+          rows={marcas.rows}
+          wheelLen={marcas.wheelLen}
+          top={HEAD_H}
+          bottom={lay.isGrid ? FREQ_ROW_H : 0}
+        />
       )}
     </div>
   );

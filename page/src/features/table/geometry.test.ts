@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { chipPlacement, effectiveLayout, gridMarks, layoutFromHost, layoutPx, tableGeometry } from './geometry';
+import {
+  BORDER_W,
+  INDEX_W,
+  RIGHT_MIN,
+  chipPlacement,
+  effectiveLayout,
+  gridMarks,
+  layoutFromHost,
+  layoutPx,
+  tableGeometry,
+} from './geometry';
 
 describe('table geometry', () => {
   it.each([
@@ -23,15 +33,14 @@ describe('table geometry', () => {
   });
 
   it.each([
-    // v, w, the longest count's text, cellW, chipW, freqChipW
-    ['counts of four digits fit the compact grid as they are', 25, 960, '9999', 27, 26, 26],
-    ['counts of four digits fit the large grid as they are', 15, 960, '9999', 30, 28, 28],
-    ['a grouped count widens the compact columns, not the row chips', 25, 960, '45.102', 38, 26, 37],
-    ['a grouped count widens the large columns too', 15, 960, '45.102', 43, 28, 41],
-  ] as const)('%s', (_name, v, w, text, cellW, chipW, freqChipW) => {
-    const g = tableGeometry(w, v, 6, 'grid', text.length);
-    expect({ cellW: g.cellW, chipW: g.chipW, freqChipW: g.freqChipW }).toEqual({ cellW, chipW, freqChipW });
-    expect(g.cols).toBe(`60px repeat(${v}, ${cellW}px) minmax(136px, 1fr)`);
+    [3, 960],
+    [15, 960],
+    [20, 960],
+    [25, 960],
+    [25, 958],
+  ])('fits a grid of %i numbers into a %i px body without scrolling sideways', (v, w) => {
+    const g = tableGeometry(w, v, 6, 'grid');
+    expect(INDEX_W + v * g.cellW + (v + 1) * g.gap + RIGHT_MIN).toBeLessThanOrEqual(w - BORDER_W);
   });
 
   it('lays out v number columns in the grid and k in the sequence, between the index and the right column', () => {

@@ -25,8 +25,6 @@ export interface TableGeometry {
   fs: number;
   gap: number;
   headFs: number;
-  /** The grid's frequency chips: as wide as a row's, or wider for a count that needs it. */
-  freqChipW: number;
   /** The row grid's column template. */
   cols: string;
   /** Whether a divider follows the 0-based number column i. */
@@ -46,45 +44,54 @@ export function effectiveLayout(mode: LayoutMode, auto: EffectiveLayout): Effect
   return mode === 'auto' ? auto : mode;
 }
 
-/** The width of Barlow's tabular digits, in em, at the chips' heaviest weight. */
-const DIGIT_EM = 0.54;
-
-/**
- * The width a frequency chip needs for a count text of `chars` characters
- * (digits and grouping dots, each taken as wide as a digit) at `fs` px: the
- * text and its 1 px border.
- */
-export function countChipW(chars: number, fs: number): number {
-  return Math.ceil(chars * fs * DIGIT_EM) + 2;
-}
-
-/**
- * `countChars` is the length of the grid's longest frequency count as
- * formatInt writes it. A count wider than a row chip (45.102 games of a
- * large wheel) widens the chip of the frequency row and every number column
- * with it, so that counts stay at the rows' size, in line with their
- * numbers; the rows then scroll sideways as a grid of many numbers does.
- */
-export function tableGeometry(w: number, v: number, k: number, modo: EffectiveLayout, countChars = 0): TableGeometry {
+export function tableGeometry(w: number, v: number, k: number, modo: EffectiveLayout): TableGeometry {
   const isGrid = modo === 'grid';
   const h = w - OUTSIDE_W;
   const cols = (n: number, cell: number) => `${INDEX_W}px repeat(${n}, ${cell}px) minmax(${RIGHT_MIN}px, 1fr)`;
   const sep = (i: number) => isGrid && (i + 1) % 10 === 0 && i < v - 1;
   if (!isGrid) {
-    return { modo, isGrid, cellW: SEQ_CELL, chipW: 28, chipH: 19, fs: 12, gap: GAP_LARGE, headFs: 10, freqChipW: 28, cols: cols(k, SEQ_CELL), sep };
+    return {
+      modo,
+      isGrid,
+      cellW: SEQ_CELL,
+      chipW: 28,
+      chipH: 19,
+      fs: 12,
+      gap: GAP_LARGE,
+      headFs: 10,
+      cols: cols(k, SEQ_CELL),
+      sep,
+    };
   }
-  const grid = (cellW: number, chipW: number, chipH: number, fs: number, gap: number, headFs: number): TableGeometry => {
-    const freqChipW = Math.max(chipW, countChipW(countChars, fs));
-    const wide = cellW + freqChipW - chipW;
-    return { modo, isGrid, cellW: wide, chipW, chipH, fs, gap, headFs, freqChipW, cols: cols(v, wide), sep };
-  };
   const x = Math.floor((h - (v + 1) * GAP_LARGE) / v);
   if (x >= LARGE_MIN) {
     const cellW = Math.min(30, x);
-    return grid(cellW, cellW - 2, 19, 12, GAP_LARGE, 10);
+    return {
+      modo,
+      isGrid,
+      cellW,
+      chipW: cellW - 2,
+      chipH: 19,
+      fs: 12,
+      gap: GAP_LARGE,
+      headFs: 10,
+      cols: cols(v, cellW),
+      sep,
+    };
   }
   const cellW = Math.max(22, Math.min(27, Math.floor((h - (v + 1) * GAP_SMALL) / v)));
-  return grid(cellW, cellW - 1, 17, 10.5, GAP_SMALL, 9);
+  return {
+    modo,
+    isGrid,
+    cellW,
+    chipW: cellW - 1,
+    chipH: 17,
+    fs: 10.5,
+    gap: GAP_SMALL,
+    headFs: 9,
+    cols: cols(v, cellW),
+    sep,
+  };
 }
 
 /**
@@ -93,7 +100,10 @@ export function tableGeometry(w: number, v: number, k: number, modo: EffectiveLa
  * per cell: the first column's left edge, the column pitch, the width of all
  * v columns, and the x of each divider (in the middle of its gap).
  */
-export function gridMarks(lay: TableGeometry, v: number): { left: number; pitch: number; width: number; seps: number[] } {
+export function gridMarks(
+  lay: TableGeometry,
+  v: number,
+): { left: number; pitch: number; width: number; seps: number[] } {
   const pitch = lay.cellW + lay.gap;
   const left = INDEX_W + lay.gap;
   const seps: number[] = [];

@@ -20,9 +20,7 @@ export function useTableView(snap: Snapshot, width: number) {
   const [mode, setMode] = useState<LayoutMode>('auto');
   const auto = useAutoLayout(v, width);
   const effective = effectiveLayout(mode, auto);
-  const freq = useFrequency(base);
-  const countChars = freq.length > 0 ? formatInt(Math.max(...freq)).length : 0;
-  const lay = useMemo(() => tableGeometry(width, v, k, effective, countChars), [width, v, k, effective, countChars]);
+  const lay = useMemo(() => tableGeometry(width, v, k, effective), [width, v, k, effective]);
 
   const [q, setQ] = useState<number | null>(null);
   const [qText, setQText] = useState('');
@@ -39,7 +37,11 @@ export function useTableView(snap: Snapshot, width: number) {
   const shown = useMemo(() => shownRows(wheelLen, filtered, hl), [wheelLen, filtered, hl]);
   const query = useMemo(() => tableQuery(q, filter, draw), [q, filter, draw]);
   const pages = useRowPages(requestKey(base, query), query);
-  const marcas = useMemo(() => (q !== null && !filtered && wheelLen > 0 ? { rows: hl, wheelLen } : null), [q, filtered, wheelLen, hl]);
+  const freq = useFrequency(base);
+  const marcas = useMemo(
+    () => (q !== null && !filtered && wheelLen > 0 ? { rows: hl, wheelLen } : null),
+    [q, filtered, wheelLen, hl],
+  );
 
   /** Highlights a number from a chip or the menu (null clears it); the filter goes off. */
   const highlight = (d: number | null) => {
@@ -57,12 +59,34 @@ export function useTableView(snap: Snapshot, width: number) {
   };
 
   return {
-    v, k, m, wheelLen, base, widestOrdinal,
-    mode, setMode, effective, lay,
-    q, qText, highlight, typeHighlight,
-    filter, setFilter, filtered,
-    drawText, setDrawText, draw, sorteadas, conf,
-    hl, hlKnown, shown, pages, freq, marcas,
+    v,
+    k,
+    m,
+    wheelLen,
+    base,
+    widestOrdinal,
+    mode,
+    setMode,
+    effective,
+    lay,
+    q,
+    qText,
+    highlight,
+    typeHighlight,
+    filter,
+    setFilter,
+    filtered,
+    drawText,
+    setDrawText,
+    draw,
+    sorteadas,
+    conf,
+    hl,
+    hlKnown,
+    shown,
+    pages,
+    freq,
+    marcas,
   };
 }
 

@@ -1,4 +1,4 @@
-import { notePieces } from './inertBidi';
+import { InertText } from './InertText';
 import './updates.css';
 
 /** Note lines as a bulleted list. */
@@ -7,15 +7,7 @@ export function NoteList({ notas }: { notas: readonly string[] }) {
     <ul className="upd-notes">
       {notas.map((n, i) => (
         <li key={i}>
-          {notePieces(n).map((p, j) =>
-            'text' in p ? (
-              p.text
-            ) : (
-              <span key={j} className="upd-ctl">
-                {p.control}
-              </span>
-            ),
-          )}
+          <InertText text={n} />
         </li>
       ))}
     </ul>

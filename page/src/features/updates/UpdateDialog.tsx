@@ -1,6 +1,7 @@
 import { formatInt } from '../../format/formats';
 import { useStore } from '../../store';
 import { BusyButton, DialogWindow, ErrorBox } from '../../ui';
+import { inertText } from './inertBidi';
 import { NoteList } from './NoteList';
 import { installUpdate } from './updateCycle';
 import { useUpdateState } from './updateState';
@@ -18,7 +19,7 @@ export function UpdateDialog() {
   };
   return (
     <DialogWindow
-      title={`Zelmor ${u.versao}`}
+      title={`Zelmor ${inertText(u.versao)}`}
       width={460}
       onClose={close}
       footer={

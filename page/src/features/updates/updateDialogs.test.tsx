@@ -15,6 +15,12 @@ const installButton = () => screen.getByText('Reiniciar e atualizar').closest('b
 describe('update dialog', () => {
   beforeEach(() => setUpdateState({ fase: 'pronta', versao: '0.2.0', notas: ['Mais rápido'], pct: 100 }));
 
+  it('titles the offer by its version in its stored order', () => {
+    setUpdateState({ versao: '\u202e0.1.5' });
+    show({ snap: snapshot(), dialogos: ['atualizar'] });
+    expect(screen.getByRole('dialog', { name: 'Zelmor U+202E0.1.5' })).toBeTruthy();
+  });
+
   it('asks to stop a run first and keeps the install disabled meanwhile', () => {
     show({ snap: running(), dialogos: ['atualizar'] });
     expect(screen.getByRole('dialog', { name: 'Zelmor 0.2.0' })).toBeTruthy();
