@@ -167,11 +167,22 @@ export function fakeShell(cfg: FakeConfig) {
       case 'samples':
         return samples();
       case 'maquina':
-        return { cpu: 'Intel(R) Core(TM) i7-9700 CPU @ 3.00GHz', nucleos: 8, threads: 8, ghz: 3, ram_total: 16 * 1024 ** 3 };
+        return {
+          cpu: 'Intel(R) Core(TM) i7-9700 CPU @ 3.00GHz',
+          nucleos: 8,
+          threads: 8,
+          ghz: 3,
+          ram_total: 16 * 1024 ** 3,
+        };
       case 'leitura_sistema': {
         const i = (reads = (reads + 1) % 1000);
         const mib = 1024 ** 2;
-        return { cpu_proc: host.running ? 90 + (i % 10) : 2 + (i % 3), cpu_total: 30, mem_proc: (60 + (i % 20)) * mib, mem_total: 16 * 1024 ** 3 };
+        return {
+          cpu_proc: host.running ? 90 + (i % 10) : 2 + (i % 3),
+          cpu_total: 30,
+          mem_proc: (60 + (i % 20)) * mib,
+          mem_total: 16 * 1024 ** 3,
+        };
       }
       case 'frequency':
         return Array.from({ length: host.params.v }, (_, d) => (host.wheel ? 6 + ((d * 7) % 5) : 0));
@@ -290,9 +301,6 @@ export function endRun(page: Page): Promise<void> {
 }
 
 export async function waitForCall(page: Page, cmd: string): Promise<Call> {
-  await page.waitForFunction(
-    (c) => (window as unknown as { __calls: Call[] }).__calls.some((x) => x.cmd === c),
-    cmd,
-  );
+  await page.waitForFunction((c) => (window as unknown as { __calls: Call[] }).__calls.some((x) => x.cmd === c), cmd);
   return (await calls(page)).find((c) => c.cmd === cmd)!;
 }

@@ -93,10 +93,12 @@ describe('confirmation dialogs', () => {
     await page.clock.runFor(20);
     await page.waitForSelector('.led:not(.on)');
     // F1 opens the keys list only once the stopping dialog has left the stack
-    await expect.poll(async () => {
-      await page.keyboard.press('F1');
-      return titles(page);
-    }).toEqual(['Teclas (F1)']);
+    await expect
+      .poll(async () => {
+        await page.keyboard.press('F1');
+        return titles(page);
+      })
+      .toEqual(['Teclas (F1)']);
     await page.clock.runFor(1000);
     expect(await shownAt()).toBeNull();
     await page.context().close();
@@ -109,7 +111,9 @@ describe('confirmation dialogs', () => {
     await page.clock.resume();
     await page.waitForSelector('[role=dialog][aria-label="Parar (F5)"]');
     expect((await shownAt())! - stopAt).toBeGreaterThanOrEqual(300);
-    expect(await page.locator('.dlg-q small').innerText()).toBe('Conferindo o melhor fechamento contra todas as formações.');
+    expect(await page.locator('.dlg-q small').innerText()).toBe(
+      'Conferindo o melhor fechamento contra todas as formações.',
+    );
     await page.keyboard.press('Escape');
     await page.mouse.click(5, 400);
     expect(await titles(page)).toEqual(['Parar (F5)']);
@@ -208,7 +212,11 @@ describe('text field menu', () => {
     await expect.poll(() => field.inputValue()).toBe('');
     expect(await page.evaluate(() => (window as unknown as { __clipboard: string }).__clipboard)).toBe('01 02 03');
     await at();
-    expect(await page.locator('.ctx-item.off').allInnerTexts()).toEqual(['Recortar\nCtrl+X', 'Copiar\nCtrl+C', 'Selecionar tudo\nCtrl+A']);
+    expect(await page.locator('.ctx-item.off').allInnerTexts()).toEqual([
+      'Recortar\nCtrl+X',
+      'Copiar\nCtrl+C',
+      'Selecionar tudo\nCtrl+A',
+    ]);
     await item('Colar');
     await expect.poll(() => field.inputValue()).toBe('01 02 03');
     // the field's own history took both edits
@@ -241,7 +249,8 @@ describe('look', () => {
     const close = await box(page, '.dlg-close');
     expect([close.width, close.height]).toEqual([46, 32]);
     expect(close.x + close.width).toBe(win.x + win.width - 1);
-    for (const b of await page.locator('.dlg-footer .btn').all()) expect((await b.boundingBox())!.width).toBeGreaterThanOrEqual(84);
+    for (const b of await page.locator('.dlg-footer .btn').all())
+      expect((await b.boundingBox())!.width).toBeGreaterThanOrEqual(84);
     const styles = await page.evaluate(() => {
       const css = (sel: string) => getComputedStyle(document.querySelector(sel)!);
       return {

@@ -53,7 +53,14 @@ describe('main area', () => {
 
     expect(await page.locator('.big3 .autofit').allInnerTexts()).toEqual(['0', '-', 'NÃO']);
     expect(await page.locator('.stats .label').allInnerTexts()).toEqual([
-      'Trocas', 'Tentativas', 'Apagados', 'Descobertas', 'Alvo', 'Temperatura', 'Máx.total', 'Fase · Modo',
+      'Trocas',
+      'Tentativas',
+      'Apagados',
+      'Descobertas',
+      'Alvo',
+      'Temperatura',
+      'Máx.total',
+      'Fase · Modo',
     ]);
     expect(await text(page, '.chart-empty')).toBe('Ainda sem fechamento. Tecle F9 ou F8.');
     await page.context().close();
@@ -68,12 +75,22 @@ describe('main area', () => {
     await page.waitForSelector('.ev-total');
     const firstPoints = (await page.locator('.ev-total').getAttribute('points'))!.split(' ').length;
     // the clock runs with the run
-    await expect.poll(async () => /^\d+:\d\d$/.test(await text(page, '.clock')) && (await text(page, '.clock')) !== '0:00').toBe(true);
+    await expect
+      .poll(async () => /^\d+:\d\d$/.test(await text(page, '.clock')) && (await text(page, '.clock')) !== '0:00')
+      .toBe(true);
     await page.waitForSelector('.ev-best');
     await page.waitForSelector('.ev-now', { state: 'attached' });
     expect((await page.locator('.ev-total').getAttribute('points'))!.split(' ').length).toBeGreaterThan(firstPoints);
     expect(await page.locator('.ev-ticks span').allInnerTexts()).toEqual(['0', '10', '20', '30', '40', '50']);
-    expect(await page.locator('.ev-times span').allInnerTexts()).toEqual(['0:00', '0:05', '0:10', '0:15', '0:20', '0:25', '0:30']);
+    expect(await page.locator('.ev-times span').allInnerTexts()).toEqual([
+      '0:00',
+      '0:05',
+      '0:10',
+      '0:15',
+      '0:20',
+      '0:25',
+      '0:30',
+    ]);
     expect(await page.locator('.stats .warn .label').innerText()).toBe('Descobertas');
     expect(await text(page, '.sys-foot')).toBe('últimos 60 s · Zelmor\nmotor rodando');
 
@@ -88,27 +105,52 @@ describe('main area', () => {
     await page.click('.aba[data-tab=dezenas]');
     await page.waitForSelector('.dz-barra');
     expect(await page.locator('.dz-col').count()).toBe(15);
-    expect(await text(page, '.dz-resumo')).toMatch(/mais usada 10 jogos\s+menos usada 6 jogos\s+média 8,0\s+diferença 4/);
+    expect(await text(page, '.dz-resumo')).toMatch(
+      /mais usada 10 jogos\s+menos usada 6 jogos\s+média 8,0\s+diferença 4/,
+    );
     expect(await page.locator('.dz-val').count()).toBe(15);
 
     await page.click('.aba[data-tab=historico]');
     await page.waitForSelector('.hist-table');
     const cells = await page.locator('.hist-table tbody td').allInnerTexts();
-    expect(cells).toEqual([expect.stringMatching(/^\d\d:\d\d$/), '15/6/4/5', 'Regra + annealing', '21', '0:03', '30 s', '59087', 'Concluído']);
+    expect(cells).toEqual([
+      expect.stringMatching(/^\d\d:\d\d$/),
+      '15/6/4/5',
+      'Regra + annealing',
+      '21',
+      '0:03',
+      '30 s',
+      '59087',
+      'Concluído',
+    ]);
     await page.click('.lg-clear');
-    expect(await text(page, '.chart-empty')).toBe('Nenhuma execução terminada ainda. Elas aparecem aqui ao concluir ou parar.');
+    expect(await text(page, '.chart-empty')).toBe(
+      'Nenhuma execução terminada ainda. Elas aparecem aqui ao concluir ou parar.',
+    );
     expect(await page.locator('.aba-n').count()).toBe(0);
     await page.context().close();
   });
 
   it('shows the history as cards when the table does not fit', async () => {
-    const entry = { quando: '2020-01-02T10:00:00.000Z', params: '15/6/4/5', modo: '', fase: 'Interrompido', jogos: 1234, valido: false, tempoMs: 65_000, semente: 1, limite: null };
+    const entry = {
+      quando: '2020-01-02T10:00:00.000Z',
+      params: '15/6/4/5',
+      modo: '',
+      fase: 'Interrompido',
+      jogos: 1234,
+      valido: false,
+      tempoMs: 65_000,
+      semente: 1,
+      limite: null,
+    };
     const page = await open({ saved: { painel: 'historico', historico: [entry, entry] } });
     await page.waitForSelector('.hist-table');
     expect(await page.locator('.hist-table .bad').first().innerText()).toBe('Interrompido · inválido');
     await page.setViewportSize({ width: 1000, height: 800 });
     await page.waitForSelector('.hist-card');
-    expect(await page.locator('.hist-card').first().innerText()).toMatch(/^15\/6\/4\/5\s+1\.234 jogos\n- · Interrompido · inválido\n\d\d\/01 \d\d:00 · 1:05 · sem limite\nsemente 1$/);
+    expect(await page.locator('.hist-card').first().innerText()).toMatch(
+      /^15\/6\/4\/5\s+1\.234 jogos\n- · Interrompido · inválido\n\d\d\/01 \d\d:00 · 1:05 · sem limite\nsemente 1$/,
+    );
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.waitForSelector('.hist-table');
     await page.context().close();
@@ -117,7 +159,8 @@ describe('main area', () => {
   it('fits the big numbers to their boxes', async () => {
     const page = await open();
     await page.waitForSelector('.big-total .autofit');
-    const size = () => page.evaluate(() => getComputedStyle(document.querySelector('.big-total .autofit span')!).fontSize);
+    const size = () =>
+      page.evaluate(() => getComputedStyle(document.querySelector('.big-total .autofit span')!).fontSize);
     expect(await size()).toBe('92px');
     // a figure far wider than its box, then a resize so the box is measured again
     await page.evaluate(() => {
@@ -144,7 +187,13 @@ describe('main area', () => {
     await page.click('.stats', { button: 'right' });
     await page.waitForSelector('.ctx');
     expect(await page.locator('.ctx .ctx-item').allInnerTexts()).toEqual([
-      'Copiar estatísticas', 'Marcar fechamento\nAlt+M', 'Evolução', 'Dezenas', 'Histórico', 'Reiniciar gráfico', 'Limpar histórico',
+      'Copiar estatísticas',
+      'Marcar fechamento\nAlt+M',
+      'Evolução',
+      'Dezenas',
+      'Histórico',
+      'Reiniciar gráfico',
+      'Limpar histórico',
     ]);
     expect(await page.locator('.ctx').evaluate((el) => el.getBoundingClientRect().width)).toBe(232);
     await page.click('.ctx-item:has-text("Copiar estatísticas")');
@@ -152,7 +201,17 @@ describe('main area', () => {
     const copied = (await calls(page)).find((c) => c.cmd === 'plugin:clipboard-manager|write_text')!;
     const lines = String(copied.args.text).split('\n');
     expect(lines.map((l) => l.split('\t')[0])).toEqual([
-      'Total', 'Melhor', 'Fechamento completo', 'Trocas', 'Tentativas', 'Apagados', 'Descobertas', 'Alvo', 'Temperatura', 'Máx.total', 'Fase · Modo',
+      'Total',
+      'Melhor',
+      'Fechamento completo',
+      'Trocas',
+      'Tentativas',
+      'Apagados',
+      'Descobertas',
+      'Alvo',
+      'Temperatura',
+      'Máx.total',
+      'Fase · Modo',
     ]);
     expect(lines[lines.length - 1]).toBe('Fase · Modo\tConstruindo');
 
@@ -181,26 +240,30 @@ describe('main area', () => {
 });
 
 describe('pictures', () => {
-  it.each(['claro', 'escuro'])('takes the idle, running and finished main area, %s', async (tema) => {
-    {
-      const page = await open({ saved: { tema }, runMs: 4000, held: true });
-      await page.waitForSelector('.spark-line');
-      await page.evaluate(() => document.fonts.ready);
-      await page.screenshot({ path: resolve(pictures, `main-idle-${tema}.png`) });
-      await page.keyboard.press('F8');
-      await page.waitForSelector('.ev-best');
-      await page.screenshot({ path: resolve(pictures, `main-running-${tema}.png`) });
-      await endRun(page);
-      await page.waitForSelector('.led:not(.on)');
-      await page.waitForSelector('.ev-region');
-      await page.screenshot({ path: resolve(pictures, `main-finished-${tema}.png`) });
-      await page.click('.aba[data-tab=dezenas]');
-      await page.waitForSelector('.dz-barra');
-      await page.screenshot({ path: resolve(pictures, `main-numbers-${tema}.png`) });
-      await page.click('.aba[data-tab=historico]');
-      await page.waitForSelector('.hist-table');
-      await page.screenshot({ path: resolve(pictures, `main-history-${tema}.png`) });
-      await page.context().close();
-    }
-  }, 600_000);
+  it.each(['claro', 'escuro'])(
+    'takes the idle, running and finished main area, %s',
+    async (tema) => {
+      {
+        const page = await open({ saved: { tema }, runMs: 4000, held: true });
+        await page.waitForSelector('.spark-line');
+        await page.evaluate(() => document.fonts.ready);
+        await page.screenshot({ path: resolve(pictures, `main-idle-${tema}.png`) });
+        await page.keyboard.press('F8');
+        await page.waitForSelector('.ev-best');
+        await page.screenshot({ path: resolve(pictures, `main-running-${tema}.png`) });
+        await endRun(page);
+        await page.waitForSelector('.led:not(.on)');
+        await page.waitForSelector('.ev-region');
+        await page.screenshot({ path: resolve(pictures, `main-finished-${tema}.png`) });
+        await page.click('.aba[data-tab=dezenas]');
+        await page.waitForSelector('.dz-barra');
+        await page.screenshot({ path: resolve(pictures, `main-numbers-${tema}.png`) });
+        await page.click('.aba[data-tab=historico]');
+        await page.waitForSelector('.hist-table');
+        await page.screenshot({ path: resolve(pictures, `main-history-${tema}.png`) });
+        await page.context().close();
+      }
+    },
+    600_000,
+  );
 });

@@ -114,9 +114,22 @@ describe('session and runs', () => {
     await page.waitForSelector('.led:not(.on)');
     await expect.poll(() => page.locator('[data-testid=limite]').innerText()).toBe('21 jogos');
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('zelmor.v2') ?? '{}'));
-    expect(Object.keys(stored)).toEqual(['params', 'options', 'tema', 'recentes', 'pastaExport', 'painel', 'historico']);
+    expect(Object.keys(stored)).toEqual([
+      'params',
+      'options',
+      'tema',
+      'recentes',
+      'pastaExport',
+      'painel',
+      'historico',
+    ]);
     expect(stored.historico).toHaveLength(1);
-    expect(stored.historico[0]).toMatchObject({ params: '15/6/4/5', modo: 'Regra do Ostrand', jogos: 21, limite: null });
+    expect(stored.historico[0]).toMatchObject({
+      params: '15/6/4/5',
+      modo: 'Regra do Ostrand',
+      jogos: 21,
+      limite: null,
+    });
     await page.context().close();
   });
 
@@ -244,7 +257,9 @@ describe('browser behaviour', () => {
     await page.keyboard.press('F9');
     await page.waitForSelector('.led.on');
     const before = (await calls(page)).filter((c) => c.cmd === 'plugin:window|destroy').length;
-    await page.evaluate(() => (window as unknown as { __emit(e: string, p: unknown): void }).__emit('zelmor://close-requested', null));
+    await page.evaluate(() =>
+      (window as unknown as { __emit(e: string, p: unknown): void }).__emit('zelmor://close-requested', null),
+    );
     await page.waitForSelector('[role=dialog][aria-label="Sair do Zelmor"]');
     await page.keyboard.press('Escape');
     await page.waitForSelector('[role=dialog]', { state: 'detached' });
@@ -260,7 +275,15 @@ describe('browser behaviour', () => {
     await page.locator('.titlebar-title').dblclick();
     await page.locator('.winbtn[title=Minimizar]').dblclick();
     const windowCalls = async () =>
-      (await calls(page)).map((c) => c.cmd).filter((c) => c.startsWith('plugin:window|') && !c.includes('size') && !c.includes('background') && !c.includes('is_maximized'));
+      (await calls(page))
+        .map((c) => c.cmd)
+        .filter(
+          (c) =>
+            c.startsWith('plugin:window|') &&
+            !c.includes('size') &&
+            !c.includes('background') &&
+            !c.includes('is_maximized'),
+        );
     await expect.poll(async () => (await windowCalls()).length).toBeGreaterThanOrEqual(4);
     expect(await windowCalls()).toEqual([
       'plugin:window|start_dragging',
@@ -278,7 +301,9 @@ describe('browser behaviour', () => {
     await page.emulateMedia({ colorScheme: 'dark' });
     await expect.poll(() => theme(page)).toBe('dark');
     await expect
-      .poll(async () => (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.value === '#17191b'))
+      .poll(async () =>
+        (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.value === '#17191b'),
+      )
       .toBe(true);
 
     const edge = () => page.evaluate(() => getComputedStyle(document.body, '::after').boxShadow);
@@ -300,7 +325,9 @@ describe('browser behaviour', () => {
     await page.locator('.winbtn.tema').click();
     expect(await theme(page)).toBe('dark');
     await expect
-      .poll(async () => (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.value === '#17191b'))
+      .poll(async () =>
+        (await calls(page)).some((c) => c.cmd === 'plugin:window|set_background_color' && c.args.value === '#17191b'),
+      )
       .toBe(true);
     await page.context().close();
   });

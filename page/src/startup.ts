@@ -8,8 +8,7 @@ export function suppressContextMenu(doc: Document = document): void {
 }
 
 function markFields(node: Element): void {
-  const fields =
-    node.matches('input, textarea') ? [node] : Array.from(node.querySelectorAll('input, textarea'));
+  const fields = node.matches('input, textarea') ? [node] : Array.from(node.querySelectorAll('input, textarea'));
   for (const f of fields) if (!f.hasAttribute('autocomplete')) f.setAttribute('autocomplete', 'off');
 }
 

@@ -24,7 +24,11 @@ describe('formats', () => {
   });
 
   it('groups every digit of a bigint', () => {
-    expect([0n, 999n, 1832624140942590534n, 18446744073709551615n, 50445672272782096667406248628n, -9007199254740993n].map(formatInt)).toEqual([
+    expect(
+      [0n, 999n, 1832624140942590534n, 18446744073709551615n, 50445672272782096667406248628n, -9007199254740993n].map(
+        formatInt,
+      ),
+    ).toEqual([
       '0',
       '999',
       '1.832.624.140.942.590.534',
@@ -85,9 +89,12 @@ describe('formats', () => {
     expect(parseLimit(text)).toBe(s);
   });
 
-  it.each(['2:60', '1h', '', '   ', '2:5', '-5', '1.5 min', 'min', '5 segundos', '1:60:00', '1:00:00', '1:02:05'])('rejects the limit %j', (text) => {
-    expect(parseLimit(text)).toBeNull();
-  });
+  it.each(['2:60', '1h', '', '   ', '2:5', '-5', '1.5 min', 'min', '5 segundos', '1:60:00', '1:00:00', '1:02:05'])(
+    'rejects the limit %j',
+    (text) => {
+      expect(parseLimit(text)).toBeNull();
+    },
+  );
 
   it.each([
     ['99999999999999999999', null],

@@ -118,7 +118,8 @@ describe('the shell transport', () => {
   });
 
   it('keeps the integers past 2^53 of the answers that carry them whole', async () => {
-    const preview = '{"formations":1832624140942590534,"full_wheel":9007199254740993,"lower_bound":9007199254740991,"memory_bytes":25656738973196267476}';
+    const preview =
+      '{"formations":1832624140942590534,"full_wheel":9007199254740993,"lower_bound":9007199254740991,"memory_bytes":25656738973196267476}';
     shell(async () => preview);
     await expect(api.previewParams({ v: 64, k: 32, t: 32, m: 32 })).resolves.toEqual({
       formations: 1832624140942590534n,
@@ -129,7 +130,10 @@ describe('the shell transport', () => {
     shell(async () => `{"preview":${preview},"total":3}`);
     const snap = await api.snapshot();
     expect([snap.preview.formations, snap.total]).toEqual([1832624140942590534n, 3]);
-    shell(async () => '{"total_rows":1,"rows":[{"index":1,"numbers":[1],"ordinal":376007743224409378,"highlighted":false,"hits":null}]}');
+    shell(
+      async () =>
+        '{"total_rows":1,"rows":[{"index":1,"numbers":[1],"ordinal":376007743224409378,"highlighted":false,"hits":null}]}',
+    );
     const rows = await api.rows(0, 1, { dezena: 1, only_highlighted: true, draw: [] });
     expect(rows.rows[0].ordinal).toBe(376007743224409378n);
   });
@@ -156,7 +160,11 @@ describe('the shell transport', () => {
   it.each<[string, () => Promise<unknown>, string]>([
     ['an answer that is not JSON', async () => '{"v":', INVALID_ANSWER],
     ['an answer that is not text', async () => ({ v: 15 }), INVALID_ANSWER],
-    ['a rejection with an Error', () => Promise.reject(new Error('Ação indisponível agora.')), 'Ação indisponível agora.'],
+    [
+      'a rejection with an Error',
+      () => Promise.reject(new Error('Ação indisponível agora.')),
+      'Ação indisponível agora.',
+    ],
   ])('fails %s with its text', async (_name, invoke, text) => {
     shell(invoke);
     await expect(api.snapshot()).rejects.toBe(text);
@@ -164,7 +172,11 @@ describe('the shell transport', () => {
 
   it.each<[string, () => Promise<unknown>, string]>([
     ['an answer that is not text', async () => ({ v: 15 }), INVALID_ANSWER],
-    ['a rejection with an Error', () => Promise.reject(new Error('Ação indisponível agora.')), 'Ação indisponível agora.'],
+    [
+      'a rejection with an Error',
+      () => Promise.reject(new Error('Ação indisponível agora.')),
+      'Ação indisponível agora.',
+    ],
   ])('fails a read answer on %s with its text', async (_name, invoke, text) => {
     shell(invoke);
     const read = vi.fn((t: string) => t);

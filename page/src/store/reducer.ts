@@ -24,7 +24,8 @@ export function historyEntry(n: Snapshot, quando: string): HistoryEntry {
 function withSnapshot(s: StoreState, n: Snapshot, agora: string | undefined): StoreState {
   const p = s.snap;
   const key = paramsKey(n.params);
-  const recentes = s.recentes[0] === key ? s.recentes : [key, ...s.recentes.filter((k) => k !== key)].slice(0, RECENT_MAX);
+  const recentes =
+    s.recentes[0] === key ? s.recentes : [key, ...s.recentes.filter((k) => k !== key)].slice(0, RECENT_MAX);
   const started = n.running && (p === null || !p.running);
   const ended = p !== null && p.running && !n.running && n.wheel_len > 0;
   return {

@@ -21,7 +21,15 @@ describe('saved session', () => {
     const s = initialState({ tema: 'claro' });
     expect(sessionToSave(s)).toBeNull();
     const saved = sessionToSave({ ...s, snap: snapshot() });
-    expect(Object.keys(saved!)).toEqual(['params', 'options', 'tema', 'recentes', 'pastaExport', 'painel', 'historico']);
+    expect(Object.keys(saved!)).toEqual([
+      'params',
+      'options',
+      'tema',
+      'recentes',
+      'pastaExport',
+      'painel',
+      'historico',
+    ]);
     expect(saved).toMatchObject({ params: { v: 15, k: 6, t: 4, m: 5 }, tema: 'claro' });
   });
 
@@ -41,7 +49,12 @@ describe('saved session', () => {
   });
 
   it('ignores a storage that refuses writes', () => {
-    const refusing = { getItem: () => null, setItem: () => { throw new Error('QuotaExceededError'); } };
+    const refusing = {
+      getItem: () => null,
+      setItem: () => {
+        throw new Error('QuotaExceededError');
+      },
+    };
     expect(() => writeSavedSession('{}', refusing)).not.toThrow();
     const st = storage(null);
     writeSavedSession('{"a":1}', st);

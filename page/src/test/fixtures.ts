@@ -8,7 +8,8 @@ import answers from './host-answers.json';
 const SUGGESTIONS = ['RunFull', 'Stop', 'None'] as const satisfies readonly Suggestion[];
 
 // A record with every field of Snapshot and no field the page does not read.
-type Written<W> = W & Omit<Snapshot, 'suggested'> & { suggested: string } & Record<Exclude<keyof W, keyof Snapshot>, never>;
+type Written<W> = W &
+  Omit<Snapshot, 'suggested'> & { suggested: string } & Record<Exclude<keyof W, keyof Snapshot>, never>;
 
 function fromHost<W>(w: Written<W>): Snapshot {
   const suggested = SUGGESTIONS.find((s) => s === w.suggested);

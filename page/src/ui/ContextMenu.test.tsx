@@ -123,7 +123,8 @@ describe('text field entries', () => {
   });
 
   it('is offered only for text kinds of input', () => {
-    for (const type of ['checkbox', 'range', 'button', 'file']) expect(textFieldAt(field(`<input type="${type}">`))).toBeNull();
+    for (const type of ['checkbox', 'range', 'button', 'file'])
+      expect(textFieldAt(field(`<input type="${type}">`))).toBeNull();
     expect(textFieldAt(field('<input type="Email">'))).not.toBeNull();
   });
 

@@ -1,7 +1,14 @@
 import { useEffect, useState } from 'react';
 import { readClipboard, writeClipboard } from '../host';
 import { ContextMenu, type MenuItem } from './ContextMenu';
-import { fieldHistory, fieldUndoKey, selectionEntries, textFieldAt, textFieldEntries, type MenuDeps } from './textFieldMenu';
+import {
+  fieldHistory,
+  fieldUndoKey,
+  selectionEntries,
+  textFieldAt,
+  textFieldEntries,
+  type MenuDeps,
+} from './textFieldMenu';
 
 const deps: MenuDeps = {
   writeClipboard,

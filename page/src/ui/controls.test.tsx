@@ -165,7 +165,16 @@ describe('DialogWindow', () => {
     </>
   );
   it.each([
-    ['the first enabled control of its body', <><button disabled>Limpar</button><input aria-label="Arquivo" /></>, footer(), false, 'Arquivo'],
+    [
+      'the first enabled control of its body',
+      <>
+        <button disabled>Limpar</button>
+        <input aria-label="Arquivo" />
+      </>,
+      footer(),
+      false,
+      'Arquivo',
+    ],
     ['the primary button without a control in its body', <p>texto</p>, footer(), false, 'OK'],
     ['another button while the primary one is disabled', <p>texto</p>, footer(true), false, 'Cancelar'],
     ['the window without any control (never its close box)', <p>texto</p>, undefined, false, 'Dlg'],
@@ -186,7 +195,9 @@ describe('DialogWindow', () => {
         <DialogWindow title="Exportar" width={520} active={!above} footer={footer()}>
           <input aria-label="Arquivo" />
         </DialogWindow>
-        {above && <DialogWindow title="Erro" width={400} footer={<button className="btn btn-primary">Entendi</button>} />}
+        {above && (
+          <DialogWindow title="Erro" width={400} footer={<button className="btn btn-primary">Entendi</button>} />
+        )}
       </>
     );
     const { rerender } = render(<Stack above={false} />);
@@ -197,4 +208,3 @@ describe('DialogWindow', () => {
     expect(document.activeElement?.textContent).toBe('OK');
   });
 });
-

@@ -61,7 +61,9 @@ export function textFieldAt(target: EventTarget | null): TextField | null {
  * keys no default in a field, so the page runs the same commands as the
  * menu's "Desfazer" and "Refazer"; elsewhere they replace the default.
  */
-export function fieldUndoKey(e: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'metaKey' | 'target'>): 'undo' | 'redo' | null {
+export function fieldUndoKey(
+  e: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'metaKey' | 'target'>,
+): 'undo' | 'redo' | null {
   if (!e.ctrlKey || e.altKey || e.metaKey) return null;
   const field = textFieldAt(e.target);
   if (!field || field.readOnly || field.disabled) return null;
@@ -100,8 +102,18 @@ export function textFieldEntries(field: TextField, deps: MenuDeps): MenuItem[] {
   const items: MenuItem[] = [];
   if (editable) {
     items.push(
-      { label: 'Desfazer', icon: 'undo', key: 'Ctrl+Z', onClick: () => (restore(), fieldHistory(field, 'undo', deps.command)) },
-      { label: 'Refazer', icon: 'redo', key: 'Ctrl+Y', onClick: () => (restore(), fieldHistory(field, 'redo', deps.command)) },
+      {
+        label: 'Desfazer',
+        icon: 'undo',
+        key: 'Ctrl+Z',
+        onClick: () => (restore(), fieldHistory(field, 'undo', deps.command)),
+      },
+      {
+        label: 'Refazer',
+        icon: 'redo',
+        key: 'Ctrl+Y',
+        onClick: () => (restore(), fieldHistory(field, 'redo', deps.command)),
+      },
       { sep: true },
       {
         label: 'Recortar',
@@ -161,5 +173,7 @@ export function selectionEntries(target: Node, deps: Pick<MenuDeps, 'writeClipbo
   const sel = window.getSelection();
   const text = sel?.toString() ?? '';
   if (!sel || text === '' || !sel.containsNode(target, true)) return [];
-  return [{ label: 'Copiar', icon: 'copy', key: 'Ctrl+C', onClick: () => void deps.writeClipboard(text).catch(ignore) }];
+  return [
+    { label: 'Copiar', icon: 'copy', key: 'Ctrl+C', onClick: () => void deps.writeClipboard(text).catch(ignore) },
+  ];
 }

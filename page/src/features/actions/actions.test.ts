@@ -1,6 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { running, snapshot } from '../../test/fixtures';
-import { actions, decideGlobalKey, isEnabled, keyCombo, SIDEBAR_GROUPS, suggestedAction, type KeyLike } from './actions';
+import {
+  actions,
+  decideGlobalKey,
+  isEnabled,
+  keyCombo,
+  SIDEBAR_GROUPS,
+  suggestedAction,
+  type KeyLike,
+} from './actions';
 
 const key = (k: string, mods: Partial<KeyLike> = {}): KeyLike => ({
   key: k,
@@ -83,7 +91,14 @@ describe('global keys', () => {
     ['F9 does nothing while running, default still prevented', key('F9'), run, false, true, null],
     ['Tab opens the table and keeps the focus', key('Tab'), idle, false, true, 'table'],
     ['Shift+Tab opens the hits dialog', key('Tab', { shiftKey: true }), withWheel, false, true, 'hits'],
-    ['Shift+Tab as WebKitGTK reports it opens the hits dialog', key('Unidentified', { code: 'Tab', shiftKey: true }), withWheel, false, true, 'hits'],
+    [
+      'Shift+Tab as WebKitGTK reports it opens the hits dialog',
+      key('Unidentified', { code: 'Tab', shiftKey: true }),
+      withWheel,
+      false,
+      true,
+      'hits',
+    ],
     ['Shift+Tab without a wheel only keeps the focus', key('Tab', { shiftKey: true }), idle, false, true, null],
     ['Alt+M with an empty wheel does nothing', key('m', { altKey: true }), idle, false, true, null],
     ['Alt+M marks a wheel', key('m', { altKey: true }), withWheel, false, true, 'mark'],

@@ -79,7 +79,15 @@ export const actions: readonly ActionDef[] = [
     grupo: 'Fechamento',
     run: open('acertos'),
   },
-  { id: 'export', label: 'Exportar', tecla: 'F2', combo: 'F2', icon: 'exp', grupo: 'Fechamento', run: open('exportar') },
+  {
+    id: 'export',
+    label: 'Exportar',
+    tecla: 'F2',
+    combo: 'F2',
+    icon: 'exp',
+    grupo: 'Fechamento',
+    run: open('exportar'),
+  },
   {
     id: 'mark',
     label: 'Marcar',

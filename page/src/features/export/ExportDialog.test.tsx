@@ -138,6 +138,5 @@ describe('the export dialog', { timeout: 30_000 }, () => {
     expect(path().value).toBe('/sys/V.TXT');
     expect(gravar().textContent).toBe('Gravar');
     expect(document.activeElement).toBe(gravar()); // back where it was before the error
-
   });
 });

@@ -30,7 +30,11 @@ export interface PreviewDeps {
 }
 
 /** The header and the first games, of the selection when there is one (rows ascending). */
-export async function previewLines(deps: PreviewDeps, format: ExportFormat, selection: number[] | null): Promise<string[]> {
+export async function previewLines(
+  deps: PreviewDeps,
+  format: ExportFormat,
+  selection: number[] | null,
+): Promise<string[]> {
   if (!selection) return splitLines(await deps.exportPreview(format, PREVIEW_GAMES + 1));
   const [head, rows] = await Promise.all([
     deps.exportPreview(format, 1),

@@ -2,13 +2,22 @@ import { describe, expect, it } from 'vitest';
 import { running, snapshot } from '../../test/fixtures';
 import { limitText, seedText } from './statusText';
 
-const opts = (auto_stop: boolean, time_limit_secs: number) => ({ auto_stop, time_limit_secs, warn_clear: true, seed: 59087 });
+const opts = (auto_stop: boolean, time_limit_secs: number) => ({
+  auto_stop,
+  time_limit_secs,
+  warn_clear: true,
+  seed: 59087,
+});
 
 describe('status bar limit text', () => {
   it.each([
     ['a run with automatic stop', running({ remaining_ms: 17_700, elapsed_ms: 12_300 }), 'Para em 0:30 · faltam 0:18'],
     ['the last fraction of a second', running({ remaining_ms: 1 }), 'Para em 0:30 · faltam 0:01'],
-    ['the limit reached in the construction', running({ remaining_ms: 0, phase: 'Construindo' }), 'Limite atingido · terminando a construção'],
+    [
+      'the limit reached in the construction',
+      running({ remaining_ms: 0, phase: 'Construindo' }),
+      'Limite atingido · terminando a construção',
+    ],
     ['the limit reached later', running({ remaining_ms: 0, phase: 'Reduzindo' }), 'Para em 0:30 · faltam 0:00'],
     ['a run without a limit', running({ remaining_ms: null }), 'Sem parada automática'],
     ['idle with a wheel', snapshot({ wheel_len: 1234 }), '1.234 jogos'],

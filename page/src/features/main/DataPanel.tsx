@@ -56,7 +56,12 @@ export const DataPanel = memo(function DataPanel({ params: p, preview, options: 
           <span>{formatInt(preview.full_wheel)}</span>
         </div>
         <div className="kv-tip" ref={tipLine}>
-          <span className="k" data-testid="limite-inferior" onMouseEnter={() => setTip(true)} onMouseLeave={() => setTip(false)}>
+          <span
+            className="k"
+            data-testid="limite-inferior"
+            onMouseEnter={() => setTip(true)}
+            onMouseLeave={() => setTip(false)}
+          >
             Limite inferior
             <Icon name="info" size={13} style={{ color: 'var(--color-accent)' }} />
           </span>

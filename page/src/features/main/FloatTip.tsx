@@ -16,7 +16,10 @@ export function FloatTip({ line, children }: { line: RefObject<HTMLElement | nul
     const box = tip.current?.getBoundingClientRect();
     if (!anchor || !box) return;
     setPos(
-      menuPosition(anchor.left + RIGHT, anchor.top + BELOW, box, { width: window.innerWidth, height: window.innerHeight }),
+      menuPosition(anchor.left + RIGHT, anchor.top + BELOW, box, {
+        width: window.innerWidth,
+        height: window.innerHeight,
+      }),
     );
   }, [line]);
   return (

@@ -110,7 +110,9 @@ const Entries = memo(function Entries({ list }: { list: HistoryEntry[] }) {
 export function HistoryView() {
   const { s } = useStore();
   if (s.historico.length === 0) {
-    return <div className="chart-empty">Nenhuma execução terminada ainda. Elas aparecem aqui ao concluir ou parar.</div>;
+    return (
+      <div className="chart-empty">Nenhuma execução terminada ainda. Elas aparecem aqui ao concluir ou parar.</div>
+    );
   }
   return <Entries list={s.historico} />;
 }

@@ -32,7 +32,11 @@ export function NumbersChart() {
   if (snap.wheel_len === 0 || !counts || counts.length === 0) {
     return (
       <div className="chart-empty">
-        {snap.running ? <ProcessingAnimation texto="Aguardando o fechamento…" /> : 'Ainda sem fechamento. Tecle F9 ou F8.'}
+        {snap.running ? (
+          <ProcessingAnimation texto="Aguardando o fechamento…" />
+        ) : (
+          'Ainda sem fechamento. Tecle F9 ou F8.'
+        )}
       </div>
     );
   }
@@ -64,7 +68,11 @@ export function NumbersChart() {
             </div>
           );
         })}
-        <div className="dz-media" style={{ bottom: `${((view.mean / view.scale) * 100).toFixed(2)}%` }} title={`média ${view.meanText}`} />
+        <div
+          className="dz-media"
+          style={{ bottom: `${((view.mean / view.scale) * 100).toFixed(2)}%` }}
+          title={`média ${view.meanText}`}
+        />
       </div>
       <div className="dz-rotulos">
         {view.bars.map((b) => (

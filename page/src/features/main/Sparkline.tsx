@@ -5,7 +5,14 @@ export function Sparkline({ values, scale }: { values: number[]; scale: number }
   const pts = sparkPoints(values, scale);
   return (
     <svg className="spark" viewBox={`0 0 ${SPARK_W} ${SPARK_H}`} preserveAspectRatio="none" aria-hidden="true">
-      <line className="spark-mid" x1={0} x2={SPARK_W} y1={SPARK_H / 2} y2={SPARK_H / 2} vectorEffect="non-scaling-stroke" />
+      <line
+        className="spark-mid"
+        x1={0}
+        x2={SPARK_W}
+        y1={SPARK_H / 2}
+        y2={SPARK_H / 2}
+        vectorEffect="non-scaling-stroke"
+      />
       {pts.length > 1 && (
         <>
           <path className="spark-area" d={sparkArea(pts)} />

@@ -5,7 +5,19 @@ import { Sparkline } from './Sparkline';
 import { cpuName, cpuTexts, machineLine, memScale, memTexts } from './system';
 import { useSystemReadings } from './useSystemReadings';
 
-function Chart({ label, value, note, values, scale }: { label: string; value: string; note: string; values: number[]; scale: number }) {
+function Chart({
+  label,
+  value,
+  note,
+  values,
+  scale,
+}: {
+  label: string;
+  value: string;
+  note: string;
+  values: number[];
+  scale: number;
+}) {
   return (
     <div className="sys-chart">
       <div className="sys-row">
@@ -44,7 +56,12 @@ export const SystemPanel = memo(function SystemPanel({ running }: { running: boo
       {last && (
         <>
           <Chart label="Uso de CPU" {...cpuTexts(last)} values={readings.map((r) => r.cpu_proc)} scale={100} />
-          <Chart label="Uso de memória" {...memTexts(last)} values={readings.map((r) => r.mem_proc)} scale={memScale(readings)} />
+          <Chart
+            label="Uso de memória"
+            {...memTexts(last)}
+            values={readings.map((r) => r.mem_proc)}
+            scale={memScale(readings)}
+          />
         </>
       )}
       <div className="sys-foot">

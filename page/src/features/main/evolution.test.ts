@@ -16,7 +16,12 @@ import {
   waitingText,
 } from './evolution';
 
-const sample = (t_ms: number, total: number, best: number | null = null): Sample => ({ t_ms, total, best, uncovered: 0 });
+const sample = (t_ms: number, total: number, best: number | null = null): Sample => ({
+  t_ms,
+  total,
+  best,
+  uncovered: 0,
+});
 
 describe('value axis', () => {
   it.each([
@@ -50,7 +55,11 @@ describe('time axis', () => {
   it.each([
     ['the time limit of a full run', running({ elapsed_ms: 12_300 }), 30_000],
     ['no limit for the rule alone', running({ mode: 'Regra do Ostrand', elapsed_ms: 12_300 }), 12_300],
-    ['the clock while running', running({ options: { auto_stop: false, time_limit_secs: 30, warn_clear: true, seed: 1 }, elapsed_ms: 14_000 }), 14_000],
+    [
+      'the clock while running',
+      running({ options: { auto_stop: false, time_limit_secs: 30, warn_clear: true, seed: 1 }, elapsed_ms: 14_000 }),
+      14_000,
+    ],
     ['the last point when idle', snapshot({ mode: 'Regra do Ostrand', elapsed_ms: 99_000 }), 12_000],
   ])('%s', (_name, snap, k) => {
     expect(timeAxis(pts, snap)).toEqual({ h: 2_000, k });
@@ -75,7 +84,15 @@ describe('lines', () => {
   });
 
   it('draws the best line from the first sample with a best, never rising', () => {
-    const pts = [sample(0, 30), sample(1, 30), sample(2, 28, 28), sample(3, 27, 27), sample(4, 29, 29), sample(5, 26, null), sample(6, 26, 26)];
+    const pts = [
+      sample(0, 30),
+      sample(1, 30),
+      sample(2, 28, 28),
+      sample(3, 27, 27),
+      sample(4, 29, 29),
+      sample(5, 26, null),
+      sample(6, 26, 26),
+    ];
     expect(runningBest(pts)).toEqual([
       { t_ms: 2, best: 28 },
       { t_ms: 3, best: 27 },

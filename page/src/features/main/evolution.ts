@@ -111,7 +111,12 @@ export interface Region {
  * reduction), shown only for a whole, valid chart whose first best comes
  * before its last point.
  */
-export function constructionRegion(points: readonly Sample[], axis: TimeAxis, desde: number, invalid: boolean): Region | null {
+export function constructionRegion(
+  points: readonly Sample[],
+  axis: TimeAxis,
+  desde: number,
+  invalid: boolean,
+): Region | null {
   if (desde !== 0 || invalid || points.length === 0) return null;
   const first = points.find((p) => p.best !== null);
   if (!first || first.t_ms >= points[points.length - 1].t_ms) return null;

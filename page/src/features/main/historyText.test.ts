@@ -23,13 +23,27 @@ describe('history date texts', () => {
 
 describe('history entry texts', () => {
   const e: HistoryEntry = {
-    quando: now.toISOString(), params: '15/6/4/5', modo: 'Regra + annealing', fase: 'Concluído',
-    jogos: 21, valido: true, tempoMs: 30_000, semente: 59087, limite: 30,
+    quando: now.toISOString(),
+    params: '15/6/4/5',
+    modo: 'Regra + annealing',
+    fase: 'Concluído',
+    jogos: 21,
+    valido: true,
+    tempoMs: 30_000,
+    semente: 59087,
+    limite: 30,
   };
   it('marks an invalid result and writes the limit and mode', () => {
     expect(resultText(e)).toEqual({ text: 'Concluído', bad: false });
-    expect(resultText({ ...e, valido: false, fase: 'Interrompido' })).toEqual({ text: 'Interrompido · inválido', bad: true });
-    expect([limitText(e), limitText({ ...e, limite: 90 }), limitText({ ...e, limite: null })]).toEqual(['30 s', '1:30', 'sem limite']);
+    expect(resultText({ ...e, valido: false, fase: 'Interrompido' })).toEqual({
+      text: 'Interrompido · inválido',
+      bad: true,
+    });
+    expect([limitText(e), limitText({ ...e, limite: 90 }), limitText({ ...e, limite: null })]).toEqual([
+      '30 s',
+      '1:30',
+      'sem limite',
+    ]);
     expect([modeText(e), modeText({ ...e, modo: '' })]).toEqual(['Regra + annealing', '-']);
   });
 });

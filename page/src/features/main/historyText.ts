@@ -7,7 +7,8 @@ export function whenText(quando: string, now: Date): string {
   const d = new Date(quando);
   if (Number.isNaN(d.getTime())) return '-';
   const time = `${twoDigits(d.getHours())}:${twoDigits(d.getMinutes())}`;
-  const today = d.getFullYear() === now.getFullYear() && d.getMonth() === now.getMonth() && d.getDate() === now.getDate();
+  const today =
+    d.getFullYear() === now.getFullYear() && d.getMonth() === now.getMonth() && d.getDate() === now.getDate();
   return today ? time : `${twoDigits(d.getDate())}/${twoDigits(d.getMonth() + 1)} ${time}`;
 }
 

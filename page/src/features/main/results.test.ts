@@ -22,9 +22,24 @@ describe('results counters', () => {
 describe('big number notes', () => {
   it.each([
     ['no wheel', snapshot(), 'nenhum fechamento ainda', 'sem fechamento'],
-    ['a valid wheel', snapshot({ best: 1234, complete: true }), 'menor válido encontrado', 'melhor fechamento (1.234 jogos) válido'],
-    ['a stopped run', snapshot({ best: 30, invalid: true, phase: 'Interrompido' }), 'incompleto, não garante o prêmio', 'interrompido antes de cobrir todas as formações'],
-    ['a failed validation', snapshot({ best: 30, invalid: true, phase: 'Concluído' }), 'incompleto, não garante o prêmio', 'a validação reprovou o resultado'],
+    [
+      'a valid wheel',
+      snapshot({ best: 1234, complete: true }),
+      'menor válido encontrado',
+      'melhor fechamento (1.234 jogos) válido',
+    ],
+    [
+      'a stopped run',
+      snapshot({ best: 30, invalid: true, phase: 'Interrompido' }),
+      'incompleto, não garante o prêmio',
+      'interrompido antes de cobrir todas as formações',
+    ],
+    [
+      'a failed validation',
+      snapshot({ best: 30, invalid: true, phase: 'Concluído' }),
+      'incompleto, não garante o prêmio',
+      'a validação reprovou o resultado',
+    ],
   ])('%s', (_name, s, best, complete) => {
     expect(bestNote(s)).toBe(best);
     expect(completeNote(s)).toBe(complete);
@@ -34,8 +49,16 @@ describe('big number notes', () => {
 describe('statistics text', () => {
   it('gives eleven label TAB value lines without a final line end', () => {
     const s = snapshot({
-      total: 21, best: 21, complete: true, moved: 1234, moves: 56789, deleted: 3, target: 20,
-      temperature: 0.5, max_total: 40, phase: 'Concluído',
+      total: 21,
+      best: 21,
+      complete: true,
+      moved: 1234,
+      moves: 56789,
+      deleted: 3,
+      target: 20,
+      temperature: 0.5,
+      max_total: 40,
+      phase: 'Concluído',
     });
     expect(statisticsText(s)).toBe(
       [

@@ -39,7 +39,9 @@ export function bestNote(s: Snapshot): string {
 export function completeNote(s: Snapshot): string {
   if (s.best === null) return 'sem fechamento';
   if (s.invalid) {
-    return s.phase === 'Interrompido' ? 'interrompido antes de cobrir todas as formações' : 'a validação reprovou o resultado';
+    return s.phase === 'Interrompido'
+      ? 'interrompido antes de cobrir todas as formações'
+      : 'a validação reprovou o resultado';
   }
   return `melhor fechamento (${formatInt(s.best)} jogos) válido`;
 }

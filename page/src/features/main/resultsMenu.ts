@@ -30,15 +30,17 @@ export function resultsMenu(ctx: StoreContextValue, writeClipboard: (text: strin
       onClick: () => actionById('mark')?.run(ctx),
     },
     { sep: true },
-    ...CHART_TABS.map(
-      (t): MenuItem => ({
-        label: t.label,
-        icon: s.painel === t.id ? 'check' : undefined,
-        onClick: () => d({ type: 'painel', painel: t.id }),
-      }),
-    ),
+    ...CHART_TABS.map((t): MenuItem => ({
+      label: t.label,
+      icon: s.painel === t.id ? 'check' : undefined,
+      onClick: () => d({ type: 'painel', painel: t.id }),
+    })),
     { sep: true },
-    { label: 'Reiniciar gráfico', off: s.painel !== 'evolucao', onClick: () => d({ type: 'grafico', reiniciar: true }) },
+    {
+      label: 'Reiniciar gráfico',
+      off: s.painel !== 'evolucao',
+      onClick: () => d({ type: 'grafico', reiniciar: true }),
+    },
     { label: 'Limpar histórico', off: s.historico.length === 0, onClick: () => d({ type: 'limparHistorico' }) },
   ];
 }

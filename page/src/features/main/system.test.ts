@@ -1,14 +1,32 @@
 import { describe, expect, it } from 'vitest';
 import type { SystemReading } from '../../host/types';
-import { cpuName, cpuTexts, keepReading, machineLine, memScale, memTexts, sparkArea, sparkLine, sparkPoints } from './system';
+import {
+  cpuName,
+  cpuTexts,
+  keepReading,
+  machineLine,
+  memScale,
+  memTexts,
+  sparkArea,
+  sparkLine,
+  sparkPoints,
+} from './system';
 
 const MIB = 1024 ** 2;
 const GIB = 1024 ** 3;
-const reading = (mem_proc: number, cpu_proc = 12.4): SystemReading => ({ cpu_proc, cpu_total: 37.5, mem_proc, mem_total: 16 * GIB });
+const reading = (mem_proc: number, cpu_proc = 12.4): SystemReading => ({
+  cpu_proc,
+  cpu_total: 37.5,
+  mem_proc,
+  mem_total: 16 * GIB,
+});
 
 describe('sparkline coordinates', () => {
   it('puts a full series edge to edge, oldest at the left', () => {
-    const pts = sparkPoints(Array.from({ length: 60 }, (_, i) => i), 100);
+    const pts = sparkPoints(
+      Array.from({ length: 60 }, (_, i) => i),
+      100,
+    );
     expect(pts).toHaveLength(60);
     expect(pts[0]).toEqual({ x: 0, y: 50 });
     expect(pts[1]).toEqual({ x: 3.4, y: 49.5 });

@@ -10,7 +10,17 @@ const THEMES: readonly { tema: Tema; label: string; icon: IconName }[] = [
 ];
 
 /** One line of the dialog: its label (with an optional second line) and its control at the right. */
-export function OptionRow({ label, note, className, children }: { label: string; note?: string; className?: string; children: ReactNode }) {
+export function OptionRow({
+  label,
+  note,
+  className,
+  children,
+}: {
+  label: string;
+  note?: string;
+  className?: string;
+  children: ReactNode;
+}) {
   return (
     <div className={className ? `od-row ${className}` : 'od-row'}>
       <div className="od-label">

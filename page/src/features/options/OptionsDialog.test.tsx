@@ -74,7 +74,12 @@ describe('options dialog', () => {
     type('Semente', '000123x');
     expect((screen.getByLabelText('Semente') as HTMLInputElement).value).toBe('000123');
     await click('OK');
-    expect(host.setOptions).toHaveBeenCalledWith({ auto_stop: false, time_limit_secs: 150, warn_clear: false, seed: 123 });
+    expect(host.setOptions).toHaveBeenCalledWith({
+      auto_stop: false,
+      time_limit_secs: 150,
+      warn_clear: false,
+      seed: 123,
+    });
     expect(state.tema).toBe('escuro');
     expect(state.dialogos).toEqual([]);
   });
@@ -88,7 +93,12 @@ describe('options dialog', () => {
     flip('Avisar antes de limpar');
     type('Semente', '42');
     await click('OK');
-    expect(host.setOptions).toHaveBeenCalledWith({ auto_stop: false, time_limit_secs: 150, warn_clear: false, seed: 42 });
+    expect(host.setOptions).toHaveBeenCalledWith({
+      auto_stop: false,
+      time_limit_secs: 150,
+      warn_clear: false,
+      seed: 42,
+    });
   });
 
   it('sends at least one second, and keeps the opening seed for an empty field', async () => {

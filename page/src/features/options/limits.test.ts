@@ -23,7 +23,16 @@ describe('time limit texts', () => {
   });
 
   it('marks the free field only for a text that is not a limit', () => {
-    expect(['', '2:30', '3 min', '2:75', 'abc', '1h', '1:00:00', '60:00'].map(freeTextBad)).toEqual([false, false, false, true, true, true, true, false]);
+    expect(['', '2:30', '3 min', '2:75', 'abc', '1h', '1:00:00', '60:00'].map(freeTextBad)).toEqual([
+      false,
+      false,
+      false,
+      true,
+      true,
+      true,
+      true,
+      false,
+    ]);
   });
 
   it.each([

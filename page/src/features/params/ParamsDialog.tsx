@@ -4,7 +4,19 @@ import { useEffect, useRef, useState } from 'react';
 import { api, errorText, type Snapshot } from '../../host';
 import { useStore } from '../../store';
 import { ContextMenu, DialogWindow, Icon, useDialogActive } from '../../ui';
-import { FIELDS, fieldId, fieldsKey, isChanged, messageOf, badFields, paramsOf, textsFromKey, textsOf, WARNING, type FieldTexts } from './fields';
+import {
+  FIELDS,
+  fieldId,
+  fieldsKey,
+  isChanged,
+  messageOf,
+  badFields,
+  paramsOf,
+  textsFromKey,
+  textsOf,
+  WARNING,
+  type FieldTexts,
+} from './fields';
 import { entryIndex } from './keys';
 import { ParamFields, focusField } from './ParamFields';
 import { MessageRow, PreviewCells } from './PreviewBox';

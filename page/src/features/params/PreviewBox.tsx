@@ -6,7 +6,15 @@ import { AutoFitText } from '../main/AutoFitText';
 import { formationsLabel, sentenceLine, type FieldTexts } from './fields';
 
 /** The message row: an error, else the guarantee sentence; the "Recentes" button sits at its right. */
-export function MessageRow({ message, preview, children }: { message: string | null; preview: Preview | null; children: ReactNode }) {
+export function MessageRow({
+  message,
+  preview,
+  children,
+}: {
+  message: string | null;
+  preview: Preview | null;
+  children: ReactNode;
+}) {
   return (
     <div className="pd-msg">
       <div className="pd-msg-text">
@@ -35,13 +43,17 @@ export function PreviewCells({ texts, preview, bad }: { texts: FieldTexts; previ
       <div className="pd-cell">
         <span className="pd-cell-label">{formationsLabel(texts)}</span>
         <div className={value} data-testid="formacoes" title={formations}>
-          <AutoFitText max={VALUE_FS} min={MIN_VALUE_FS}>{formations}</AutoFitText>
+          <AutoFitText max={VALUE_FS} min={MIN_VALUE_FS}>
+            {formations}
+          </AutoFitText>
         </div>
       </div>
       <div className="pd-cell">
         <span className="pd-cell-label">Memória estimada</span>
         <div className={value} data-testid="memoria" title={memory}>
-          <AutoFitText max={VALUE_FS} min={MIN_VALUE_FS}>{memory}</AutoFitText>
+          <AutoFitText max={VALUE_FS} min={MIN_VALUE_FS}>
+            {memory}
+          </AutoFitText>
         </div>
       </div>
     </div>

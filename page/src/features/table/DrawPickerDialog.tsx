@@ -25,7 +25,12 @@ export function DrawPickerDialog({ v, m, inicial, onOk, onCancelar }: Props) {
   const confirm = () => onOk([...chosen].sort((a, b) => a - b));
   const footer = (
     <>
-      <button type="button" className="btn btn-secondary foot-left" disabled={chosen.size === 0} onClick={() => setChosen(new Set())}>
+      <button
+        type="button"
+        className="btn btn-secondary foot-left"
+        disabled={chosen.size === 0}
+        onClick={() => setChosen(new Set())}
+      >
         Limpar
       </button>
       <button type="button" className="btn btn-secondary" onClick={onCancelar}>
@@ -58,7 +63,12 @@ export function DrawPickerDialog({ v, m, inicial, onOk, onCancelar }: Props) {
           const d = i + 1;
           const on = chosen.has(d);
           return (
-            <button key={d} type="button" className={on ? 'pcell on' : full ? 'pcell blocked' : 'pcell'} onClick={() => toggle(d)}>
+            <button
+              key={d}
+              type="button"
+              className={on ? 'pcell on' : full ? 'pcell blocked' : 'pcell'}
+              onClick={() => toggle(d)}
+            >
               {twoDigits(d)}
             </button>
           );

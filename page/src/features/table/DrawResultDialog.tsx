@@ -14,7 +14,12 @@ interface Props {
 export function DrawResultDialog({ conf, sorteadas, onIrPremiados, onFechar }: Props) {
   const footer = (
     <>
-      <button type="button" className="btn btn-secondary foot-left" disabled={conf.best_rows.length === 0} onClick={onIrPremiados}>
+      <button
+        type="button"
+        className="btn btn-secondary foot-left"
+        disabled={conf.best_rows.length === 0}
+        onClick={onIrPremiados}
+      >
         Ir aos premiados ({formatInt(conf.best_rows.length)})
       </button>
       <button type="button" className="btn btn-primary" autoFocus onClick={onFechar}>

@@ -32,7 +32,12 @@ export const HighlightTicks = memo(function HighlightTicks({ rows, wheelLen, top
     ro.observe(el);
     return () => ro.disconnect();
   }, []);
-  const d = height > 0 ? tickLines(rows, wheelLen, height).map((y) => `M0 ${y + 0.5}h6`).join('') : '';
+  const d =
+    height > 0
+      ? tickLines(rows, wheelLen, height)
+          .map((y) => `M0 ${y + 0.5}h6`)
+          .join('')
+      : '';
   return (
     <div ref={ref} className="hticks" style={{ top, bottom }} aria-hidden="true">
       <svg width="6" height={height}>

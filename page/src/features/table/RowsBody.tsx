@@ -6,7 +6,18 @@
 // chip sheet) nor the rows, whose elements are written directly (RowSlots).
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { ROW_H } from './geometry';
-import { LEAN_STEP, PAGE_SIZE, bodyHeight, cachedPage, drawnRange, slotCount, slotPosition, slotPositions, visibleRange, type Range } from './paging';
+import {
+  LEAN_STEP,
+  PAGE_SIZE,
+  bodyHeight,
+  cachedPage,
+  drawnRange,
+  slotCount,
+  slotPosition,
+  slotPositions,
+  visibleRange,
+  type Range,
+} from './paging';
 import { RowSlots, type RowLook } from './rowSlots';
 import type { RowPages } from './useTableQueries';
 
@@ -26,7 +37,9 @@ function nextDrawn(old: Drawn, top: number, areaH: number, total: number): Drawn
   if (from === to) return old;
   if (Math.abs(to - from) <= LEAN_STEP) return { top, lean: false, pos: null };
   const slots = slotCount(areaH);
-  const before = old.pos ?? slotPositions(null, old.lean ? visibleRange(old.top, areaH, total) : drawnRange(old.top, areaH, total), slots);
+  const before =
+    old.pos ??
+    slotPositions(null, old.lean ? visibleRange(old.top, areaH, total) : drawnRange(old.top, areaH, total), slots);
   return { top, lean: true, pos: slotPositions(before, visibleRange(top, areaH, total), slots) };
 }
 

@@ -120,7 +120,9 @@ function Table({ snap, active }: { snap: Snapshot; active: boolean }) {
               onContextMenu={it.onContextMenu}
             />
           )}
-          {!view.lay.isGrid && view.wheelLen > 0 && view.freq.length > 0 && <FreqStrip freq={view.freq} q={view.q} onFreq={onFreq} />}
+          {!view.lay.isGrid && view.wheelLen > 0 && view.freq.length > 0 && (
+            <FreqStrip freq={view.freq} q={view.q} onFreq={onFreq} />
+          )}
           <TableFooter
             wheelLen={view.wheelLen}
             status={footerStatus(sel.cursor, view.wheelLen, sel.sel.size, view.filtered ? view.hl.length : null)}

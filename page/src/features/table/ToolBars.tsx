@@ -72,7 +72,13 @@ export function GoToBar(p: GoToBarProps) {
           }
         }}
       />
-      <button type="button" className="btn btn-secondary sq32" disabled={p.text.trim() === ''} title="Ir (Enter) · Ctrl+G foca o campo" onClick={p.onGo}>
+      <button
+        type="button"
+        className="btn btn-secondary sq32"
+        disabled={p.text.trim() === ''}
+        title="Ir (Enter) · Ctrl+G foca o campo"
+        onClick={p.onGo}
+      >
         <Icon name="chevR" size={14} />
       </button>
       <span className="vdiv" />
@@ -87,7 +93,19 @@ export function GoToBar(p: GoToBarProps) {
   );
 }
 
-export function SearchBox({ icon, label, width, grow, children }: { icon: 'search' | 'check'; label: string; width?: number; grow?: boolean; children: ReactNode }) {
+export function SearchBox({
+  icon,
+  label,
+  width,
+  grow,
+  children,
+}: {
+  icon: 'search' | 'check';
+  label: string;
+  width?: number;
+  grow?: boolean;
+  children: ReactNode;
+}) {
   return (
     <label className={grow ? 'sbox grow' : 'sbox'} style={width ? { width } : undefined}>
       <Icon name={icon} size={14} />
@@ -132,15 +150,31 @@ export function HighlightBar(p: HighlightBarProps) {
             'nenhuma dezena destacada'
           )}
         </span>
-        <button type="button" className="navbtn" title="Anterior (Shift+F3)" aria-label="Anterior" onClick={() => p.onStep(false)}>
+        <button
+          type="button"
+          className="navbtn"
+          title="Anterior (Shift+F3)"
+          aria-label="Anterior"
+          onClick={() => p.onStep(false)}
+        >
           <Icon name="chevU" size={14} />
         </button>
-        <button type="button" className="navbtn" title="Próximo (F3)" aria-label="Próximo" onClick={() => p.onStep(true)}>
+        <button
+          type="button"
+          className="navbtn"
+          title="Próximo (F3)"
+          aria-label="Próximo"
+          onClick={() => p.onStep(true)}
+        >
           <Icon name="chevD" size={14} />
         </button>
       </div>
       <span className="spacer" />
-      <div className={p.canFilter ? 'toggle' : 'toggle off'} onClick={p.canFilter ? p.onFilter : undefined} inert={!p.canFilter}>
+      <div
+        className={p.canFilter ? 'toggle' : 'toggle off'}
+        onClick={p.canFilter ? p.onFilter : undefined}
+        inert={!p.canFilter}
+      >
         Mostrar só os destacados
         <Switch on={p.filter} small label="Mostrar só os destacados" />
       </div>
@@ -171,7 +205,12 @@ export function DrawBar(p: DrawBarProps) {
           onChange={(e) => p.onText(e.target.value)}
         />
       </SearchBox>
-      <button type="button" className="btn btn-secondary tbtn" title="Marcar as dezenas sorteadas numa cartela" onClick={p.onPicker}>
+      <button
+        type="button"
+        className="btn btn-secondary tbtn"
+        title="Marcar as dezenas sorteadas numa cartela"
+        onClick={p.onPicker}
+      >
         <Icon name="volante" size={14} />
         Escolher
       </button>
@@ -179,7 +218,11 @@ export function DrawBar(p: DrawBarProps) {
         type="button"
         className="btn btn-secondary sq32"
         disabled={p.best === null}
-        title={p.best === null ? 'Escolha as sorteadas primeiro' : `Maior acerto: ${p.best}. Ver quantos jogos acertaram cada quantidade`}
+        title={
+          p.best === null
+            ? 'Escolha as sorteadas primeiro'
+            : `Maior acerto: ${p.best}. Ver quantos jogos acertaram cada quantidade`
+        }
         aria-label="Acertos na conferência"
         onClick={p.onResult}
       >

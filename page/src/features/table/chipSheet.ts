@@ -134,7 +134,14 @@ export interface ChipSheet {
  * and its text at the chip's exact place, as the page sets it; so a chip
  * copied to a place as far off its pixel looks as the page would draw it.
  */
-export function drawSheet(v: number, box: ChipBox, faces: readonly ChipFace[], text: readonly ChipText[], dpr: number, place: SheetPlace): ChipSheet | null {
+export function drawSheet(
+  v: number,
+  box: ChipBox,
+  faces: readonly ChipFace[],
+  text: readonly ChipText[],
+  dpr: number,
+  place: SheetPlace,
+): ChipSheet | null {
   const w = devicePx(box.w, dpr);
   const h = devicePx(box.h, dpr);
   const b = devicePx(box.border, dpr);
@@ -162,14 +169,21 @@ export function drawSheet(v: number, box: ChipBox, faces: readonly ChipFace[], t
       ctx.setTransform(dpr, 0, 0, dpr, 0, y);
       ctx.fillStyle = f.text;
       const digits = twoDigits(n);
-      for (let i = 0; i < digits.length; i++) ctx.fillText(digits[i], place.css(n) + t.left + (i + 0.5) * t.advance, t.baseline);
+      for (let i = 0; i < digits.length; i++)
+        ctx.fillText(digits[i], place.css(n) + t.left + (i + 0.5) * t.advance, t.baseline);
     }
   }
   return { canvas, dpr, box, w, h, xs };
 }
 
 /** Paints a row's chips onto its canvas, sized to `width` CSS px by the row height. */
-export function paintRow(canvas: HTMLCanvasElement, width: number, rowH: number, runs: readonly ChipRun[], sheet: ChipSheet | null) {
+export function paintRow(
+  canvas: HTMLCanvasElement,
+  width: number,
+  rowH: number,
+  runs: readonly ChipRun[],
+  sheet: ChipSheet | null,
+) {
   const dpr = sheet?.dpr ?? 1;
   const cw = devicePx(width, dpr);
   const ch = devicePx(rowH, dpr);

@@ -62,7 +62,11 @@ describe('the drawn range', () => {
     const before = drawn(192);
     const after = drawn(195);
     const changed = before.flatMap((p, s) => (p === after[s] ? [] : [[p, after[s]]]));
-    expect(changed.sort((a, b) => a[0] - b[0])).toEqual([[192, 230], [193, 231], [194, 232]]);
+    expect(changed.sort((a, b) => a[0] - b[0])).toEqual([
+      [192, 230],
+      [193, 231],
+      [194, 232],
+    ]);
   });
 });
 

@@ -105,7 +105,9 @@ export function wholeRows(visible: number): number {
  * mark, a new run of the same size); the other fields alone would keep showing
  * the old rows then.
  */
-export function baseKey(s: Pick<Snapshot, 'wheel_len' | 'phase' | 'running' | 'marked_len' | 'wheel_replacements'>): string {
+export function baseKey(
+  s: Pick<Snapshot, 'wheel_len' | 'phase' | 'running' | 'marked_len' | 'wheel_replacements'>,
+): string {
   return [s.wheel_len, s.phase, s.running, s.marked_len, s.wheel_replacements].join('|');
 }
 

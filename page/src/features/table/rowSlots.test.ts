@@ -36,7 +36,9 @@ function shown(el: Element) {
     idx: row.querySelector('.tidx')!.textContent,
     label: nums.getAttribute('aria-label'),
     hidden: nums.getAttribute('aria-hidden'),
-    right: [...row.querySelector('.tright')!.children].map((c) => `${c.className}:${c.textContent}${c.getAttribute('title') ? ` (${c.getAttribute('title')})` : ''}`),
+    right: [...row.querySelector('.tright')!.children].map(
+      (c) => `${c.className}:${c.textContent}${c.getAttribute('title') ? ` (${c.getAttribute('title')})` : ''}`,
+    ),
   };
 }
 
@@ -51,11 +53,29 @@ describe('row slots', () => {
     const slots = new RowSlots();
     const look = lookWith();
     slots.paint(box, 0, 1233, page, 0, look, false, true);
-    const row = { cls: 'trow cur', top: `${4 + 1233 * 23}px`, pos: '1233', row: '1234', idx: '1.234', label: '01 02 03 09', hidden: null, right: ['tord:#9.876.543'] };
+    const row = {
+      cls: 'trow cur',
+      top: `${4 + 1233 * 23}px`,
+      pos: '1233',
+      row: '1234',
+      idx: '1.234',
+      label: '01 02 03 09',
+      hidden: null,
+      right: ['tord:#9.876.543'],
+    };
     expect(shown(box.children[0])).toEqual(row);
 
     slots.paint(box, 0, 5000, undefined, 0, look, false, false);
-    expect(shown(box.children[0])).toEqual({ cls: 'trow ph', top: `${4 + 5000 * 23}px`, pos: '5000', row: undefined, idx: '…', label: null, hidden: 'true', right: [] });
+    expect(shown(box.children[0])).toEqual({
+      cls: 'trow ph',
+      top: `${4 + 5000 * 23}px`,
+      pos: '5000',
+      row: undefined,
+      idx: '…',
+      label: null,
+      hidden: 'true',
+      right: [],
+    });
     // another placeholder position moves the element alone
     slots.paint(box, 0, 5001, undefined, 1, look, false, false);
     expect(shown(box.children[0])).toMatchObject({ pos: '5001', idx: '…', hidden: 'true' });
@@ -64,15 +84,39 @@ describe('row slots', () => {
     expect(shown(box.children[0])).toEqual(row);
     // the next entry of the same page
     slots.paint(box, 0, 1234, page, 1, look, false, false);
-    expect(shown(box.children[0])).toMatchObject({ cls: 'trow has', row: '1235', idx: '1.235', label: '04 07 25', right: ['hbadge:3 (3 acertos)', 'tord:#12'] });
+    expect(shown(box.children[0])).toMatchObject({
+      cls: 'trow has',
+      row: '1235',
+      idx: '1.235',
+      label: '04 07 25',
+      right: ['hbadge:3 (3 acertos)', 'tord:#12'],
+    });
     expect(box.children).toHaveLength(1);
   });
 
   it.each([
     ['plain', lookWith({ mostrarOrd: false }), false, false, { cls: 'trow has', right: ['hbadge:3 (3 acertos)'] }],
-    ['the best hits, ordinals shown', lookWith({ maiorAcerto: 3 }), false, false, { cls: 'trow has', right: ['hbadge best:3 (3 acertos)', 'tord:#12'] }],
-    ['selected, which hides the highlight tint', lookWith({ maiorAcerto: 4 }), true, false, { cls: 'trow sel', right: ['hbadge:3 (3 acertos)', 'tord:#12'] }],
-    ['selected under the cursor', lookWith(), true, true, { cls: 'trow sel cur', right: ['hbadge:3 (3 acertos)', 'tord:#12'] }],
+    [
+      'the best hits, ordinals shown',
+      lookWith({ maiorAcerto: 3 }),
+      false,
+      false,
+      { cls: 'trow has', right: ['hbadge best:3 (3 acertos)', 'tord:#12'] },
+    ],
+    [
+      'selected, which hides the highlight tint',
+      lookWith({ maiorAcerto: 4 }),
+      true,
+      false,
+      { cls: 'trow sel', right: ['hbadge:3 (3 acertos)', 'tord:#12'] },
+    ],
+    [
+      'selected under the cursor',
+      lookWith(),
+      true,
+      true,
+      { cls: 'trow sel cur', right: ['hbadge:3 (3 acertos)', 'tord:#12'] },
+    ],
   ])('marks a row %s, over whatever the slot showed before', (_name, look, selected, isCursor, expected) => {
     const box = document.createElement('div');
     const slots = new RowSlots();
@@ -98,7 +142,10 @@ describe('row slots', () => {
     [false, false, false, false, 'trow ph'],
     [true, true, true, false, 'trow sel'],
     [true, false, true, true, 'trow has cur'],
-  ])('classes a line loaded %s, selected %s, highlighted %s, cursor %s as "%s"', (loaded, selected, highlighted, isCursor, cls) => {
-    expect(rowClass(loaded, selected, highlighted, isCursor)).toBe(cls);
-  });
+  ])(
+    'classes a line loaded %s, selected %s, highlighted %s, cursor %s as "%s"',
+    (loaded, selected, highlighted, isCursor, cls) => {
+      expect(rowClass(loaded, selected, highlighted, isCursor)).toBe(cls);
+    },
+  );
 });

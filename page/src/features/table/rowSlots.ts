@@ -54,7 +54,10 @@ const SEL = 2;
 const HAS = 4;
 const CUR = 8;
 /** The line's class for each combination of the bits above; a selected line shows no "has" tint. */
-const CLASSES = Array.from({ length: 16 }, (_, f) => `trow${f & PH ? ' ph' : ''}${f & SEL ? ' sel' : f & HAS ? ' has' : ''}${f & CUR ? ' cur' : ''}`);
+const CLASSES = Array.from(
+  { length: 16 },
+  (_, f) => `trow${f & PH ? ' ph' : ''}${f & SEL ? ' sel' : f & HAS ? ' has' : ''}${f & CUR ? ' cur' : ''}`,
+);
 
 export function rowClass(loaded: boolean, selected: boolean, highlighted: boolean, isCursor: boolean): string {
   return CLASSES[(loaded ? 0 : PH) | (selected ? SEL : 0) | (highlighted ? HAS : 0) | (isCursor ? CUR : 0)];
@@ -121,7 +124,13 @@ class Slot {
     const game = gameNumbers(page, at);
     this.nums.setAttribute('aria-label', numbersLabel(game));
     this.nums.removeAttribute('aria-hidden');
-    paintRow(this.nums, look.numsW, ROW_H, rowRuns(game, look.lay.isGrid, look.chipLeft, look.q, look.sorteadas, paintRuns), look.sheet);
+    paintRow(
+      this.nums,
+      look.numsW,
+      ROW_H,
+      rowRuns(game, look.lay.isGrid, look.chipLeft, look.q, look.sorteadas, paintRuns),
+      look.sheet,
+    );
     const hits = gameHits(page, at);
     if (hits === null) this.badge.remove();
     else {
@@ -156,7 +165,16 @@ export class RowSlots {
   private readonly slots: Slot[] = [];
 
   /** Paints slot `slot` in `box` with the row at position `pos` (its page entry `at`). */
-  paint(box: HTMLElement, slot: number, pos: number, page: RowPage | undefined, at: number, look: RowLook, selected: boolean, isCursor: boolean) {
+  paint(
+    box: HTMLElement,
+    slot: number,
+    pos: number,
+    page: RowPage | undefined,
+    at: number,
+    look: RowLook,
+    selected: boolean,
+    isCursor: boolean,
+  ) {
     while (this.slots.length <= slot) this.slots.push(new Slot());
     const s = this.slots[slot];
     s.paint(pos, page, at, look, selected, isCursor);

@@ -94,8 +94,14 @@ describe('reading a rows answer in the host form', () => {
         { index: 8, numbers: [8], ordinal: '18446744073000000000', highlighted: false, hits: null },
       ]),
     ],
-    ['a largest number of 256', hostText(1, [{ index: 1, numbers: [1, 256], ordinal: 1, highlighted: false, hits: null }])],
-    ['a largest number of 255', hostText(1, [{ index: 1, numbers: [255, 1], ordinal: 1, highlighted: false, hits: null }])],
+    [
+      'a largest number of 256',
+      hostText(1, [{ index: 1, numbers: [1, 256], ordinal: 1, highlighted: false, hits: null }]),
+    ],
+    [
+      'a largest number of 255',
+      hostText(1, [{ index: 1, numbers: [255, 1], ordinal: 1, highlighted: false, hits: null }]),
+    ],
     ['zeros everywhere', hostText(0, [{ index: 0, numbers: [0, 0], ordinal: 0, highlighted: false, hits: 0 }])],
     [
       'values past what the page arrays hold',
@@ -116,7 +122,7 @@ describe('reading a rows answer in the host form', () => {
       return Math.floor((seed / 2 ** 32) * n);
     };
     const digits = () => String(1 + rand(9)) + Array.from({ length: rand(20) }, () => rand(10)).join('');
-    const ordinal = () => String(BigInt(digits()) % (2n ** 64n));
+    const ordinal = () => String(BigInt(digits()) % 2n ** 64n);
     // sizes past the scratch arrays' first capacity, then smaller pages over what they left
     const texts = [1000, 3, 200, 0, 257, 1].map((count) =>
       hostText(
@@ -156,7 +162,10 @@ describe('reading a rows answer in another form', () => {
   it.each<[string, string]>([
     ['with whitespace', JSON.stringify(JSON.parse(one), null, 1)],
     ['with a line break after it', `${one}\n`],
-    ['with the keys in another order', '{"rows":[{"hits":2,"ordinal":7,"numbers":[1,2,3],"index":1,"highlighted":true}],"total_rows":1}'],
+    [
+      'with the keys in another order',
+      '{"rows":[{"hits":2,"ordinal":7,"numbers":[1,2,3],"index":1,"highlighted":true}],"total_rows":1}',
+    ],
     ['with an extra key', one.replace('"hits":2', '"hits":2,"extra":[1,{"a":null}]')],
     ['with an escaped key', one.replace('"index"', '"\\u0069ndex"')],
     ['with an exponent', one.replace('"ordinal":7', '"ordinal":7e0')],
@@ -175,7 +184,10 @@ describe('reading a rows answer in another form', () => {
     ['with a misspelt word', one.replace('true', 'tru')],
     ['with a row missing its closing brace', one.replace('"hits":2}', '"hits":2')],
     ['with an ordinal past 64 bits', one.replace('"ordinal":7', '"ordinal":18446744073709551616')],
-    ['with an ordinal past 64 bits and a space', one.replace('"ordinal":7', '"ordinal": 123456789012345678901234567890')],
+    [
+      'with an ordinal past 64 bits and a space',
+      one.replace('"ordinal":7', '"ordinal": 123456789012345678901234567890'),
+    ],
     ['empty', ''],
   ])('fails an answer %s as invalid JSON', (_name, text) => {
     expect(thrown(() => readRowsPage(text))).toBe(INVALID_ANSWER);
@@ -194,14 +206,27 @@ describe('reading the row numbers of a rows answer', () => {
   const rows = (indices: number[]) =>
     hostText(
       indices.length,
-      indices.map((index, i) => ({ index, numbers: game(1 + (i % 10), 15), ordinal: '376007743224409378', highlighted: true, hits: i % 3 === 0 ? null : i % 16 })),
+      indices.map((index, i) => ({
+        index,
+        numbers: game(1 + (i % 10), 15),
+        ordinal: '376007743224409378',
+        highlighted: true,
+        hits: i % 3 === 0 ? null : i % 16,
+      })),
     );
 
   it.each<[string, string, number[]]>([
     ['a list of highlighted rows', rows([2, 5, 9, 1200, 79441]), [2, 5, 9, 1200, 79441]],
     ['one row', rows([7]), [7]],
     ['no rows', '{"total_rows":0,"rows":[]}', []],
-    ['rows of shortest text', hostText(2, [1, 2].map((index) => ({ index, numbers: [], ordinal: 1, highlighted: true, hits: null }))), [1, 2]],
+    [
+      'rows of shortest text',
+      hostText(
+        2,
+        [1, 2].map((index) => ({ index, numbers: [], ordinal: 1, highlighted: true, hits: null })),
+      ),
+      [1, 2],
+    ],
   ])('reads %s by hand', (_name, text, expected) => {
     const parse = vi.mocked(parseExact);
     parse.mockClear();
@@ -212,12 +237,19 @@ describe('reading the row numbers of a rows answer', () => {
   it("reads the whole query's row count beside a piece of its rows, by hand and by the JSON reader", () => {
     const piece = hostText(48_119, [{ index: 3, numbers: [1, 2], ordinal: 5, highlighted: true, hits: null }]);
     expect(readRowIndices(piece)).toEqual({ total: 48_119, rows: Float64Array.of(3) });
-    expect(readRowIndices(JSON.stringify(JSON.parse(piece), null, 1))).toEqual({ total: 48_119, rows: Float64Array.of(3) });
+    expect(readRowIndices(JSON.stringify(JSON.parse(piece), null, 1))).toEqual({
+      total: 48_119,
+      rows: Float64Array.of(3),
+    });
   });
 
   it.each<[string, string, number[]]>([
     ['with whitespace', JSON.stringify(JSON.parse(rows([3, 4])), null, 1), [3, 4]],
-    ['with the keys in another order', '{"rows":[{"numbers":[1],"index":8,"ordinal":1,"highlighted":true,"hits":null}],"total_rows":1}', [8]],
+    [
+      'with the keys in another order',
+      '{"rows":[{"numbers":[1],"index":8,"ordinal":1,"highlighted":true,"hits":null}],"total_rows":1}',
+      [8],
+    ],
     ['with a brace inside a row', rows([3, 4]).replace('"hits":null', '"hits":null,"x":{}'), [3, 4]],
   ])('reads an answer %s as the JSON reader does', (_name, text, expected) => {
     expect([...readRowIndices(text).rows]).toEqual(expected);

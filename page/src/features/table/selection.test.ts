@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { alone, ascending, forMenu, initialSelection, move, movedPosition, pick, selectAll, type Selection } from './selection';
+import {
+  alone,
+  ascending,
+  forMenu,
+  initialSelection,
+  move,
+  movedPosition,
+  pick,
+  selectAll,
+  type Selection,
+} from './selection';
 import { firstAfter, shownRows } from './shown';
 
 const all = shownRows(100, false, []);
@@ -24,16 +34,32 @@ describe('shown rows', () => {
 describe('mouse selection', () => {
   it.each([
     ['a plain click selects the row alone', state(5, 5, [5, 6]), 9, {}, { cursor: 9, anchor: 9, sel: [9] }],
-    ['Shift spans from the anchor, which stays', state(9, 5, [5]), 8, { shift: true }, { cursor: 8, anchor: 5, sel: [5, 6, 7, 8] }],
+    [
+      'Shift spans from the anchor, which stays',
+      state(9, 5, [5]),
+      8,
+      { shift: true },
+      { cursor: 8, anchor: 5, sel: [5, 6, 7, 8] },
+    ],
     ['Shift spans upwards too', state(5, 5, [5]), 2, { shift: true }, { cursor: 2, anchor: 5, sel: [2, 3, 4, 5] }],
-    ['Ctrl adds a row and makes it the anchor', state(5, 5, [5]), 9, { ctrl: true }, { cursor: 9, anchor: 9, sel: [5, 9] }],
+    [
+      'Ctrl adds a row and makes it the anchor',
+      state(5, 5, [5]),
+      9,
+      { ctrl: true },
+      { cursor: 9, anchor: 9, sel: [5, 9] },
+    ],
     ['Ctrl removes a selected row', state(5, 5, [5, 9]), 5, { ctrl: true }, { cursor: 5, anchor: 5, sel: [9] }],
   ])('%s', (_name, s, r, mods, expected) => {
     expect(rows(pick(s, r, { shift: false, ctrl: false, ...mods }, all))).toEqual(expected);
   });
 
   it('spans only the shown rows when filtered', () => {
-    expect(rows(pick(state(3, 3, [3]), 41, { shift: true, ctrl: false }, only))).toEqual({ cursor: 41, anchor: 3, sel: [3, 8, 20, 41] });
+    expect(rows(pick(state(3, 3, [3]), 41, { shift: true, ctrl: false }, only))).toEqual({
+      cursor: 41,
+      anchor: 3,
+      sel: [3, 8, 20, 41],
+    });
   });
 });
 
@@ -53,7 +79,11 @@ describe('key moves', () => {
 
   it('select the new row alone, or with Shift the rows from the anchor', () => {
     expect(rows(move(state(10, 10, [10]), 'ArrowDown', false, all, 19))).toEqual({ cursor: 11, anchor: 11, sel: [11] });
-    expect(rows(move(state(10, 10, [10]), 'ArrowDown', true, all, 19))).toEqual({ cursor: 11, anchor: 10, sel: [10, 11] });
+    expect(rows(move(state(10, 10, [10]), 'ArrowDown', true, all, 19))).toEqual({
+      cursor: 11,
+      anchor: 10,
+      sel: [10, 11],
+    });
   });
 
   it('start from the first shown row when the cursor is not shown', () => {

@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { checkedLine, footerStatus, hitsLines, hitsShare, menuHeading, navText, nextWinner, ordinalInt, rowInt } from './texts';
+import {
+  checkedLine,
+  footerStatus,
+  hitsLines,
+  hitsShare,
+  menuHeading,
+  navText,
+  nextWinner,
+  ordinalInt,
+  rowInt,
+} from './texts';
 import { formatInt } from '../../format/formats';
 import { numbersLabel } from './rowSlots';
 
@@ -53,19 +63,29 @@ describe('the draw result', () => {
 });
 
 describe('row numbers', () => {
-  it.each([0, 7, 999, 1000, 1005, 10_050, 123_456, 1_000_000, 2 ** 53 - 1, -1234, 1.5e21, 1234.7])('%d as formatInt writes it', (n) => {
-    expect(rowInt(n)).toBe(formatInt(n));
-  });
+  it.each([0, 7, 999, 1000, 1005, 10_050, 123_456, 1_000_000, 2 ** 53 - 1, -1234, 1.5e21, 1234.7])(
+    '%d as formatInt writes it',
+    (n) => {
+      expect(rowInt(n)).toBe(formatInt(n));
+    },
+  );
 });
 
 describe('ordinals', () => {
-  it.each([0n, 7n, 999_999_999n, 1_000_000_000n, 1_000_000_005n, 1_001_000_000n, 9_007_199_254_740_993n, 376_007_743_224_409_378n, 2n ** 64n - 1n])(
-    '%d from its two parts, every digit as formatInt writes it',
-    (n) => {
-      const split = 1_000_000_000n;
-      expect(ordinalInt(Number(n / split), Number(n % split))).toBe(formatInt(n));
-    },
-  );
+  it.each([
+    0n,
+    7n,
+    999_999_999n,
+    1_000_000_000n,
+    1_000_000_005n,
+    1_001_000_000n,
+    9_007_199_254_740_993n,
+    376_007_743_224_409_378n,
+    2n ** 64n - 1n,
+  ])('%d from its two parts, every digit as formatInt writes it', (n) => {
+    const split = 1_000_000_000n;
+    expect(ordinalInt(Number(n / split), Number(n % split))).toBe(formatInt(n));
+  });
 });
 
 describe("a row's numbers label", () => {

@@ -7,7 +7,16 @@
 // fallback font, as the page's text does, and are redrawn when it comes.
 import { useEffect, useLayoutEffect, useReducer, useRef, useState, type RefObject } from 'react';
 import { ROW_H, type TableGeometry } from './geometry';
-import { FACE_DRAWN, FACE_HIT, FACES, drawSheet, sheetPlace, type ChipFace, type ChipSheet, type ChipText } from './chipSheet';
+import {
+  FACE_DRAWN,
+  FACE_HIT,
+  FACES,
+  drawSheet,
+  sheetPlace,
+  type ChipFace,
+  type ChipSheet,
+  type ChipText,
+} from './chipSheet';
 
 const probeClass = (face: number) => `chip on${face & FACE_HIT ? ' hit' : ''}${face & FACE_DRAWN ? ' drawn' : ''}`;
 const DIGITS = '0123456789';
@@ -43,7 +52,12 @@ function readFaces(probe: HTMLElement): { faces: ChipFace[]; text: ChipText[]; b
     const t = digits.getBoundingClientRect();
     // a box of no size sits on the text's baseline
     const base = (digits.lastElementChild as HTMLElement).getBoundingClientRect();
-    faces.push({ fill: cs.backgroundColor, border: cs.borderTopColor, text: cs.color, font: `${cs.fontStyle} ${cs.fontWeight} ${cs.fontSize} ${cs.fontFamily}` });
+    faces.push({
+      fill: cs.backgroundColor,
+      border: cs.borderTopColor,
+      text: cs.color,
+      font: `${cs.fontStyle} ${cs.fontWeight} ${cs.fontSize} ${cs.fontFamily}`,
+    });
     text.push({ left: t.left - box.left, advance: t.width / 2, baseline: base.top - box.top });
     border = parseFloat(cs.borderTopWidth) || 0;
   }
@@ -91,7 +105,8 @@ function usePageLook(fonts: readonly string[], probe: RefObject<HTMLSpanElement 
     if (!document.fonts) return;
     let live = true;
     const missing = key.split('\n').filter((f) => f && !document.fonts.check(f, DIGITS));
-    if (missing.length) void Promise.allSettled(missing.map((f) => document.fonts.load(f, DIGITS))).then(() => live && bump());
+    if (missing.length)
+      void Promise.allSettled(missing.map((f) => document.fonts.load(f, DIGITS))).then(() => live && bump());
     return () => {
       live = false;
     };
@@ -99,7 +114,11 @@ function usePageLook(fonts: readonly string[], probe: RefObject<HTMLSpanElement 
   return version;
 }
 
-export function useChipSheet(lay: TableGeometry, v: number, chipLeft: (col: number) => number): { sheet: ChipSheet | null; probe: RefObject<HTMLSpanElement | null> } {
+export function useChipSheet(
+  lay: TableGeometry,
+  v: number,
+  chipLeft: (col: number) => number,
+): { sheet: ChipSheet | null; probe: RefObject<HTMLSpanElement | null> } {
   const probe = useRef<HTMLSpanElement>(null);
   const [sheet, setSheet] = useState<ChipSheet | null>(null);
   const [fonts, setFonts] = useState<readonly string[]>([]);

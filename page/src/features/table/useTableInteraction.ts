@@ -3,7 +3,17 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { api, writeClipboard } from '../../host';
 import { useLatest } from '../../ui';
-import { ascending, alone, forMenu, initialSelection, isMoveKey, move, pick, selectAll, type Selection } from './selection';
+import {
+  ascending,
+  alone,
+  forMenu,
+  initialSelection,
+  isMoveKey,
+  move,
+  pick,
+  selectAll,
+  type Selection,
+} from './selection';
 import { firstAfter, placeOf } from './shown';
 import { copiedFlash, nextWinner } from './texts';
 import { ordinalMissingMessage, parseGoTo } from './goTo';
@@ -188,8 +198,14 @@ export function useTableInteraction(view: TableView, active: boolean, rows: Rows
   }));
 
   return {
-    s, ord, toggleOrd, flash: flash.text, menu, closeMenu: () => setMenu(null),
-    goText, goMsg,
+    s,
+    ord,
+    toggleOrd,
+    flash: flash.text,
+    menu,
+    closeMenu: () => setMenu(null),
+    goText,
+    goMsg,
     setGoText: (t: string) => {
       setGoText(t);
       setGoMsg('');
@@ -199,7 +215,13 @@ export function useTableInteraction(view: TableView, active: boolean, rows: Rows
       setGoMsg('');
       rows?.focar();
     },
-    goTo, step, toggleFilter, goWinners, copySel, copyAll, doSelectAll,
+    goTo,
+    step,
+    toggleFilter,
+    goWinners,
+    copySel,
+    copyAll,
+    doSelectAll,
     ...stable,
   };
 }

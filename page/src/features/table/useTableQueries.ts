@@ -78,7 +78,11 @@ export function useHighlightedRows(base: string, wheelLen: number, highlight: nu
     if (highlight === null || wheelLen <= 0) return;
     let current = true;
     const query = { dezena: highlight, only_highlighted: true, draw: [] };
-    readListInPieces((offset, limit) => api.rowsPage(offset, limit, query, readRowIndices), wheelLen, () => current)
+    readListInPieces(
+      (offset, limit) => api.rowsPage(offset, limit, query, readRowIndices),
+      wheelLen,
+      () => current,
+    )
       .then((list) => current && list && setGot({ dezena: highlight, list }))
       .catch(() => undefined);
     return () => {

@@ -111,7 +111,10 @@ describe('progress and notes', () => {
       items: [{ version: '0.2.0', pub_date: 1714554300, notes: { 'pt-BR': ['a', 3], fr: ['x'] } }, { pub_date: 1 }],
       has_more: true,
     });
-    expect(page).toEqual({ items: [{ version: '0.2.0', pub_date: 1714554300, notes: { 'pt-BR': ['a'] } }], has_more: true });
+    expect(page).toEqual({
+      items: [{ version: '0.2.0', pub_date: 1714554300, notes: { 'pt-BR': ['a'] } }],
+      has_more: true,
+    });
     for (const bad of [null, [], { items: {} }, 'x']) expect(() => readReleasePage(bad)).toThrow();
   });
 });
@@ -182,7 +185,10 @@ describe('checkForUpdates', () => {
     expect(getUpdateState()).toMatchObject({ fase: 'procurando', forcada: true });
     check.reject('Operation too slow. Less than 1024 bytes/sec transferred the last 30 seconds');
     await automatic;
-    expect(getUpdateState()).toMatchObject({ fase: 'erro', erro: 'Operation too slow. Less than 1024 bytes/sec transferred the last 30 seconds' });
+    expect(getUpdateState()).toMatchObject({
+      fase: 'erro',
+      erro: 'Operation too slow. Less than 1024 bytes/sec transferred the last 30 seconds',
+    });
     // the next automatic check is the page's own again: its failure is silent
     await checkForUpdates();
     expect(getUpdateState()).toMatchObject({ fase: 'parado', forcada: false });
@@ -243,8 +249,14 @@ describe('startUpdates', () => {
         { version: '0.1.1', pub_date: 1, notes: { pt: ['Novo desenho'], en: ['New look'] } },
       ]),
     );
-    await vi.waitFor(() => expect(getUpdateState().novidades).toEqual({ versao: '0.1.1', notas: ['Novo desenho'] }), patient);
-    expect(fetcher).toHaveBeenCalledWith('https://versoes.example/v1/releases/windows-x86_64?page=0', expect.anything());
+    await vi.waitFor(
+      () => expect(getUpdateState().novidades).toEqual({ versao: '0.1.1', notas: ['Novo desenho'] }),
+      patient,
+    );
+    expect(fetcher).toHaveBeenCalledWith(
+      'https://versoes.example/v1/releases/windows-x86_64?page=0',
+      expect.anything(),
+    );
   });
 
   it.each<[string, string | null, string, Answer]>([
