@@ -39,12 +39,12 @@ void apply_icon(GtkWindow* win, const WindowIcon& icon) {
 }
 
 // The work area (the monitor less its panels) of the monitor the window
-// opens on: the primary one, else the first.
-ScreenRect opening_work_area() {
+// opens on: the primary one, else the first; none when GDK knows no monitor.
+std::optional<ScreenRect> opening_work_area() {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
-  if (monitor == nullptr) return ScreenRect{0, 0, INT32_MAX / 2, INT32_MAX / 2};  // nothing to fit
+  if (monitor == nullptr) return std::nullopt;
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
   return ScreenRect{area.x, area.y, area.width, area.height};
@@ -73,7 +73,7 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const 
   gtk_window_set_resizable(win, config.resizable ? TRUE : FALSE);
   gtk_window_set_accept_focus(win, config.focus ? TRUE : FALSE);
   // Centred on the work area, not the whole monitor, so no panel covers it.
-  if (config.center) gtk_window_move(win, fit.frame.x, fit.frame.y);
+  if (config.center && fit.placed) gtk_window_move(win, fit.frame.x, fit.frame.y);
   if (icon) apply_icon(win, *icon);
 
   css_ = gtk_css_provider_new();
