@@ -66,10 +66,11 @@ using InvokeHandler = std::function<bool(CommandRequest&)>;
 // Runs once on the main thread when the loop is ready, after the configured
 // windows exist; an error text stops the process with exit code 101.
 using SetupHook = std::function<std::optional<std::string>(AppHandle&)>;
-// Runs on the main thread when the system asks to close a window whose page
-// does not listen to close requests: it has not loaded yet, or its web
-// process died. The program ends itself as it sees fit; without a hook the
-// window goes at once.
+// Runs on the main thread when a window is to close without its page: a
+// close request came while no page listened to close requests (none has
+// loaded yet, or its web process died), while the page hung, or from the
+// message that the page stopped. The program ends itself as it sees fit;
+// without a hook the window goes at once.
 using CloseHook = std::function<void(AppHandle&)>;
 
 class App {

@@ -1,5 +1,6 @@
 #include "platform/shell_core.hpp"
 
+#include <cstdio>
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +76,43 @@ Plugin* ShellCore::plugin(std::string_view name) {
     if (p->name() == name) return p.get();
   }
   return nullptr;
+}
+
+void ShellCore::close_requested(Window& window) {
+  if (leaving_) return;
+  if (!listeners_.listening(window.label(), kCloseRequestedEvent)) {
+    close_without_page(window);
+    return;
+  }
+  app_.emit(kCloseRequestedEvent, "null");
+}
+
+void ShellCore::close_without_page(Window& window) {
+  leaving_ = true;
+  if (parts_.close) {
+    parts_.close(app_);
+  } else {
+    window.destroy();
+  }
+}
+
+void ShellCore::page_died(Window& window, std::string_view why, PageRestarts::Clock::time_point now) {
+  // The dead page's listeners go at once: a close request in the meantime
+  // would wait for an answer from a page that is no more.
+  listeners_.forget_window(window.label());
+  PageHost* host = window.page_host();
+  if (host != nullptr) host->forget_page_input();
+  if (leaving_ || host == nullptr) return;
+  // The program holds every state, and a page loaded anew rebuilds itself
+  // from it (a run in progress shows, and can be stopped).
+  if (restarts_[window.label()].reload_after_death(now)) {
+    std::fprintf(stderr, "the page's web process %.*s; the page is loaded again\n", static_cast<int>(why.size()),
+                 why.data());
+    host->load_page();
+    return;
+  }
+  std::fprintf(stderr, "the page's web process %.*s, again soon after the last times; the page stays down\n",
+               static_cast<int>(why.size()), why.data());
 }
 
 void ShellCore::handle_request(Window& window, bool from_embedded_page, const std::string& name, nlohmann::json args,

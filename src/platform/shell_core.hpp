@@ -2,9 +2,12 @@
 // The engine-independent half of the shell: it takes one page request as a
 // backend delivers it (on the main thread), checks who sent it, checks plug-in
 // commands against the capability and hands the request to the plug-in or the
-// program's command handler. A backend only parses the page's message, serves
-// assets, owns the widgets and posts replies.
+// program's command handler. It also decides what a close request and the
+// death of a page lead to. A backend only parses the page's message, serves
+// assets, owns the widgets, posts replies and wires its signals to these.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/page_restarts.hpp"
 #include "platform/shell.hpp"
 
 namespace zelmor::platform {
@@ -49,6 +53,17 @@ class EventListeners {
 inline constexpr const char* kCloseRequestedEvent = "zelmor://close-requested";
 inline constexpr const char* kResizedEvent = "zelmor://resize";
 
+// What a backend's window does for its page's life; the shell core decides
+// when. Main thread only.
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+  // Loads the start page anew.
+  virtual void load_page() = 0;
+  // Forgets what the page had under way in the window (a press held for a drag).
+  virtual void forget_page_input() = 0;
+};
+
 // The script that hands one event to one of the page's callbacks
 // (window.__ZELMOR_INTERNALS__.runCallback).
 std::string event_delivery_script(const EventListeners::Listener& to, const std::string& event,
@@ -63,6 +78,17 @@ class ShellCore {
   void handle_request(Window& window, bool from_embedded_page, const std::string& name, nlohmann::json args,
                       std::shared_ptr<CommandReply> reply);
 
+  // A close request for the window, from the system or the page's own
+  // window|close. While the page listens to close requests it decides
+  // (during a run it asks first). Without a listening page: the close hook,
+  // else the window goes.
+  void close_requested(Window& window);
+  // The window's page died (`why`: what became of its web process). Its
+  // listeners and input are forgotten, and the page is loaded again unless
+  // it died too often (PageRestarts); then it stays down, and a close
+  // request ends the program as with no page.
+  void page_died(Window& window, std::string_view why, PageRestarts::Clock::time_point now);
+
   Plugin* plugin(std::string_view name);
   // The scripts that deliver an event to the listeners of a window's page;
   // a payload that is not JSON travels as null.
@@ -71,15 +97,19 @@ class ShellCore {
   const AppConfig& config() const { return config_; }
   const ManagedStates& states() const { return parts_.states; }
   const SetupHook& setup_hook() const { return parts_.setup; }
-  const CloseHook& close_hook() const { return parts_.close; }
   EventListeners& listeners() { return listeners_; }
   AppHandle& app() { return app_; }
 
  private:
+  // The window goes as when no page listens: the close hook, else destroyed.
+  void close_without_page(Window& window);
+
   ShellParts parts_;
   AppConfig config_;
   AppHandle& app_;
   EventListeners listeners_;
+  std::map<std::string, PageRestarts> restarts_;  // per window: whether a dead page is loaded again
+  bool leaving_ = false;  // the program is on its way out: a page's death is no longer answered
   std::vector<std::unique_ptr<Plugin>> core_plugins_;  // window, webview, event, app, path
 };
 

@@ -1,13 +1,25 @@
 #pragma once
 // Stand-ins for the shell's window, handle and reply, recording what the code
 // under test asked of them.
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/shell.hpp"
+#include "platform/shell_core.hpp"
 
 namespace zelmor::testing {
+
+// The page's life in a fake window: records what the shell core asked.
+class FakePageHost : public platform::PageHost {
+ public:
+  void load_page() override { calls.push_back("load_page"); }
+  void forget_page_input() override { calls.push_back("forget_page_input"); }
+
+  std::vector<std::string> calls;
+};
 
 class FakeWindow : public platform::Window {
  public:
@@ -40,6 +52,9 @@ class FakeWindow : public platform::Window {
     return true;
   }
 
+  platform::PageHost* page_host() override { return page; }
+
+  platform::PageHost* page = nullptr;   // the page's life, when a test follows it
   std::optional<bool> visible = false;  // what is_visible answers
   std::optional<platform::Rgba> background;
   std::vector<std::string> calls;

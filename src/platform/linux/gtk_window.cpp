@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "platform/linux/gtk_reply.hpp"
 #include "platform/linux/gtk_shell.hpp"
@@ -36,6 +38,17 @@ void apply_icon(GtkWindow* win, const WindowIcon& icon) {
   }
   gtk_window_set_icon_list(win, list);
   g_list_free_full(list, g_object_unref);
+}
+
+// Runs f, a call into the shell core from a signal, where no exception may
+// pass: one that escapes ends the program as a failed handler does.
+template <class F>
+void guarded(GtkShell& shell, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    shell.fail(std::string(what) + " failed: " + e.what());
+  }
 }
 
 // The work area (the monitor less its panels) of the monitor the window
@@ -262,22 +275,8 @@ std::optional<double> GtkWindowImpl::scale_factor() {
 
 gboolean GtkWindowImpl::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
-  // The page decides while it listens to close requests.
-  if (w->shell_.core().listeners().listening(w->label_, kCloseRequestedEvent)) {
-    w->shell_.emit(kCloseRequestedEvent, "null");
-    return TRUE;
-  }
-  // No page to ask (not loaded yet, or its process died): the program's hook
-  // ends it, stopping what the page would have stopped; else the window goes.
-  if (const CloseHook& hook = w->shell_.core().close_hook()) {
-    try {
-      hook(w->shell_);
-    } catch (const std::exception& e) {
-      w->shell_.fail(std::string("the close hook failed: ") + e.what());
-    }
-    return TRUE;
-  }
-  return FALSE;
+  guarded(w->shell_, "the close request", [w] { w->shell_.core().close_requested(*w); });
+  return TRUE;  // the shell core closes the window itself when it is to go
 }
 
 void GtkWindowImpl::on_destroy(GtkWidget*, gpointer self) {
@@ -340,19 +339,9 @@ void GtkWindowImpl::on_web_close(WebKitWebView*, gpointer self) {
 
 void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
-  // The dead page's listeners go at once: a close request in the meantime
-  // would wait for an answer from a page that is no more.
-  w->shell_.core().listeners().forget_window(w->label_);
-  w->press_.held = false;
   const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "ended";
-  // The program holds every state, and a page loaded anew rebuilds itself
-  // from it (a run in progress shows, and can be stopped).
-  if (w->restarts_.reload_after_death(PageRestarts::Clock::now())) {
-    std::fprintf(stderr, "the page's web process %s; the page is loaded again\n", why);
-    w->load_start_page(w->start_path_);
-  } else {
-    std::fprintf(stderr, "the page's web process %s, again soon after the last times; the page stays down\n", why);
-  }
+  guarded(w->shell_, "the page's death",
+          [w, why] { w->shell_.core().page_died(*w, why, PageRestarts::Clock::now()); });
 }
 
 gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
