@@ -85,6 +85,22 @@ void ShellCore::close_requested(Window& window) {
     return;
   }
   app_.emit(kCloseRequestedEvent, "null");
+  // A page that answers is left to decide, however long its user takes.
+  if (PageHost* host = window.page_host()) {
+    host->check_page_responds(kCloseAnswerWait, [this, label = window.label()](bool responds) {
+      if (!responds) hung_page(label);
+    });
+  }
+}
+
+void ShellCore::hung_page(const std::string& label) {
+  const auto window = app_.get_window(label);
+  if (leaving_ || !window) return;
+  std::fprintf(stderr, "the page did not take up a close request and its web process does not respond; it is ended\n");
+  // Set first: the end of the web process is reported as its death.
+  leaving_ = true;
+  if (PageHost* host = window->page_host()) host->end_page();
+  close_without_page(*window);
 }
 
 void ShellCore::close_without_page(Window& window) {

@@ -62,6 +62,12 @@ class PageHost {
   virtual void load_page() = 0;
   // Forgets what the page had under way in the window (a press held for a drag).
   virtual void forget_page_input() = 0;
+  // Probes the page and, once `wait` has passed, tells `answer` whether its
+  // web process responds (answered the probe, and the web engine counts it
+  // responsive). Not called when the window is gone by then.
+  virtual void check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) = 0;
+  // Ends the page's web process.
+  virtual void end_page() = 0;
 };
 
 // The script that hands one event to one of the page's callbacks
@@ -78,9 +84,16 @@ class ShellCore {
   void handle_request(Window& window, bool from_embedded_page, const std::string& name, nlohmann::json args,
                       std::shared_ptr<CommandReply> reply);
 
+  // A page handed a close request whose web process does not respond this
+  // long after (stopped, or its script in an endless loop) never answers:
+  // a page busy for longer than this in a desktop program is hung.
+  static constexpr std::chrono::milliseconds kCloseAnswerWait{4000};
+
   // A close request for the window, from the system or the page's own
   // window|close. While the page listens to close requests it decides
-  // (during a run it asks first). Without a listening page: the close hook,
+  // (during a run it asks first), unless its web process does not respond
+  // by kCloseAnswerWait: then that process is ended and the window closes
+  // as one without a page does. Without a listening page: the close hook,
   // else the window goes.
   void close_requested(Window& window);
   // The window's page died (`why`: what became of its web process). Its
@@ -103,6 +116,7 @@ class ShellCore {
  private:
   // The window goes as when no page listens: the close hook, else destroyed.
   void close_without_page(Window& window);
+  void hung_page(const std::string& label);
 
   ShellParts parts_;
   AppConfig config_;

@@ -64,7 +64,7 @@ TEST(ShellClose, ACloseGoesToAListeningPageElseToTheCloseHookElseTheWindowGoes) 
     const char* name;
     bool listens;
     bool hook;
-    bool asks_page;  // the page gets the event
+    bool asks_page;  // the page gets the event and is watched
     int hook_runs;
     bool destroys;
   };
@@ -83,11 +83,36 @@ TEST(ShellClose, ACloseGoesToAListeningPageElseToTheCloseHookElseTheWindowGoes) 
       EXPECT_EQ(t.app.events.size(), c.asks_page ? 1u : 0u) << what;
       if (c.asks_page) {
         EXPECT_EQ(t.app.events[0], "zelmor://close-requested null") << what;
+        EXPECT_EQ(t.page.calls, (std::vector<std::string>{"check_page_responds"})) << what;
+        EXPECT_EQ(t.page.waited, ShellCore::kCloseAnswerWait) << what;
       }
       EXPECT_EQ(t.closes_without_page, c.hook_runs) << what;
       EXPECT_EQ(t.destroyed(), c.destroys) << what;
     }
   }
+}
+
+TEST(ShellClose, APageThatAnswersIsLeftToDecideAndOneThatDoesNotIsEndedAndTheProgramCloses) {
+  Rig r;
+  r.page_listens();
+  r.close(false);
+  ASSERT_EQ(r.page.responds_answers.size(), 1u);
+  r.page.responds_answers[0](true);  // it asks "sair", say, and the user thinks it over
+  EXPECT_EQ(r.closes_without_page, 0);
+  EXPECT_EQ(r.page.calls, (std::vector<std::string>{"check_page_responds"}));
+
+  r.close(false);
+  ASSERT_EQ(r.page.responds_answers.size(), 2u);
+  r.page.responds_answers[1](false);
+  EXPECT_EQ(r.page.calls, (std::vector<std::string>{"check_page_responds", "check_page_responds", "end_page"}));
+  EXPECT_EQ(r.closes_without_page, 1);
+  // The end of the web process it caused is no death to answer, and the
+  // program on its way out takes no further close.
+  r.die();
+  r.close(false);
+  EXPECT_EQ(r.page.calls.back(), "forget_page_input");
+  EXPECT_EQ(r.closes_without_page, 1);
+  EXPECT_EQ(r.app.events.size(), 2u);
 }
 
 TEST(ShellClose, APageThatDiesIsForgottenAndLoadedAgainUntilItDiesTooOften) {

@@ -12,13 +12,22 @@
 
 namespace zelmor::testing {
 
-// The page's life in a fake window: records what the shell core asked.
+// The page's life in a fake window: records what the shell core asked, and
+// keeps the answers it is owed so that a test gives them when it likes.
 class FakePageHost : public platform::PageHost {
  public:
   void load_page() override { calls.push_back("load_page"); }
   void forget_page_input() override { calls.push_back("forget_page_input"); }
+  void check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) override {
+    calls.push_back("check_page_responds");
+    waited = wait;
+    responds_answers.push_back(std::move(answer));
+  }
+  void end_page() override { calls.push_back("end_page"); }
 
   std::vector<std::string> calls;
+  std::chrono::milliseconds waited{0};
+  std::vector<std::function<void(bool)>> responds_answers;
 };
 
 class FakeWindow : public platform::Window {

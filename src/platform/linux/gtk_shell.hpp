@@ -51,6 +51,8 @@ class GtkWindowImpl : public Window, public PageHost {
   // PageHost
   void load_page() override { load_start_page(start_path_); }
   void forget_page_input() override { press_.held = false; }
+  void check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) override;
+  void end_page() override;
 
   // Main thread only.
   WebKitWebView* view() const { return view_; }
@@ -67,6 +69,7 @@ class GtkWindowImpl : public Window, public PageHost {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer self);
   static void on_web_close(WebKitWebView*, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+  static void on_probe_answered(GObject* view, GAsyncResult* result, gpointer answered);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                              gpointer self);
 

@@ -344,6 +344,33 @@ void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTe
           [w, why] { w->shell_.core().page_died(*w, why, PageRestarts::Clock::now()); });
 }
 
+void GtkWindowImpl::check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) {
+  // A script that returns at once: the web process answers it unless it is
+  // stopped or its page's script never yields.
+  auto answered = std::make_shared<bool>(false);
+  webkit_web_view_evaluate_javascript(view_, "true", -1, nullptr, nullptr, nullptr, &GtkWindowImpl::on_probe_answered,
+                                      new std::shared_ptr<bool>(answered));
+  std::weak_ptr<Window> self = shell_.get_window(label_);
+  post_to_main_after(wait, [self, answered, answer = std::move(answer)] {
+    const auto w = std::static_pointer_cast<GtkWindowImpl>(self.lock());
+    if (!w || !w->alive()) return;
+    const bool responds = *answered && webkit_web_view_get_is_web_process_responsive(w->view_) != FALSE;
+    guarded(w->shell_, "the close request", [&answer, responds] { answer(responds); });
+  });
+}
+
+void GtkWindowImpl::on_probe_answered(GObject* view, GAsyncResult* result, gpointer answered) {
+  const std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(answered));
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+    **flag = true;
+    g_object_unref(value);
+  }
+  if (error != nullptr) g_error_free(error);
+}
+
+void GtkWindowImpl::end_page() { webkit_web_view_terminate_web_process(view_); }
+
 gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                    gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);

@@ -1,0 +1,78 @@
+// A close request from the system (Alt+F4) while a run is active: a page
+// that answers asks "sair" and is left to do so; a page whose web process
+// does not respond (stopped here; in real use a script in an endless loop)
+// would swallow every close, so its process is ended and the program leaves
+// as a close with no page does: the run stopped and joined, exit code 0.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { pageHelpers, sleep, startApp } from './harness.mjs';
+
+const program = process.env.ZELMOR_SLOW_STOP_PROGRAM;
+const closeRequest = process.env.ZELMOR_CLOSE_REQUEST;
+const skip = !program || !existsSync(program) || !closeRequest;
+
+// A program whose run stays running while the hold file exists.
+async function startRunning() {
+  const hold = join(mkdtempSync(join(tmpdir(), 'zelmor-hold-')), 'hold');
+  writeFileSync(hold, '');
+  process.env.ZELMOR_HOLD_FILE = hold;
+  const app = await startApp({ binary: program });
+  delete process.env.ZELMOR_HOLD_FILE;
+  const page = pageHelpers(() => app.driver);
+  await page.waitUntil(() => page.script("return document.querySelector('.main-head h1') !== null"), 'no page');
+  await app.invoke('start', { mode: 'Full' });
+  await page.waitUntil(
+    () => page.script("return document.querySelector('.sb-item[data-action=stop]')?.getAttribute('aria-disabled') === 'false'"),
+    'the page does not show the run',
+  );
+  return { app, page, hold };
+}
+
+// The state letter of a process (T: stopped), or null once it is gone.
+function processState(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /s, '')[0];
+  } catch {
+    return null;
+  }
+}
+
+test('a page that answers a close during a run asks "sair" and is left to do so', { skip }, async () => {
+  const { app, page, hold } = await startRunning();
+  try {
+    await promisify(execFile)(closeRequest, ['Zelmor']);
+    const asks = () => page.script("return document.body.textContent.includes('O cálculo ainda está rodando.')");
+    await page.waitUntil(asks, 'the page did not ask before leaving');
+    // Well past the time a page has to show that it responds.
+    await sleep(8000);
+    assert.equal(await asks(), true);
+    assert.equal((await app.invoke('snapshot')).running, true);
+  } finally {
+    rmSync(hold, { force: true });
+    await app.close();
+  }
+});
+
+test('a close request to a page whose web process is stopped ends that process and the program, exit 0', { skip }, async () => {
+  const { app, hold } = await startRunning();
+  const pids = app.webProcesses();
+  try {
+    assert.ok(pids.length > 0, 'no web process');
+    for (const pid of pids) process.kill(pid, 'SIGSTOP');
+    await promisify(execFile)(closeRequest, ['Zelmor']);
+    assert.equal(await app.exitCode(15000), 0);
+    // No stopped web process is left behind, holding its memory for good.
+    for (const pid of pids) assert.notEqual(processState(pid), 'T', `web process ${pid} is still stopped`);
+  } finally {
+    for (const pid of pids) {
+      if (processState(pid) === 'T') process.kill(pid, 'SIGKILL');
+    }
+    rmSync(hold, { force: true });
+    await app.close();
+  }
+});
