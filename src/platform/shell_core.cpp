@@ -129,6 +129,17 @@ void ShellCore::page_died(Window& window, std::string_view why, PageRestarts::Cl
   }
   std::fprintf(stderr, "the page's web process %.*s, again soon after the last times; the page stays down\n",
                static_cast<int>(why.size()), why.data());
+  // The window keeps the dead page's last frame, and without a frame of its
+  // own nothing else would close it.
+  host->show_page_stopped(kPageStoppedTexts, [this, label = window.label()](PageStoppedChoice choice) {
+    const auto w = app_.get_window(label);
+    if (leaving_ || !w) return;
+    if (choice == PageStoppedChoice::LoadAgain) {
+      if (PageHost* h = w->page_host()) h->load_page();
+    } else {
+      close_without_page(*w);
+    }
+  });
 }
 
 void ShellCore::handle_request(Window& window, bool from_embedded_page, const std::string& name, nlohmann::json args,

@@ -53,6 +53,28 @@ class EventListeners {
 inline constexpr const char* kCloseRequestedEvent = "zelmor://close-requested";
 inline constexpr const char* kResizedEvent = "zelmor://resize";
 
+// What the user chose in the message that the page stopped.
+enum class PageStoppedChoice {
+  Leave,      // the default button, Enter, or the message closed: the program ends
+  LoadAgain,  // the page is loaded once more
+};
+
+// The words of that message, shown by every backend alike.
+struct PageStoppedTexts {
+  const char* title;    // the message window's title
+  const char* text;     // what happened
+  const char* detail;   // what each button does
+  const char* leave;    // the default button
+  const char* retry;    // the other one
+};
+inline constexpr PageStoppedTexts kPageStoppedTexts{
+    "Janela parada",
+    "A janela do Zelmor parou e não pôde ser carregada de novo.",
+    "Feche o programa (um cálculo em andamento é parado antes) ou tente carregar a janela mais uma vez.",
+    "Fechar o programa",
+    "Tentar de novo",
+};
+
 // What a backend's window does for its page's life; the shell core decides
 // when. Main thread only.
 class PageHost {
@@ -68,6 +90,10 @@ class PageHost {
   virtual void check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) = 0;
   // Ends the page's web process.
   virtual void end_page() = 0;
+  // A native message over the window, transient for it and centred on it,
+  // its default button `texts.leave`; `choice` gets the answer once, and
+  // closing the message counts as leaving.
+  virtual void show_page_stopped(const PageStoppedTexts& texts, std::function<void(PageStoppedChoice)> choice) = 0;
 };
 
 // The script that hands one event to one of the page's callbacks
@@ -98,8 +124,8 @@ class ShellCore {
   void close_requested(Window& window);
   // The window's page died (`why`: what became of its web process). Its
   // listeners and input are forgotten, and the page is loaded again unless
-  // it died too often (PageRestarts); then it stays down, and a close
-  // request ends the program as with no page.
+  // it died too often (PageRestarts); then the message that it stopped
+  // offers to leave or to load it once more.
   void page_died(Window& window, std::string_view why, PageRestarts::Clock::time_point now);
 
   Plugin* plugin(std::string_view name);

@@ -11,6 +11,7 @@ namespace zelmor::testing {
 namespace {
 
 using platform::PageRestarts;
+using platform::PageStoppedChoice;
 using platform::ShellCore;
 
 // A shell core around a fake window whose page's life the test follows.
@@ -115,7 +116,7 @@ TEST(ShellClose, APageThatAnswersIsLeftToDecideAndOneThatDoesNotIsEndedAndThePro
   EXPECT_EQ(r.app.events.size(), 2u);
 }
 
-TEST(ShellClose, APageThatDiesIsForgottenAndLoadedAgainUntilItDiesTooOften) {
+TEST(ShellClose, APageThatDiesIsForgottenAndLoadedAgainUntilItDiesTooOftenThenTheMessageDecides) {
   Rig r;
   r.page_listens();
   r.die();
@@ -126,8 +127,29 @@ TEST(ShellClose, APageThatDiesIsForgottenAndLoadedAgainUntilItDiesTooOften) {
   r.die();
   r.die();
   EXPECT_EQ(r.page.calls, (std::vector<std::string>{"forget_page_input", "load_page", "forget_page_input", "load_page",
-                                                  "forget_page_input"}));
+                                                  "forget_page_input", "show_page_stopped"}));
+  EXPECT_EQ(r.page.shown_title, platform::kPageStoppedTexts.title);
   EXPECT_EQ(r.closes_without_page, 0);
+
+  ASSERT_EQ(r.page.choices.size(), 1u);
+  r.page.choices[0](PageStoppedChoice::LoadAgain);
+  EXPECT_EQ(r.page.calls.back(), "load_page");
+  r.die();  // once more soon after: the message again
+  ASSERT_EQ(r.page.choices.size(), 2u);
+  r.page.choices[1](PageStoppedChoice::Leave);
+  EXPECT_EQ(r.closes_without_page, 1);
+}
+
+TEST(ShellClose, WithoutACloseHookLeavingFromTheMessageDestroysTheWindow) {
+  Rig r;
+  r.core(/*with_hooks=*/false);
+  r.die();
+  r.die();
+  r.die();
+  ASSERT_EQ(r.page.choices.size(), 1u);
+  EXPECT_FALSE(r.destroyed());
+  r.page.choices[0](PageStoppedChoice::Leave);
+  EXPECT_TRUE(r.destroyed());
 }
 
 }  // namespace

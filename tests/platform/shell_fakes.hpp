@@ -24,10 +24,18 @@ class FakePageHost : public platform::PageHost {
     responds_answers.push_back(std::move(answer));
   }
   void end_page() override { calls.push_back("end_page"); }
+  void show_page_stopped(const platform::PageStoppedTexts& texts,
+                         std::function<void(platform::PageStoppedChoice)> choice) override {
+    calls.push_back("show_page_stopped");
+    shown_title = texts.title;
+    choices.push_back(std::move(choice));
+  }
 
   std::vector<std::string> calls;
   std::chrono::milliseconds waited{0};
   std::vector<std::function<void(bool)>> responds_answers;
+  std::vector<std::function<void(platform::PageStoppedChoice)>> choices;
+  std::string shown_title;
 };
 
 class FakeWindow : public platform::Window {

@@ -53,6 +53,7 @@ class GtkWindowImpl : public Window, public PageHost {
   void forget_page_input() override { press_.held = false; }
   void check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) override;
   void end_page() override;
+  void show_page_stopped(const PageStoppedTexts& texts, std::function<void(PageStoppedChoice)> choice) override;
 
   // Main thread only.
   WebKitWebView* view() const { return view_; }
@@ -70,6 +71,7 @@ class GtkWindowImpl : public Window, public PageHost {
   static void on_web_close(WebKitWebView*, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_probe_answered(GObject* view, GAsyncResult* result, gpointer answered);
+  static void on_stopped_response(GtkDialog* dialog, gint response, gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                              gpointer self);
 
@@ -84,6 +86,8 @@ class GtkWindowImpl : public Window, public PageHost {
   WebKitWebView* view_ = nullptr;  // main thread only
   GtkCssProvider* css_ = nullptr;  // the window's background colour
   std::string start_path_;         // the page loaded at start, and again when its process died
+  GtkWidget* stopped_message_ = nullptr;                  // the message that the page stopped, while shown
+  std::function<void(PageStoppedChoice)> stopped_choice_;  // who gets its answer
   int last_width_ = 0;             // logical size last reported to the page
   int last_height_ = 0;
   struct Press {

@@ -283,6 +283,7 @@ void GtkWindowImpl::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
   w->alive_.store(false);
   g_object_unref(w->css_);
+  w->stopped_message_ = nullptr;  // destroyed with its parent
   w->shell_.window_destroyed(w->label_);  // may release the last reference to w
 }
 
@@ -370,6 +371,40 @@ void GtkWindowImpl::on_probe_answered(GObject* view, GAsyncResult* result, gpoin
 }
 
 void GtkWindowImpl::end_page() { webkit_web_view_terminate_web_process(view_); }
+
+void GtkWindowImpl::show_page_stopped(const PageStoppedTexts& texts, std::function<void(PageStoppedChoice)> choice) {
+  stopped_choice_ = std::move(choice);
+  if (stopped_message_ != nullptr) {
+    gtk_window_present(GTK_WINDOW(stopped_message_));
+    return;
+  }
+  // Not modal: a modal message would hold back the close requests of the
+  // window under it, which still end the program.
+  GtkWidget* message = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_ERROR,
+                                              GTK_BUTTONS_NONE, "%s", texts.text);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(message), "%s", texts.detail);
+  gtk_window_set_title(GTK_WINDOW(message), texts.title);
+  gtk_window_set_position(GTK_WINDOW(message), GTK_WIN_POS_CENTER_ON_PARENT);
+  gtk_dialog_add_button(GTK_DIALOG(message), texts.retry, GTK_RESPONSE_REJECT);
+  GtkWidget* leave = gtk_dialog_add_button(GTK_DIALOG(message), texts.leave, GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(message), GTK_RESPONSE_ACCEPT);
+  g_signal_connect(message, "response", G_CALLBACK(&GtkWindowImpl::on_stopped_response), this);
+  stopped_message_ = message;
+  gtk_widget_show_all(message);
+  gtk_window_present(GTK_WINDOW(message));
+  gtk_widget_grab_focus(leave);  // Enter leaves
+}
+
+void GtkWindowImpl::on_stopped_response(GtkDialog* dialog, gint response, gpointer self) {
+  auto* w = static_cast<GtkWindowImpl*>(self);
+  w->stopped_message_ = nullptr;
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  auto choice = std::exchange(w->stopped_choice_, nullptr);
+  if (!choice) return;
+  const PageStoppedChoice chosen =
+      response == GTK_RESPONSE_REJECT ? PageStoppedChoice::LoadAgain : PageStoppedChoice::Leave;
+  guarded(w->shell_, "the message that the page stopped", [&choice, chosen] { choice(chosen); });
+}
 
 gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                    gpointer self) {
