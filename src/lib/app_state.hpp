@@ -30,7 +30,7 @@ struct AppState {
   // Declared in reverse so that they are torn down in the order service,
   // hits job, monitor: the run service's teardown waits for its engine first.
   Guarded<SystemMonitor> monitor{"monitor"};                     // process id and system readings
-  Guarded<std::optional<HitsJob>> hits_job{"hits job"};          // the registered hits scan
+  Guarded<HitsJobs> hits_job{"hits job"};                        // the registered hits scan, and all running
   Guarded<RunService> service{"main", default_params(), default_options()};  // the main lock
 
   AppState() = default;

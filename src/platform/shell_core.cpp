@@ -118,6 +118,7 @@ void ShellCore::page_died(Window& window, std::string_view why, PageRestarts::Cl
   listeners_.forget_window(window.label());
   PageHost* host = window.page_host();
   if (host != nullptr) host->forget_page_input();
+  if (parts_.page_gone) parts_.page_gone(app_);
   if (leaving_ || host == nullptr) return;
   // The program holds every state, and a page loaded anew rebuilds itself
   // from it (a run in progress shows, and can be stopped).

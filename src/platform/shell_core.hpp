@@ -123,9 +123,9 @@ class ShellCore {
   // else the window goes.
   void close_requested(Window& window);
   // The window's page died (`why`: what became of its web process). Its
-  // listeners and input are forgotten, and the page is loaded again unless
-  // it died too often (PageRestarts); then the message that it stopped
-  // offers to leave or to load it once more.
+  // listeners and input are forgotten, the page-gone hook runs, and the page
+  // is loaded again unless it died too often (PageRestarts); then the
+  // message that it stopped offers to leave or to load it once more.
   void page_died(Window& window, std::string_view why, PageRestarts::Clock::time_point now);
 
   Plugin* plugin(std::string_view name);

@@ -20,6 +20,7 @@ struct Rig {
     if (!core_) {
       if (with_hooks) {
         parts.close = [this](platform::AppHandle&) { ++closes_without_page; };
+        parts.page_gone = [this](platform::AppHandle&) { ++pages_gone; };
       }
       platform::AppConfig config;
       config.capability.windows = {"main"};
@@ -57,6 +58,7 @@ struct Rig {
   FakePageHost page;
   std::unique_ptr<ShellCore> core_;
   int closes_without_page = 0;
+  int pages_gone = 0;
   PageRestarts::Clock::time_point now = PageRestarts::Clock::time_point{} + std::chrono::hours(1);
 };
 
@@ -124,11 +126,13 @@ TEST(ShellClose, APageThatDiesIsForgottenAndLoadedAgainUntilItDiesTooOftenThenTh
   // (the first test), never to a page that is no more.
   EXPECT_FALSE(r.core().listeners().listening("main", platform::kCloseRequestedEvent));
   EXPECT_EQ(r.page.calls, (std::vector<std::string>{"forget_page_input", "load_page"}));
+  EXPECT_EQ(r.pages_gone, 1);
   r.die();
   r.die();
   EXPECT_EQ(r.page.calls, (std::vector<std::string>{"forget_page_input", "load_page", "forget_page_input", "load_page",
                                                   "forget_page_input", "show_page_stopped"}));
   EXPECT_EQ(r.page.shown_title, platform::kPageStoppedTexts.title);
+  EXPECT_EQ(r.pages_gone, 3);
   EXPECT_EQ(r.closes_without_page, 0);
 
   ASSERT_EQ(r.page.choices.size(), 1u);
