@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -208,8 +208,8 @@ constexpr decltype(statfs::f_type) kConfigfsMagic = 0x62656570;
 // by creating a file, and writing one in place changes the kernel.
 bool in_kernel_file_system(int folder) {
   static constexpr decltype(statfs::f_type) kernel_types[] = {
-      PROC_SUPER_MAGIC,  SYSFS_MAGIC,      CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,
-      TRACEFS_MAGIC,     SECURITYFS_MAGIC, kConfigfsMagic,     PSTOREFS_MAGIC,      BPF_FS_MAGIC,
+      PROC_SUPER_MAGIC, SYSFS_MAGIC,      CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,
+      TRACEFS_MAGIC,    SECURITYFS_MAGIC, kConfigfsMagic,     PSTOREFS_MAGIC,      BPF_FS_MAGIC,
   };
   struct statfs fs {};
   if (::fstatfs(folder, &fs) != 0) return false;

@@ -61,11 +61,11 @@ enum class PageStoppedChoice {
 
 // The words of that message, shown by every backend alike.
 struct PageStoppedTexts {
-  const char* title;    // the message window's title
-  const char* text;     // what happened
-  const char* detail;   // what each button does
-  const char* leave;    // the default button
-  const char* retry;    // the other one
+  const char* title;   // the message window's title
+  const char* text;    // what happened
+  const char* detail;  // what each button does
+  const char* leave;   // the default button
+  const char* retry;   // the other one
 };
 inline constexpr PageStoppedTexts kPageStoppedTexts{
     "Janela parada",
@@ -149,7 +149,7 @@ class ShellCore {
   AppHandle& app_;
   EventListeners listeners_;
   std::map<std::string, PageRestarts> restarts_;  // per window: whether a dead page is loaded again
-  bool leaving_ = false;  // the program is on its way out: a page's death is no longer answered
+  bool leaving_ = false;                          // the program is on its way out: a page's death is no longer answered
   std::vector<std::unique_ptr<Plugin>> core_plugins_;  // window, webview, event, app, path
 };
 

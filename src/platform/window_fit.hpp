@@ -20,8 +20,8 @@ struct ScreenRect {
 };
 
 struct WindowFit {
-  ScreenRect frame;    // the size to open at, and where when centred
-  int min_width = 0;   // the least size the user may shrink it to
+  ScreenRect frame;   // the size to open at, and where when centred
+  int min_width = 0;  // the least size the user may shrink it to
   int min_height = 0;
   bool placed = true;  // frame.x and frame.y are a place; false: where the system puts it
 };

@@ -268,7 +268,7 @@ TEST_F(ExportFileTest, RefusesTargetsInProcWithTheReasonAndLeavesThemAlone) {
 // and trace switches and their kind take no new file, and their files are
 // kernel settings that an export must not write in place.
 TEST_F(ExportFileTest, RefusesTargetsInEveryKernelFileSystemAsInProc) {
-  const std::set<std::string> kernel = {"proc",   "sysfs",      "cgroup",   "cgroup2", "debugfs",
+  const std::set<std::string> kernel = {"proc",    "sysfs",      "cgroup",   "cgroup2", "debugfs",
                                         "tracefs", "securityfs", "configfs", "pstore",  "bpf"};
   std::vector<std::string> folders;
   std::ifstream mounts("/proc/self/mounts");

@@ -130,7 +130,7 @@ TEST(ShellClose, APageThatDiesIsForgottenAndLoadedAgainUntilItDiesTooOftenThenTh
   r.die();
   r.die();
   EXPECT_EQ(r.page.calls, (std::vector<std::string>{"forget_page_input", "load_page", "forget_page_input", "load_page",
-                                                  "forget_page_input", "show_page_stopped"}));
+                                                    "forget_page_input", "show_page_stopped"}));
   EXPECT_EQ(r.page.shown_title, platform::kPageStoppedTexts.title);
   EXPECT_EQ(r.pages_gone, 3);
   EXPECT_EQ(r.closes_without_page, 0);

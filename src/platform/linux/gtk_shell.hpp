@@ -86,7 +86,7 @@ class GtkWindowImpl : public Window, public PageHost {
   WebKitWebView* view_ = nullptr;  // main thread only
   GtkCssProvider* css_ = nullptr;  // the window's background colour
   std::string start_path_;         // the page loaded at start, and again when its process died
-  GtkWidget* stopped_message_ = nullptr;                  // the message that the page stopped, while shown
+  GtkWidget* stopped_message_ = nullptr;                   // the message that the page stopped, while shown
   std::function<void(PageStoppedChoice)> stopped_choice_;  // who gets its answer
   int last_width_ = 0;             // logical size last reported to the page
   int last_height_ = 0;

@@ -283,7 +283,7 @@ void GtkWindowImpl::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
   w->alive_.store(false);
   g_object_unref(w->css_);
-  w->stopped_message_ = nullptr;  // destroyed with its parent
+  w->stopped_message_ = nullptr;          // destroyed with its parent
   w->shell_.window_destroyed(w->label_);  // may release the last reference to w
 }
 
@@ -341,8 +341,7 @@ void GtkWindowImpl::on_web_close(WebKitWebView*, gpointer self) {
 void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
   const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "ended";
-  guarded(w->shell_, "the page's death",
-          [w, why] { w->shell_.core().page_died(*w, why, PageRestarts::Clock::now()); });
+  guarded(w->shell_, "the page's death", [w, why] { w->shell_.core().page_died(*w, why, PageRestarts::Clock::now()); });
 }
 
 void GtkWindowImpl::check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) {
