@@ -6,11 +6,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { existsSync, readFileSync } from 'node:fs';
 import { promisify } from 'node:util';
-import { pageHelpers, sleep, startApp } from './harness.mjs';
+import { pageHelpers, sleep, startHolding } from './harness.mjs';
 
 const program = process.env.ZELMOR_SLOW_STOP_PROGRAM;
 const closeRequest = process.env.ZELMOR_CLOSE_REQUEST;
@@ -18,11 +16,7 @@ const skip = !program || !existsSync(program) || !closeRequest;
 
 // A program whose run stays running while the hold file exists.
 async function startRunning() {
-  const hold = join(mkdtempSync(join(tmpdir(), 'zelmor-hold-')), 'hold');
-  writeFileSync(hold, '');
-  process.env.ZELMOR_HOLD_FILE = hold;
-  const app = await startApp({ binary: program });
-  delete process.env.ZELMOR_HOLD_FILE;
+  const { app, release } = await startHolding({ binary: program });
   const page = pageHelpers(() => app.driver);
   await page.waitUntil(() => page.script("return document.querySelector('.main-head h1') !== null"), 'no page');
   await app.invoke('start', { mode: 'Full' });
@@ -30,7 +24,7 @@ async function startRunning() {
     () => page.script("return document.querySelector('.sb-item[data-action=stop]')?.getAttribute('aria-disabled') === 'false'"),
     'the page does not show the run',
   );
-  return { app, page, hold };
+  return { app, page, release };
 }
 
 // The state letter of a process (T: stopped), or null once it is gone.
@@ -43,7 +37,7 @@ function processState(pid) {
 }
 
 test('a page that answers a close during a run asks "sair" and is left to do so', { skip }, async () => {
-  const { app, page, hold } = await startRunning();
+  const { app, page, release } = await startRunning();
   try {
     await promisify(execFile)(closeRequest, ['Zelmor']);
     const asks = () => page.script("return document.body.textContent.includes('O cálculo ainda está rodando.')");
@@ -53,13 +47,13 @@ test('a page that answers a close during a run asks "sair" and is left to do so'
     assert.equal(await asks(), true);
     assert.equal((await app.invoke('snapshot')).running, true);
   } finally {
-    rmSync(hold, { force: true });
+    release();
     await app.close();
   }
 });
 
 test('a close request to a page whose web process is stopped ends that process and the program, exit 0', { skip }, async () => {
-  const { app, hold } = await startRunning();
+  const { app, release } = await startRunning();
   const pids = app.webProcesses();
   try {
     assert.ok(pids.length > 0, 'no web process');
@@ -72,7 +66,7 @@ test('a close request to a page whose web process is stopped ends that process a
     for (const pid of pids) {
       if (processState(pid) === 'T') process.kill(pid, 'SIGKILL');
     }
-    rmSync(hold, { force: true });
+    release();
     await app.close();
   }
 });

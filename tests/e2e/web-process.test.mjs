@@ -7,12 +7,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { existsSync } from 'node:fs';
 import { promisify } from 'node:util';
 import { By } from 'selenium-webdriver';
-import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
+import { PATIENCE_MS, pageHelpers, startHolding } from './harness.mjs';
 
 const program = process.env.ZELMOR_SLOW_STOP_PROGRAM;
 const closeRequest = process.env.ZELMOR_CLOSE_REQUEST;
@@ -21,11 +19,7 @@ const skip = !program || !existsSync(program) || !closeRequest;
 // A run whose engine waits while the hold file exists: it stays running for
 // as long as the test needs.
 async function startHeld() {
-  const hold = join(mkdtempSync(join(tmpdir(), 'zelmor-hold-')), 'hold');
-  writeFileSync(hold, '');
-  process.env.ZELMOR_HOLD_FILE = hold;
-  const app = await startApp({ binary: program });
-  delete process.env.ZELMOR_HOLD_FILE;
+  const { app, release } = await startHolding({ binary: program });
   // The driver drops its session when the page's process dies; each death
   // is followed by a new one.
   const page = pageHelpers(() => app.driver);
@@ -51,7 +45,7 @@ async function startHeld() {
     for (const pid of pids) process.kill(pid, 'SIGKILL');
   };
   const done = () => {
-    rmSync(hold, { force: true });
+    release();
     return app.close();
   };
   await page.waitUntil(pageUp, 'the page did not load');
@@ -59,7 +53,17 @@ async function startHeld() {
     await app.reattach();
     await page.waitUntil(shown, what);
   };
-  return { app, page, showsRun, killPage, comesBack, done };
+  // A run shown, then three deaths in a row: the page stays down.
+  const runAndDieThrice = async () => {
+    await app.invoke('start', { mode: 'Full' });
+    await page.waitUntil(showsRun, 'the page does not show the run');
+    await killPage();
+    await comesBack('the page did not come back after its first death');
+    await killPage();
+    await comesBack('the page did not come back after its second death');
+    await killPage();
+  };
+  return { app, page, showsRun, killPage, comesBack, runAndDieThrice, done };
 }
 
 test('a page whose process died comes back, idle and during a run, and stops the run', { skip }, async () => {
@@ -81,16 +85,9 @@ test('a page whose process died comes back, idle and during a run, and stops the
 });
 
 test('a page that keeps dying stays down, and a close request stops the run and exits 0', { skip }, async () => {
-  const { app, page, showsRun, killPage, comesBack, done } = await startHeld();
+  const { app, runAndDieThrice, done } = await startHeld();
   try {
-    await app.invoke('start', { mode: 'Full' });
-    await page.waitUntil(showsRun, 'the page does not show the run');
-    await killPage();
-    await comesBack('the page did not come back after its first death');
-    await killPage();
-    await comesBack('the page did not come back after its second death');
-    // The third death in a row: the page stays down.
-    await killPage();
+    await runAndDieThrice();
     // Until the host has seen the death, the dead page still listens to close
     // requests and one is lost; so the request is repeated until the end.
     const deadline = Date.now() + PATIENCE_MS;
@@ -124,15 +121,9 @@ function geometry(id) {
 }
 
 test('a page that stays down is covered by a message whose default button ends the program, exit 0', { skip }, async () => {
-  const { app, page, showsRun, killPage, comesBack, done } = await startHeld();
+  const { app, runAndDieThrice, done } = await startHeld();
   try {
-    await app.invoke('start', { mode: 'Full' });
-    await page.waitUntil(showsRun, 'the page does not show the run');
-    await killPage();
-    await comesBack('the page did not come back after its first death');
-    await killPage();
-    await comesBack('the page did not come back after its second death');
-    await killPage();
+    await runAndDieThrice();
     const deadline = Date.now() + PATIENCE_MS;
     let message = null;
     while (!message && Date.now() < deadline) {
