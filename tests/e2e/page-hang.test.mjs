@@ -1,14 +1,14 @@
 // A close request from the system (Alt+F4) while a run is active: a page
 // that answers asks "sair" and is left to do so; a page whose web process
-// does not respond (stopped here; in real use a script in an endless loop)
-// would swallow every close, so its process is ended and the program leaves
-// as a close with no page does: the run stopped and joined, exit code 0.
+// does not respond (stopped, or its script in an endless loop) would swallow
+// every close, so its process is ended and the program leaves as a close
+// with no page does: the run stopped and joined, exit code 0.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { promisify } from 'node:util';
-import { pageHelpers, sleep, startHolding } from './harness.mjs';
+import { PATIENCE_MS, pageHelpers, sleep, startHolding } from './harness.mjs';
 
 const program = process.env.ZELMOR_SLOW_STOP_PROGRAM;
 const closeRequest = process.env.ZELMOR_CLOSE_REQUEST;
@@ -52,21 +52,41 @@ test('a page that answers a close during a run asks "sair" and is left to do so'
   }
 });
 
-test('a close request to a page whose web process is stopped ends that process and the program, exit 0', { skip }, async () => {
-  const { app, release } = await startRunning();
-  const pids = app.webProcesses();
-  try {
-    assert.ok(pids.length > 0, 'no web process');
-    for (const pid of pids) process.kill(pid, 'SIGSTOP');
-    await promisify(execFile)(closeRequest, ['Zelmor']);
-    assert.equal(await app.exitCode(15000), 0);
-    // No stopped web process is left behind, holding its memory for good.
-    for (const pid of pids) assert.notEqual(processState(pid), 'T', `web process ${pid} is still stopped`);
-  } finally {
-    for (const pid of pids) {
-      if (processState(pid) === 'T') process.kill(pid, 'SIGKILL');
+// Two ways a page stops answering: its web process stopped, or its script
+// looping for ever.
+// The loop starts a moment later than the script's own answer, which the
+// driver waits for; a close that comes before it is taken up by the page
+// (which asks "sair"), so the close is asked for again until the end.
+const hangs = [
+  ['stopped', (app, pids) => pids.forEach((pid) => process.kill(pid, 'SIGSTOP')), false],
+  ['in an endless loop', (app) => app.driver.executeScript('setTimeout(() => { for (;;); }, 300)'), true],
+];
+
+for (const [how, hang, again] of hangs) {
+  test(`a close request to a page whose web process is ${how} ends that process and the program, exit 0`, { skip }, async () => {
+    const { app, release } = await startRunning();
+    const pids = app.webProcesses();
+    try {
+      assert.ok(pids.length > 0, 'no web process');
+      await hang(app, pids);
+      let code;
+      const until = Date.now() + (again ? PATIENCE_MS : 0);
+      do {
+        await promisify(execFile)(closeRequest, ['Zelmor']);
+        code = await app.exitCode(again ? 5000 : 15000).catch(() => undefined);
+      } while (code === undefined && Date.now() < until);
+      assert.equal(code, 0, 'the close request did not end the program');
+      // No web process is left behind, stopped or busy for good.
+      const deadline = Date.now() + 15000;
+      const left = () => pids.filter((pid) => ![null, 'Z'].includes(processState(pid)));
+      while (left().length > 0 && Date.now() < deadline) await sleep(100);
+      assert.deepEqual(left(), []);
+    } finally {
+      for (const pid of pids) {
+        if (![null, 'Z'].includes(processState(pid))) process.kill(pid, 'SIGKILL');
+      }
+      release();
+      await app.close();
     }
-    release();
-    await app.close();
-  }
-});
+  });
+}

@@ -345,17 +345,23 @@ void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTe
 }
 
 void GtkWindowImpl::check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) {
-  // A script that returns at once: the web process answers it unless it is
-  // stopped or its page's script never yields.
-  auto answered = std::make_shared<bool>(false);
-  webkit_web_view_evaluate_javascript(view_, "true", -1, nullptr, nullptr, nullptr, &GtkWindowImpl::on_probe_answered,
-                                      new std::shared_ptr<bool>(answered));
-  std::weak_ptr<Window> self = shell_.get_window(label_);
-  post_to_main_after(wait, [self, answered, answer = std::move(answer)] {
+  // The probe, a script that returns at once, goes out halfway: the web
+  // process answers it within the other half unless it is stopped or its
+  // page's script never yields, also one that took the request up and hung
+  // right after.
+  const std::weak_ptr<Window> self = shell_.get_window(label_);
+  post_to_main_after(wait / 2, [self, rest = wait - wait / 2, answer = std::move(answer)]() mutable {
     const auto w = std::static_pointer_cast<GtkWindowImpl>(self.lock());
     if (!w || !w->alive()) return;
-    const bool responds = *answered && webkit_web_view_get_is_web_process_responsive(w->view_) != FALSE;
-    guarded(w->shell_, "the close request", [&answer, responds] { answer(responds); });
+    auto answered = std::make_shared<bool>(false);
+    webkit_web_view_evaluate_javascript(w->view_, "true", -1, nullptr, nullptr, nullptr,
+                                        &GtkWindowImpl::on_probe_answered, new std::shared_ptr<bool>(answered));
+    post_to_main_after(rest, [self, answered, answer = std::move(answer)] {
+      const auto w = std::static_pointer_cast<GtkWindowImpl>(self.lock());
+      if (!w || !w->alive()) return;
+      const bool responds = *answered && webkit_web_view_get_is_web_process_responsive(w->view_) != FALSE;
+      guarded(w->shell_, "the close request", [&answer, responds] { answer(responds); });
+    });
   });
 }
 
