@@ -2,6 +2,7 @@
 // The application state shared by every command: the run service behind the
 // main lock, the registered hits scan and the system monitor behind locks of
 // their own. The three locks are independent; a command holds at most one.
+#include <atomic>
 #include <optional>
 
 #include "engine/params.hpp"
@@ -19,10 +20,17 @@ ParamsDto default_params();
 Options default_options();
 
 struct AppState {
+  // A saved session is the user's settings from the program's last life, so
+  // it is taken once, before this life has any of its own: by the first
+  // restaurar_sessao, or by none once a snapshot went out. From then on the
+  // host holds what the page shows and saves, and a page loaded again (its
+  // web process died, or another window of the program saved other settings)
+  // must not replace the wheel with an older session. Main thread only.
+  std::atomic<bool> session_settled{false};
   // Declared in reverse so that they are torn down in the order service,
   // hits job, monitor: the run service's teardown waits for its engine first.
   Guarded<SystemMonitor> monitor{"monitor"};                     // process id and system readings
-  Guarded<std::optional<HitsJob>> hits_job{"hits job"};          // the registered hits scan
+  Guarded<HitsJobs> hits_job{"hits job"};                        // the registered hits scan, and all running
   Guarded<RunService> service{"main", default_params(), default_options()};  // the main lock
 
   AppState() = default;

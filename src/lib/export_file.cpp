@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -199,9 +200,20 @@ bool take_owner(int fd, const struct stat& old) {
   return (made.st_uid == old.st_uid && made.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
-bool in_process_file_system(int folder) {
+// configfs is missing from <linux/magic.h>; the kernel's own value.
+constexpr decltype(statfs::f_type) kConfigfsMagic = 0x62656570;
+
+// The kernel's own file systems: each file there is a view of the kernel (a
+// process, a device setting, a control group, a trace switch), none is made
+// by creating a file, and writing one in place changes the kernel.
+bool in_kernel_file_system(int folder) {
+  static constexpr decltype(statfs::f_type) kernel_types[] = {
+      PROC_SUPER_MAGIC, SYSFS_MAGIC,      CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,
+      TRACEFS_MAGIC,    SECURITYFS_MAGIC, kConfigfsMagic,     PSTOREFS_MAGIC,      BPF_FS_MAGIC,
+  };
   struct statfs fs {};
-  return ::fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+  if (::fstatfs(folder, &fs) != 0) return false;
+  return std::find(std::begin(kernel_types), std::end(kernel_types), fs.f_type) != std::end(kernel_types);
 }
 
 }  // namespace
@@ -227,10 +239,11 @@ std::optional<std::string> write_whole_file(const std::string& path, std::string
     // else than a file; replacing it would destroy it.
     if (!S_ISREG(target.old->st_mode)) return std::string("O destino não é um arquivo comum.");
   }
-  // The files of /proc are the kernel's views of processes: no file can be
-  // made there (it answers "no such file" for a file the user can see), and
-  // writing one in place changes the process (its name, its limits).
-  if (in_process_file_system(target.folder.get())) return std::string("A pasta não aceita arquivos novos.");
+  // /proc, /sys and their kind hold no files of a user's: no file can be
+  // made there (/proc answers "no such file" for a file the user can see),
+  // and writing one in place changes a process (its name, its limits) or a
+  // kernel setting.
+  if (in_kernel_file_system(target.folder.get())) return std::string("A pasta não aceita arquivos novos.");
   if (target.old) {
     // Replacing a file needs leave to write in its folder only; writing it
     // needs leave to write the file, which is what the user asked for.

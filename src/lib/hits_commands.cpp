@@ -28,7 +28,11 @@ Answer run_hits(AppState& state, const HitsScan& scan) {
   auto done = std::make_shared<std::atomic<std::uint64_t>>(0);
   // An earlier scan's registration is replaced: it runs on to answer its own
   // caller, but progress polls and cancels now reach this one.
-  state.hits_job.lock()->emplace(HitsJob{cancel, done, total});
+  {
+    auto jobs = state.hits_job.lock();
+    jobs->registered.emplace(HitsJob{cancel, done, total});
+    jobs->running.push_back(cancel);
+  }
 
   std::optional<HitsResult> result;
   std::exception_ptr failure;
@@ -39,8 +43,9 @@ Answer run_hits(AppState& state, const HitsScan& scan) {
   }
   {
     // A later `hits` may have registered its own scan meanwhile; that one stays.
-    auto job = state.hits_job.lock();
-    if (job->has_value() && (*job)->cancel == cancel) job->reset();
+    auto jobs = state.hits_job.lock();
+    if (jobs->registered && jobs->registered->cancel == cancel) jobs->registered.reset();
+    std::erase(jobs->running, cancel);
   }
   if (failure) std::rethrow_exception(failure);
   return result ? Answer::value(to_json_text(*result)) : Answer::null();
@@ -56,10 +61,15 @@ std::string to_json_text(const HitsResult& result) {
   return platform::json_text(j);
 }
 
+void cancel_hits_scans(AppState& state) {
+  auto jobs = state.hits_job.lock();
+  for (const auto& cancel : jobs->running) cancel->store(true, std::memory_order_relaxed);
+}
+
 std::string hits_progress_text(AppState& state) {
-  auto job = state.hits_job.lock();
-  if (!job->has_value()) return "null";
-  const HitsJob& registered = **job;
+  auto jobs = state.hits_job.lock();
+  if (!jobs->registered) return "null";
+  const HitsJob& registered = *jobs->registered;
   return platform::json_text(
       nlohmann::ordered_json::array({registered.done->load(std::memory_order_relaxed), registered.total}));
 }
@@ -78,8 +88,8 @@ Answer hits_progress(AppState& state, const platform::CommandRequest&) {
 }
 
 Answer hits_cancel(AppState& state, const platform::CommandRequest&) {
-  auto job = state.hits_job.lock();
-  if (job->has_value()) (*job)->cancel->store(true, std::memory_order_relaxed);
+  auto jobs = state.hits_job.lock();
+  if (jobs->registered) jobs->registered->cancel->store(true, std::memory_order_relaxed);
   return Answer::null();
 }
 

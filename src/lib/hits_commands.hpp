@@ -32,6 +32,10 @@ Answer run_hits(AppState& state, const HitsScan& scan = compute_hits);
 // {"dist":[...],"formations":N,"games":N,"guarantee_ok":B,"message":"..."}
 std::string to_json_text(const HitsResult& result);
 
+// Asks every running scan to stop, replaced ones included: the page that
+// started them is gone, and the new one starts its own.
+void cancel_hits_scans(AppState& state);
+
 // [done,total] of the registered scan, or null.
 std::string hits_progress_text(AppState& state);
 

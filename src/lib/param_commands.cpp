@@ -103,12 +103,11 @@ std::int64_t file_time_now() {
 
 void apply_saved_settings(AppState& state, const ParamsDto& params, const Options& options) {
   auto service = state.service.lock();
-  if (service->worker) {
+  if (state.session_settled.exchange(true) || service->worker) {
     return;
   }
   const ParamsDto chosen = check_params(params) ? service->params : params;
-  // A page loaded again (its web process died) pushes the session it saved,
-  // which is what the service already holds: its results stay.
+  // Settings the service holds already keep its results.
   if (chosen == service->params && options == service->options) {
     return;
   }

@@ -28,7 +28,8 @@ std::uint64_t seed_from_file_time(std::int64_t ticks);
 std::int64_t file_time_now();
 
 // The body of restaurar_sessao: a new run service from the saved settings,
-// unless a run exists or the service holds those settings already.
+// once in the program's life (AppState::session_settled), unless a run
+// exists or the service holds those settings already.
 void apply_saved_settings(AppState& state, const ParamsDto& params, const Options& options);
 
 }  // namespace zelmor

@@ -24,6 +24,8 @@ Duration limit_of(std::uint64_t secs) {
 Answer snapshot_command(AppState& st, const platform::CommandRequest&) {
   Snapshot snap = [&] {
     auto service = st.service.lock();
+    // What a page shows from here on is this life's state, not a saved one.
+    st.session_settled.store(true);
     refresh_service(*service);
     return build_snapshot(*service);
   }();

@@ -69,16 +69,11 @@ std::unique_ptr<Plugin> window_plugin(ShellCore& core) {
   t["internal_toggle_maximize"] = t["toggle_maximize"];
   t["start_dragging"] = window_action(p, &Window::start_dragging);
   t["destroy"] = window_action(p, &Window::destroy);
-  // A close that the page may turn down: while it listens to close requests
-  // it gets one, else the window goes.
+  // A close that the page may turn down, as one from the system.
   t["close"] = [&core, p](PluginCall& call) {
     auto w = target_window(call, p);
     if (!w) return call.reply->reject("window not found");
-    if (core.listeners().listening(w->label(), kCloseRequestedEvent)) {
-      core.app().emit(kCloseRequestedEvent, "null");
-    } else {
-      w->destroy();
-    }
+    core.close_requested(*w);
     call.reply->resolve("null");
   };
   t["is_visible"] = window_op(p, [](Window& w) { return optional_json(w.is_visible()); });

@@ -10,6 +10,7 @@
 //   b.invoke_handler([](platform::CommandRequest& r) { return route(r); });
 //   b.setup([](platform::AppHandle& app) -> std::optional<std::string> { ...; return {}; });
 //   b.close_hook([](platform::AppHandle& app) { ...; app.exit(0); });
+//   b.page_gone_hook([](platform::AppHandle& app) { ... });
 //   auto built = b.build(config);   // built.app or built.error
 //   built.app->run();               // never returns
 #include <functional>
@@ -66,11 +67,16 @@ using InvokeHandler = std::function<bool(CommandRequest&)>;
 // Runs once on the main thread when the loop is ready, after the configured
 // windows exist; an error text stops the process with exit code 101.
 using SetupHook = std::function<std::optional<std::string>(AppHandle&)>;
-// Runs on the main thread when the system asks to close a window whose page
-// does not listen to close requests: it has not loaded yet, or its web
-// process died. The program ends itself as it sees fit; without a hook the
-// window goes at once.
+// Runs on the main thread when a window is to close without its page: a
+// close request came while no page listened to close requests (none has
+// loaded yet, or its web process died), while the page hung, or from the
+// message that the page stopped. The program ends itself as it sees fit;
+// without a hook the window goes at once.
 using CloseHook = std::function<void(AppHandle&)>;
+// Runs on the main thread when a window's page is gone (its web process died,
+// or the shell ended a hung one): the program stops what only that page
+// would have seen.
+using PageGoneHook = std::function<void(AppHandle&)>;
 
 class App {
  public:
@@ -87,6 +93,7 @@ struct ShellParts {
   InvokeHandler invoke;                          // the program's commands
   SetupHook setup;                               // the ready hook
   CloseHook close;                               // a close request no page answers
+  PageGoneHook page_gone;                        // a page whose web process is gone
 };
 
 struct BuildResult {
@@ -115,6 +122,10 @@ class Builder {
   }
   Builder& close_hook(CloseHook h) {
     parts_.close = std::move(h);
+    return *this;
+  }
+  Builder& page_gone_hook(PageGoneHook h) {
+    parts_.page_gone = std::move(h);
     return *this;
   }
   // Consumes the builder; implemented by the backend.

@@ -1,5 +1,6 @@
 #include "platform/shell_core.hpp"
 
+#include <cstdio>
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +76,71 @@ Plugin* ShellCore::plugin(std::string_view name) {
     if (p->name() == name) return p.get();
   }
   return nullptr;
+}
+
+void ShellCore::close_requested(Window& window) {
+  if (leaving_) return;
+  if (!listeners_.listening(window.label(), kCloseRequestedEvent)) {
+    close_without_page(window);
+    return;
+  }
+  app_.emit(kCloseRequestedEvent, "null");
+  // A page that answers is left to decide, however long its user takes.
+  if (PageHost* host = window.page_host()) {
+    host->check_page_responds(kCloseAnswerWait, [this, label = window.label()](bool responds) {
+      if (!responds) hung_page(label);
+    });
+  }
+}
+
+void ShellCore::hung_page(const std::string& label) {
+  const auto window = app_.get_window(label);
+  if (leaving_ || !window) return;
+  std::fprintf(stderr, "the page did not take up a close request and its web process does not respond; it is ended\n");
+  // Set first: the end of the web process is reported as its death.
+  leaving_ = true;
+  if (PageHost* host = window->page_host()) host->end_page();
+  close_without_page(*window);
+}
+
+void ShellCore::close_without_page(Window& window) {
+  leaving_ = true;
+  if (parts_.close) {
+    parts_.close(app_);
+  } else {
+    window.destroy();
+  }
+}
+
+void ShellCore::page_died(Window& window, std::string_view why, PageRestarts::Clock::time_point now) {
+  // The dead page's listeners go at once: a close request in the meantime
+  // would wait for an answer from a page that is no more.
+  listeners_.forget_window(window.label());
+  PageHost* host = window.page_host();
+  if (host != nullptr) host->forget_page_input();
+  if (parts_.page_gone) parts_.page_gone(app_);
+  if (leaving_ || host == nullptr) return;
+  // The program holds every state, and a page loaded anew rebuilds itself
+  // from it (a run in progress shows, and can be stopped).
+  if (restarts_[window.label()].reload_after_death(now)) {
+    std::fprintf(stderr, "the page's web process %.*s; the page is loaded again\n", static_cast<int>(why.size()),
+                 why.data());
+    host->load_page();
+    return;
+  }
+  std::fprintf(stderr, "the page's web process %.*s, again soon after the last times; the page stays down\n",
+               static_cast<int>(why.size()), why.data());
+  // The window keeps the dead page's last frame, and without a frame of its
+  // own nothing else would close it.
+  host->show_page_stopped(kPageStoppedTexts, [this, label = window.label()](PageStoppedChoice choice) {
+    const auto w = app_.get_window(label);
+    if (leaving_ || !w) return;
+    if (choice == PageStoppedChoice::LoadAgain) {
+      if (PageHost* h = w->page_host()) h->load_page();
+    } else {
+      close_without_page(*w);
+    }
+  });
 }
 
 void ShellCore::handle_request(Window& window, bool from_embedded_page, const std::string& name, nlohmann::json args,

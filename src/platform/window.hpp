@@ -27,6 +27,8 @@ struct NativeWebView {
   void* handle = nullptr;
 };
 
+class PageHost;
+
 class Window {
  public:
   virtual ~Window() = default;
@@ -55,6 +57,10 @@ class Window {
   // Runs f with the native web view on the main thread (at once when called
   // from it). False when the window is gone.
   virtual bool with_webview(std::function<void(NativeWebView)> f) = 0;
+
+  // The backend's hold on the page's life in this window, which the shell
+  // core drives (shell_core.hpp); null for a window without a page of its own.
+  virtual PageHost* page_host() { return nullptr; }
 };
 
 }  // namespace zelmor::platform

@@ -8,7 +8,7 @@
 //   const code = await app.exitCode();            // after the program ended
 //   await app.close();                            // always, in a finally or after()
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync, mkdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -272,6 +272,21 @@ export async function startApp({ binary, home, args = [], env: extraEnv = {} } =
     },
   };
   return app;
+}
+
+// The program whose engine starts a run only once a hold file is gone or the
+// run is stopped (ZELMOR_SLOW_STOP_PROGRAM): a run stays running for as long
+// as a test needs, until `release()` removes the file.
+export async function startHolding(options) {
+  const folder = mkdtempSync(join(tmpdir(), 'zelmor-hold-'));
+  const hold = join(folder, 'hold');
+  writeFileSync(hold, '');
+  process.env.ZELMOR_HOLD_FILE = hold;
+  try {
+    return { app: await startApp(options), release: () => rmSync(folder, { recursive: true, force: true }) };
+  } finally {
+    delete process.env.ZELMOR_HOLD_FILE;
+  }
 }
 
 // Runs the program without a driver, for start-ups that fail before any window.

@@ -133,14 +133,14 @@ test('F2 writes the wheel to the file the host describes, in the chosen format',
 });
 
 test('a refused write shows the error above the export dialog and returns to it', { skip }, async () => {
-  // sysfs refuses new files even to root
+  // the kernel's folders take no files of a user's, not even root's
   const refused = '/sys/V15060405A.TXT';
   await typePath(refused);
   await button('Exportar', 'Gravar').click();
   await driver.wait(until.elementLocated(By.css(dialog('Erro'))), 30000, 'no error dialog');
   assert.deepEqual(await dialogs(), ['Exportar', 'Erro']);
   assert.equal(await text('[data-testid=save-error-path]'), refused);
-  assert.equal(await text('[data-testid=save-error]'), 'Permission denied (erro 13)');
+  assert.equal(await text('[data-testid=save-error]'), 'A pasta não aceita arquivos novos.');
   await button('Erro', 'OK').click();
   await waitUntil(async () => (await dialogs()).length === 1, 30000, 'the error stayed');
   assert.deepEqual(await dialogs(), ['Exportar']);

@@ -1,17 +1,16 @@
 // The page's web process dies (in real use: out of memory, a graphics driver
 // fault). The page is loaded again and shows what the host holds, a run in
 // progress included, which it can then stop; after a few deaths in a row the
-// page stays down, and a close request from the system (Alt+F4) still stops
-// the run and ends the program with exit code 0.
+// page stays down and a message over the window offers to leave (Enter),
+// which stops the run and ends the program with exit code 0, as a close
+// request from the system (Alt+F4) still does.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { existsSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { execFile, execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { promisify } from 'node:util';
 import { By } from 'selenium-webdriver';
-import { PATIENCE_MS, pageHelpers, startApp } from './harness.mjs';
+import { PATIENCE_MS, pageHelpers, startHolding } from './harness.mjs';
 
 const program = process.env.ZELMOR_SLOW_STOP_PROGRAM;
 const closeRequest = process.env.ZELMOR_CLOSE_REQUEST;
@@ -20,11 +19,7 @@ const skip = !program || !existsSync(program) || !closeRequest;
 // A run whose engine waits while the hold file exists: it stays running for
 // as long as the test needs.
 async function startHeld() {
-  const hold = join(mkdtempSync(join(tmpdir(), 'zelmor-hold-')), 'hold');
-  writeFileSync(hold, '');
-  process.env.ZELMOR_HOLD_FILE = hold;
-  const app = await startApp({ binary: program });
-  delete process.env.ZELMOR_HOLD_FILE;
+  const { app, release } = await startHolding({ binary: program });
   // The driver drops its session when the page's process dies; each death
   // is followed by a new one.
   const page = pageHelpers(() => app.driver);
@@ -50,7 +45,7 @@ async function startHeld() {
     for (const pid of pids) process.kill(pid, 'SIGKILL');
   };
   const done = () => {
-    rmSync(hold, { force: true });
+    release();
     return app.close();
   };
   await page.waitUntil(pageUp, 'the page did not load');
@@ -58,7 +53,17 @@ async function startHeld() {
     await app.reattach();
     await page.waitUntil(shown, what);
   };
-  return { app, page, showsRun, killPage, comesBack, done };
+  // A run shown, then three deaths in a row: the page stays down.
+  const runAndDieThrice = async () => {
+    await app.invoke('start', { mode: 'Full' });
+    await page.waitUntil(showsRun, 'the page does not show the run');
+    await killPage();
+    await comesBack('the page did not come back after its first death');
+    await killPage();
+    await comesBack('the page did not come back after its second death');
+    await killPage();
+  };
+  return { app, page, showsRun, killPage, comesBack, runAndDieThrice, done };
 }
 
 test('a page whose process died comes back, idle and during a run, and stops the run', { skip }, async () => {
@@ -80,16 +85,9 @@ test('a page whose process died comes back, idle and during a run, and stops the
 });
 
 test('a page that keeps dying stays down, and a close request stops the run and exits 0', { skip }, async () => {
-  const { app, page, showsRun, killPage, comesBack, done } = await startHeld();
+  const { app, runAndDieThrice, done } = await startHeld();
   try {
-    await app.invoke('start', { mode: 'Full' });
-    await page.waitUntil(showsRun, 'the page does not show the run');
-    await killPage();
-    await comesBack('the page did not come back after its first death');
-    await killPage();
-    await comesBack('the page did not come back after its second death');
-    // The third death in a row: the page stays down.
-    await killPage();
+    await runAndDieThrice();
     // Until the host has seen the death, the dead page still listens to close
     // requests and one is lost; so the request is repeated until the end.
     const deadline = Date.now() + PATIENCE_MS;
@@ -99,6 +97,55 @@ test('a page that keeps dying stays down, and a close request stops the run and 
       code = await app.exitCode(1000).catch(() => undefined);
     }
     assert.equal(code, 0, 'the close request did not end the program');
+  } finally {
+    await done();
+  }
+});
+
+// The message window that the page stopped, once shown: its id and geometry.
+function shownMessage() {
+  try {
+    const id = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Janela parada$'], { encoding: 'utf8' })
+      .trim()
+      .split('\n')[0];
+    return id ? { id, ...geometry(id) } : null;
+  } catch {
+    return null;  // none yet
+  }
+}
+
+function geometry(id) {
+  const out = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' });
+  const value = (key) => Number(new RegExp(`^${key}=(-?\\d+)$`, 'm').exec(out)[1]);
+  return { x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+}
+
+test('a page that stays down is covered by a message whose default button ends the program, exit 0', { skip }, async () => {
+  const { app, runAndDieThrice, done } = await startHeld();
+  try {
+    await runAndDieThrice();
+    const deadline = Date.now() + PATIENCE_MS;
+    let message = null;
+    while (!message && Date.now() < deadline) {
+      message = shownMessage();
+      if (!message) await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.ok(message, 'no message that the page stopped');
+    // Centred on the main window.
+    const main = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Zelmor$'], { encoding: 'utf8' })
+      .trim()
+      .split('\n')[0];
+    const m = geometry(main);
+    assert.ok(Math.abs(message.x + message.width / 2 - (m.x + m.width / 2)) <= 2, JSON.stringify({ message, m }));
+    assert.ok(Math.abs(message.y + message.height / 2 - (m.y + m.height / 2)) <= 2, JSON.stringify({ message, m }));
+    // Transient for it, so that it stays over it.
+    const transient = /window id # (0x[0-9a-f]+)/.exec(
+      execFileSync('xprop', ['-id', message.id, 'WM_TRANSIENT_FOR'], { encoding: 'utf8' }),
+    );
+    assert.equal(Number(transient?.[1]), Number(main));
+    execFileSync('xdotool', ['windowfocus', '--sync', message.id]);
+    execFileSync('xdotool', ['key', 'Return']);
+    assert.equal(await app.exitCode(PATIENCE_MS), 0);
   } finally {
     await done();
   }

@@ -128,8 +128,8 @@ TEST_F(ExportCommandsTest, FailedWritesAnswerTheRewrittenSystemTextAndLeaveExpor
       {dir / "missing" / "a.txt", "No such file or directory (erro 2)"},
       {dir, "Is a directory (erro 21)"},
       {dir / "plain" / "a.txt", "Not a directory (erro 20)"},
-      // A read-only folder that refuses new files also to root.
-      {"/sys/zelmor-export.txt", "Permission denied (erro 13)"},
+      // A kernel folder, which refuses new files also to root.
+      {"/sys/zelmor-export.txt", "A pasta não aceita arquivos novos."},
       // A device is refused before it is opened (a write cut short by a
       // full disk or a size limit is the file writer's test).
       {"/dev/full", "O destino não é um arquivo comum."},

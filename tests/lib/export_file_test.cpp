@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -61,9 +62,9 @@ TEST_F(ExportFileTest, ReportsTheSystemErrorOfPathsThatCannotBeWritten) {
       {(dir / "missing" / "a.txt").string(), "No such file or directory (erro 2)"},
       {dir.string(), "Is a directory (erro 21)"},
       {(dir / "plain" / "a.txt").string(), "Not a directory (erro 20)"},
-      // A read-only folder that refuses new files also to root, whom
+      // A kernel folder, which refuses new files also to root, whom
       // permission bits do not stop.
-      {"/sys/zelmor-export-test.txt", "Permission denied (erro 13)"},
+      {"/sys/zelmor-export-test.txt", "A pasta não aceita arquivos novos."},
       {"", "No such file or directory (erro 2)"},
       {(dir / "loop").string(), "Too many levels of symbolic links (erro 40)"},
       {(dir / "plain").string() + "/", "Not a directory (erro 20)"},
@@ -261,6 +262,31 @@ TEST_F(ExportFileTest, RefusesTargetsInProcWithTheReasonAndLeavesThemAlone) {
     EXPECT_EQ(write_whole_file(path, "; C(15,6,4,5) 1 jogos\n"), "A pasta não aceita arquivos novos.") << path;
   }
   EXPECT_EQ(read("/proc/self/comm"), comm);
+}
+
+// Every kernel file system mounted here: sysfs, control groups, the debug
+// and trace switches and their kind take no new file, and their files are
+// kernel settings that an export must not write in place.
+TEST_F(ExportFileTest, RefusesTargetsInEveryKernelFileSystemAsInProc) {
+  const std::set<std::string> kernel = {"proc",    "sysfs",      "cgroup",   "cgroup2", "debugfs",
+                                        "tracefs", "securityfs", "configfs", "pstore",  "bpf"};
+  std::vector<std::string> folders;
+  std::ifstream mounts("/proc/self/mounts");
+  for (std::string line; std::getline(mounts, line);) {
+    std::istringstream fields(line);
+    std::string device, folder, type;
+    fields >> device >> folder >> type;
+    if (kernel.contains(type)) folders.push_back(folder);
+  }
+  ASSERT_FALSE(folders.empty());
+  const fs::path link = dir / "link.txt";  // followed to the folder it names
+  fs::create_symlink("/sys/zelmor-export-test.txt", link);
+  std::vector<std::string> paths = {link.string(), "/sys/kernel/uevent_seqnum"};  // the latter exists, read-only
+  for (const std::string& folder : folders) paths.push_back(folder + "/zelmor-export-test.txt");
+  for (const std::string& path : paths) {
+    EXPECT_EQ(write_whole_file(path, "; C(15,6,4,5) 1 jogos\n"), "A pasta não aceita arquivos novos.") << path;
+  }
+  for (const std::string& folder : folders) EXPECT_FALSE(fs::exists(folder + "/zelmor-export-test.txt")) << folder;
 }
 
 }  // namespace

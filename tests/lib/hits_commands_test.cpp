@@ -192,6 +192,28 @@ TEST(HitsCommand, ALaterScanTakesOverTheRegistrationAndTheEarlierOneLeavesIt) {
   EXPECT_EQ(hits_progress_text(state), "null");
 }
 
+// The page that asked for them is gone: nobody would see their answers.
+TEST(HitsCommand, CancellingEveryScanStopsTheRegisteredOneAndThoseItReplaced) {
+  AppState state;
+  set_wheel(state, ParamsDto{12, 2, 2, 4}, all_pairs(12));
+  HeldScan first, second;
+  auto first_answer = std::async(std::launch::async, [&] { return run_hits(state, std::ref(first)); });
+  wait_for_progress(state, [](const nlohmann::json& p) { return p == nlohmann::json::parse("[4096,495]"); });
+  set_wheel(state, ParamsDto{12, 2, 2, 5}, all_pairs(12));
+  auto second_answer = std::async(std::launch::async, [&] { return run_hits(state, std::ref(second)); });
+  wait_for_progress(state, [](const nlohmann::json& p) { return p == nlohmann::json::parse("[4096,792]"); });
+
+  cancel_hits_scans(state);
+  first.wake();
+  second.wake();
+  EXPECT_EQ(first_answer.get().text, "null");
+  EXPECT_EQ(second_answer.get().text, "null");
+  EXPECT_EQ(hits_progress_text(state), "null");
+  cancel_hits_scans(state);  // with none running, nothing to do
+  // A scan started afterwards is not cancelled in advance.
+  EXPECT_NE(run_hits(state).text, "null");
+}
+
 TEST(HitsCommand, TheRegistrationReadsNoneDoneOfAllFormationsWhenTheScanStarts) {
   AppState state;
   set_wheel(state, ParamsDto{12, 2, 2, 5}, all_pairs(12));

@@ -110,7 +110,6 @@ TEST(ParamCommands, DuringARunRefuseOrDoNothing) {
 }
 
 TEST(RestaurarSessao, TheSettingsTheServiceHoldsAlreadyKeepItsResults) {
-  // What a page loaded again after its web process died sends.
   AppState state;
   give_results(*state.service.lock());
   const auto wheel = state.service.lock()->wheel;
@@ -128,20 +127,59 @@ TEST(RestaurarSessao, WhenIdleBuildsAFreshServiceFromTheSavedSettings) {
   }
   const auto old_shared = state.service.lock()->shared;
   EXPECT_EQ(invoke(state, "restaurar_sessao", R"({"p":[20,7,5,6],"o":[false,5,false,1]})").text, "null");
-  {
-    auto s = state.service.lock();
-    EXPECT_EQ(s->params, (ParamsDto{20, 7, 5, 6}));
-    EXPECT_EQ(s->options, (Options{false, 5, false, 1}));
-    EXPECT_FALSE(s->prev_params.has_value());
-    EXPECT_TRUE(s->wheel.empty() && s->marked.empty() && s->samples.empty());
-    EXPECT_NE(s->shared, old_shared);
-  }
-  EXPECT_TRUE(old_shared->cancel.load());
-  // Invalid saved parameters fall back to the current ones; the options still apply.
-  EXPECT_EQ(invoke(state, "restaurar_sessao", R"({"p":[99,6,4,5],"o":[true,7,true,2]})").text, "null");
   auto s = state.service.lock();
   EXPECT_EQ(s->params, (ParamsDto{20, 7, 5, 6}));
+  EXPECT_EQ(s->options, (Options{false, 5, false, 1}));
+  EXPECT_FALSE(s->prev_params.has_value());
+  EXPECT_TRUE(s->wheel.empty() && s->marked.empty() && s->samples.empty());
+  EXPECT_NE(s->shared, old_shared);
+  EXPECT_TRUE(old_shared->cancel.load());
+}
+
+TEST(RestaurarSessao, InvalidSavedParametersFallBackToTheCurrentOnesWhileTheOptionsApply) {
+  AppState state;
+  EXPECT_EQ(invoke(state, "restaurar_sessao", R"({"p":[99,6,4,5],"o":[true,7,true,2]})").text, "null");
+  auto s = state.service.lock();
+  EXPECT_EQ(s->params, (ParamsDto{15, 6, 4, 5}));
   EXPECT_EQ(s->options, (Options{true, 7, true, 2}));
+}
+
+// A page loaded again pushes its saved session once more, which another
+// window of the program may have changed meanwhile; the wheel must survive.
+TEST(RestaurarSessao, IsTakenOnceInTheProgramsLifeAndNotAfterASnapshotWentOut) {
+  const char* other = R"({"p":[20,7,5,6],"o":[false,5,false,1]})";
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // the commands that come first
+  };
+  const Case cases[] = {
+      {"after an earlier push", {"restaurar_sessao"}},
+      {"after a push during a run", {"start", "restaurar_sessao", "stop"}},
+      {"after a snapshot, with no push before it", {"snapshot"}},
+  };
+  for (const Case& c : cases) {
+    AppState state;
+    FakeEngine engine;
+    for (const std::string& cmd : c.before) {
+      if (cmd == "restaurar_sessao") {
+        ASSERT_EQ(invoke(state, cmd, R"({"p":[15,6,4,5],"o":[true,30,true,59087]})").text, "null") << c.name;
+      } else if (cmd == "start") {
+        ASSERT_EQ(start_run(*state.service.lock(), RunMode::Full, engine.main()), std::nullopt) << c.name;
+      } else if (cmd == "stop") {
+        engine.release = true;
+        wait_joined(*state.service.lock());
+      } else {
+        ASSERT_TRUE(invoke(state, cmd).ok) << c.name;
+      }
+    }
+    give_results(*state.service.lock());
+    EXPECT_EQ(invoke(state, "restaurar_sessao", other).text, "null") << c.name;
+    auto s = state.service.lock();
+    EXPECT_EQ(s->params, (ParamsDto{15, 6, 4, 5})) << c.name;
+    EXPECT_EQ(s->options, (Options{true, 30, true, 59087})) << c.name;
+    EXPECT_EQ(s->wheel.size(), 2u) << c.name;
+    EXPECT_EQ(s->marked.size(), 1u) << c.name;
+  }
 }
 
 TEST(NewSeed, IsBelowAMillionAndStoredAloneInTheOptions) {

@@ -1,13 +1,42 @@
 #pragma once
 // Stand-ins for the shell's window, handle and reply, recording what the code
 // under test asked of them.
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/shell.hpp"
+#include "platform/shell_core.hpp"
 
 namespace zelmor::testing {
+
+// The page's life in a fake window: records what the shell core asked, and
+// keeps the answers it is owed so that a test gives them when it likes.
+class FakePageHost : public platform::PageHost {
+ public:
+  void load_page() override { calls.push_back("load_page"); }
+  void forget_page_input() override { calls.push_back("forget_page_input"); }
+  void check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) override {
+    calls.push_back("check_page_responds");
+    waited = wait;
+    responds_answers.push_back(std::move(answer));
+  }
+  void end_page() override { calls.push_back("end_page"); }
+  void show_page_stopped(const platform::PageStoppedTexts& texts,
+                         std::function<void(platform::PageStoppedChoice)> choice) override {
+    calls.push_back("show_page_stopped");
+    shown_title = texts.title;
+    choices.push_back(std::move(choice));
+  }
+
+  std::vector<std::string> calls;
+  std::chrono::milliseconds waited{0};
+  std::vector<std::function<void(bool)>> responds_answers;
+  std::vector<std::function<void(platform::PageStoppedChoice)>> choices;
+  std::string shown_title;
+};
 
 class FakeWindow : public platform::Window {
  public:
@@ -40,6 +69,9 @@ class FakeWindow : public platform::Window {
     return true;
   }
 
+  platform::PageHost* page_host() override { return page; }
+
+  platform::PageHost* page = nullptr;   // the page's life, when a test follows it
   std::optional<bool> visible = false;  // what is_visible answers
   std::optional<platform::Rgba> background;
   std::vector<std::string> calls;

@@ -36,5 +36,17 @@ TEST(WindowFit, OpensAtTheConfiguredSizeWhereItFitsElseAtTheWorkAreaCentredOnIt)
   }
 }
 
+TEST(WindowFit, WithNoMonitorKnownKeepsTheConfiguredSizeAndLeavesThePlaceToTheSystem) {
+  const auto fit = fit_window(1280, 800, 1120, 720, std::nullopt);
+  EXPECT_FALSE(fit.placed);
+  EXPECT_EQ(fit.frame.width, 1280);
+  EXPECT_EQ(fit.frame.height, 800);
+  EXPECT_EQ(fit.min_width, 1120);
+  EXPECT_EQ(fit.min_height, 720);
+  EXPECT_TRUE(fit_window(1280, 800, 1120, 720, ScreenRect{0, 0, 1920, 1080}).placed);
+  // Sizes past what the system takes are held at its largest.
+  EXPECT_EQ(fit_window(UINT32_MAX, 800, 0, 0, std::nullopt).frame.width, INT32_MAX);
+}
+
 }  // namespace
 }  // namespace zelmor::testing

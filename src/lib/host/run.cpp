@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "lib/app_state.hpp"
+#include "lib/hits_commands.hpp"
 #include "lib/host/app_context.hpp"
 #include "lib/host/host_commands.hpp"
 #include "lib/host/page_assets.hpp"
@@ -39,6 +40,12 @@ void close_without_page(platform::AppHandle& app) {
   } else {
     app.exit(0);
   }
+}
+
+// A hits scan that a page started is seen by nobody once that page is gone:
+// on the largest parameters it would hold a core for half an hour.
+void page_gone(platform::AppHandle& app) {
+  if (AppState* st = app.state<AppState>()) cancel_hits_scans(*st);
 }
 
 }  // namespace
@@ -75,7 +82,7 @@ void run(const std::function<void(AppContext&)>& adjust) {
       .plugin(platform::updater_plugin());
   builder.manage(std::make_shared<update::Pending>());
   builder.manage(std::make_shared<AppState>());
-  builder.invoke_handler(invoke_handler).setup(setup).close_hook(close_without_page);
+  builder.invoke_handler(invoke_handler).setup(setup).close_hook(close_without_page).page_gone_hook(page_gone);
 
   AppContext context = build_context([] { return generate_context(page_assets()); });
   if (adjust) adjust(context);

@@ -3,6 +3,8 @@
 // served from the embedded assets under zelmor://app/, and page requests
 // through a script message handler with replies.
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,7 +13,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "platform/page_restarts.hpp"
 #include "platform/shell.hpp"
 #include "platform/shell_core.hpp"
 
@@ -23,7 +24,7 @@ inline constexpr const char* kMessageHandler = "zelmor";  // window.webkit.messa
 
 class GtkShell;
 
-class GtkWindowImpl : public Window {
+class GtkWindowImpl : public Window, public PageHost {
  public:
   GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const std::optional<WindowIcon>& icon,
                 WebKitWebContext* context, bool automation);
@@ -45,6 +46,14 @@ class GtkWindowImpl : public Window {
   bool set_background_color(Rgba color) override;
   bool set_webview_background_color(Rgba color) override;
   bool with_webview(std::function<void(NativeWebView)> f) override;
+  PageHost* page_host() override { return this; }
+
+  // PageHost
+  void load_page() override { load_start_page(start_path_); }
+  void forget_page_input() override { press_.held = false; }
+  void check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) override;
+  void end_page() override;
+  void show_page_stopped(const PageStoppedTexts& texts, std::function<void(PageStoppedChoice)> choice) override;
 
   // Main thread only.
   WebKitWebView* view() const { return view_; }
@@ -61,6 +70,8 @@ class GtkWindowImpl : public Window {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer self);
   static void on_web_close(WebKitWebView*, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+  static void on_probe_answered(GObject* view, GAsyncResult* result, gpointer answered);
+  static void on_stopped_response(GtkDialog* dialog, gint response, gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                              gpointer self);
 
@@ -75,7 +86,8 @@ class GtkWindowImpl : public Window {
   WebKitWebView* view_ = nullptr;  // main thread only
   GtkCssProvider* css_ = nullptr;  // the window's background colour
   std::string start_path_;         // the page loaded at start, and again when its process died
-  PageRestarts restarts_;          // whether a page whose process died is loaded again
+  GtkWidget* stopped_message_ = nullptr;                   // the message that the page stopped, while shown
+  std::function<void(PageStoppedChoice)> stopped_choice_;  // who gets its answer
   int last_width_ = 0;             // logical size last reported to the page
   int last_height_ = 0;
   struct Press {

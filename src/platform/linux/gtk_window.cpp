@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "platform/linux/gtk_reply.hpp"
 #include "platform/linux/gtk_shell.hpp"
@@ -38,13 +40,24 @@ void apply_icon(GtkWindow* win, const WindowIcon& icon) {
   g_list_free_full(list, g_object_unref);
 }
 
+// Runs f, a call into the shell core from a signal, where no exception may
+// pass: one that escapes ends the program as a failed handler does.
+template <class F>
+void guarded(GtkShell& shell, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    shell.fail(std::string(what) + " failed: " + e.what());
+  }
+}
+
 // The work area (the monitor less its panels) of the monitor the window
-// opens on: the primary one, else the first.
-ScreenRect opening_work_area() {
+// opens on: the primary one, else the first; none when GDK knows no monitor.
+std::optional<ScreenRect> opening_work_area() {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
-  if (monitor == nullptr) return ScreenRect{0, 0, INT32_MAX / 2, INT32_MAX / 2};  // nothing to fit
+  if (monitor == nullptr) return std::nullopt;
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
   return ScreenRect{area.x, area.y, area.width, area.height};
@@ -73,7 +86,7 @@ GtkWindowImpl::GtkWindowImpl(GtkShell& shell, const WindowConfig& config, const 
   gtk_window_set_resizable(win, config.resizable ? TRUE : FALSE);
   gtk_window_set_accept_focus(win, config.focus ? TRUE : FALSE);
   // Centred on the work area, not the whole monitor, so no panel covers it.
-  if (config.center) gtk_window_move(win, fit.frame.x, fit.frame.y);
+  if (config.center && fit.placed) gtk_window_move(win, fit.frame.x, fit.frame.y);
   if (icon) apply_icon(win, *icon);
 
   css_ = gtk_css_provider_new();
@@ -262,28 +275,15 @@ std::optional<double> GtkWindowImpl::scale_factor() {
 
 gboolean GtkWindowImpl::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
-  // The page decides while it listens to close requests.
-  if (w->shell_.core().listeners().listening(w->label_, kCloseRequestedEvent)) {
-    w->shell_.emit(kCloseRequestedEvent, "null");
-    return TRUE;
-  }
-  // No page to ask (not loaded yet, or its process died): the program's hook
-  // ends it, stopping what the page would have stopped; else the window goes.
-  if (const CloseHook& hook = w->shell_.core().close_hook()) {
-    try {
-      hook(w->shell_);
-    } catch (const std::exception& e) {
-      w->shell_.fail(std::string("the close hook failed: ") + e.what());
-    }
-    return TRUE;
-  }
-  return FALSE;
+  guarded(w->shell_, "the close request", [w] { w->shell_.core().close_requested(*w); });
+  return TRUE;  // the shell core closes the window itself when it is to go
 }
 
 void GtkWindowImpl::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
   w->alive_.store(false);
   g_object_unref(w->css_);
+  w->stopped_message_ = nullptr;          // destroyed with its parent
   w->shell_.window_destroyed(w->label_);  // may release the last reference to w
 }
 
@@ -340,19 +340,75 @@ void GtkWindowImpl::on_web_close(WebKitWebView*, gpointer self) {
 
 void GtkWindowImpl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto* w = static_cast<GtkWindowImpl*>(self);
-  // The dead page's listeners go at once: a close request in the meantime
-  // would wait for an answer from a page that is no more.
-  w->shell_.core().listeners().forget_window(w->label_);
-  w->press_.held = false;
   const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "ended";
-  // The program holds every state, and a page loaded anew rebuilds itself
-  // from it (a run in progress shows, and can be stopped).
-  if (w->restarts_.reload_after_death(PageRestarts::Clock::now())) {
-    std::fprintf(stderr, "the page's web process %s; the page is loaded again\n", why);
-    w->load_start_page(w->start_path_);
-  } else {
-    std::fprintf(stderr, "the page's web process %s, again soon after the last times; the page stays down\n", why);
+  guarded(w->shell_, "the page's death", [w, why] { w->shell_.core().page_died(*w, why, PageRestarts::Clock::now()); });
+}
+
+void GtkWindowImpl::check_page_responds(std::chrono::milliseconds wait, std::function<void(bool)> answer) {
+  // The probe, a script that returns at once, goes out halfway: the web
+  // process answers it within the other half unless it is stopped or its
+  // page's script never yields, also one that took the request up and hung
+  // right after.
+  const std::weak_ptr<Window> self = shell_.get_window(label_);
+  post_to_main_after(wait / 2, [self, rest = wait - wait / 2, answer = std::move(answer)]() mutable {
+    const auto w = std::static_pointer_cast<GtkWindowImpl>(self.lock());
+    if (!w || !w->alive()) return;
+    auto answered = std::make_shared<bool>(false);
+    webkit_web_view_evaluate_javascript(w->view_, "true", -1, nullptr, nullptr, nullptr,
+                                        &GtkWindowImpl::on_probe_answered, new std::shared_ptr<bool>(answered));
+    post_to_main_after(rest, [self, answered, answer = std::move(answer)] {
+      const auto w = std::static_pointer_cast<GtkWindowImpl>(self.lock());
+      if (!w || !w->alive()) return;
+      const bool responds = *answered && webkit_web_view_get_is_web_process_responsive(w->view_) != FALSE;
+      guarded(w->shell_, "the close request", [&answer, responds] { answer(responds); });
+    });
+  });
+}
+
+void GtkWindowImpl::on_probe_answered(GObject* view, GAsyncResult* result, gpointer answered) {
+  const std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(answered));
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+    **flag = true;
+    g_object_unref(value);
   }
+  if (error != nullptr) g_error_free(error);
+}
+
+void GtkWindowImpl::end_page() { webkit_web_view_terminate_web_process(view_); }
+
+void GtkWindowImpl::show_page_stopped(const PageStoppedTexts& texts, std::function<void(PageStoppedChoice)> choice) {
+  stopped_choice_ = std::move(choice);
+  if (stopped_message_ != nullptr) {
+    gtk_window_present(GTK_WINDOW(stopped_message_));
+    return;
+  }
+  // Not modal: a modal message would hold back the close requests of the
+  // window under it, which still end the program.
+  GtkWidget* message = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_ERROR,
+                                              GTK_BUTTONS_NONE, "%s", texts.text);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(message), "%s", texts.detail);
+  gtk_window_set_title(GTK_WINDOW(message), texts.title);
+  gtk_window_set_position(GTK_WINDOW(message), GTK_WIN_POS_CENTER_ON_PARENT);
+  gtk_dialog_add_button(GTK_DIALOG(message), texts.retry, GTK_RESPONSE_REJECT);
+  GtkWidget* leave = gtk_dialog_add_button(GTK_DIALOG(message), texts.leave, GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(message), GTK_RESPONSE_ACCEPT);
+  g_signal_connect(message, "response", G_CALLBACK(&GtkWindowImpl::on_stopped_response), this);
+  stopped_message_ = message;
+  gtk_widget_show_all(message);
+  gtk_window_present(GTK_WINDOW(message));
+  gtk_widget_grab_focus(leave);  // Enter leaves
+}
+
+void GtkWindowImpl::on_stopped_response(GtkDialog* dialog, gint response, gpointer self) {
+  auto* w = static_cast<GtkWindowImpl*>(self);
+  w->stopped_message_ = nullptr;
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  auto choice = std::exchange(w->stopped_choice_, nullptr);
+  if (!choice) return;
+  const PageStoppedChoice chosen =
+      response == GTK_RESPONSE_REJECT ? PageStoppedChoice::LoadAgain : PageStoppedChoice::Leave;
+  guarded(w->shell_, "the message that the page stopped", [&choice, chosen] { choice(chosen); });
 }
 
 gboolean GtkWindowImpl::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,

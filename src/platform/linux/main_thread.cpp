@@ -30,4 +30,9 @@ void post_to_main(std::function<void()> f) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new std::function<void()>(std::move(f)), free_posted);
 }
 
+void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> f) {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_posted,
+                     new std::function<void()>(std::move(f)), free_posted);
+}
+
 }  // namespace zelmor::platform::gtk

@@ -1,5 +1,6 @@
 #pragma once
 // The Linux backend's one way from any thread to the GTK main thread.
+#include <chrono>
 #include <functional>
 #include <future>
 #include <type_traits>
@@ -12,6 +13,8 @@ bool on_main_thread();
 
 // Queues f to run on the main thread (also when called from it).
 void post_to_main(std::function<void()> f);
+// Runs f on the main thread once `delay` has passed.
+void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> f);
 
 // Runs f on the main thread and waits for its result; at once on the main thread.
 template <class F>

@@ -119,6 +119,26 @@ TEST(Runs, ARuleRunIsFollowedToItsJoinedResult) {
   EXPECT_EQ(run.close(), 0);
 }
 
+// A page loaded again pushes its saved session once more; by then the host's
+// wheel, marked wheel and settings are this life's, and they stay.
+TEST(Runs, ALaterSessionPushChangesNothingOfTheWheelOrTheSettings) {
+  Invoker run;
+  run.ok("restaurar_sessao", {{"p", {14, 6, 4, 5}}, {"o", options(false, 0)["o"]}});
+  run.ok("start", {{"mode", "Rule"}});
+  const json done = run.wait_idle();
+  ASSERT_GT(done["wheel_len"].get<std::uint64_t>(), 0u);
+  run.ok("mark");
+  const json before = run.ok("snapshot");
+  EXPECT_EQ(before["params"], json({{"v", 14}, {"k", 6}, {"t", 4}, {"m", 5}}));
+  EXPECT_EQ(before["marked_len"], done["wheel_len"]);
+  const json rows = run.ok("rows", {{"offset", 0}, {"limit", 200}, {"query", json::object()}});
+
+  run.ok("restaurar_sessao", {{"p", {20, 7, 5, 6}}, {"o", options(true, 9)["o"]}});
+  EXPECT_EQ(run.ok("snapshot"), before);
+  EXPECT_EQ(run.ok("rows", {{"offset", 0}, {"limit", 200}, {"query", json::object()}}), rows);
+  EXPECT_EQ(run.close(), 0);
+}
+
 TEST(Runs, AFullRunWithATimeLimitEndsDoneNearTheLimit) {
   Invoker run;
   run.ok("set_options", options(true, 1));
