@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // each input starts from the state a new one has.
   static zelmor::AppState state;
   *state.service.lock() = zelmor::RunService(zelmor::default_params(), zelmor::default_options());
-  *state.hits_job.lock() = std::nullopt;
+  *state.hits_job.lock() = zelmor::HitsJobs{};
+  state.session_settled.store(false);
 
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
