@@ -12,6 +12,7 @@
 #include "engine/fetch_ahead.hpp"
 #include "engine/formation_rank.hpp"
 #include "engine/subset_walk.hpp"
+#include "engine/tuning.hpp"
 #include "engine/union_ranks.hpp"
 
 namespace zelmor {
@@ -41,15 +42,6 @@ template <class Visit>
 void for_each_covered_index(const EngineState& state, NumberMask game, Visit&& visit) {
   for_each_covered_mask(state, game, [&](NumberMask f) { visit(state.rank(f), f); });
 }
-
-// The sets large enough for their counts to be fetched ahead (their counts
-// outgrow the second-level cache).
-inline constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
-
-// Formations ranked by the byte tables ahead of their counts, and the most
-// B subsets per A subset ranked together as sums.
-inline constexpr std::size_t kBatch = 256;
-inline constexpr std::size_t kUnionBatch = 4096;
 
 // Calls visit(ranks[i], formation_of(i)) for i < n, fetching the entries
 // of Counts (a count layout) a few ahead where the set is large enough for

@@ -72,10 +72,6 @@ template <class Layout, bool Gain, class FormationOf>
       });
 }
 
-// Formations an exchange ranks by the byte tables ahead of their counts,
-// where each A subset has too few to be ranked as sums.
-constexpr std::size_t kRankBatch = 128;
-
 // One gain (or loss) of a cover by the slot for x | a | b over the A
 // subsets (outer) and the B subsets of `others` (inner), each A's formations
 // ranked together as sums. With t = m there is no B, and the A subsets of
