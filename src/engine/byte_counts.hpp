@@ -1,15 +1,17 @@
 #pragma once
 // ByteCounts, the reduction's count layout on designs of at most
 // kMostSlotsSearched slots: per formation one byte of its count up to
-// kSaturated (cover_bytes), at which cover_count holds the exact count (and
-// is stale below it), and no XOR. The reduction only asks whether a count
-// is 0, 1, 2 or more, and the bytes of a large set (3.8 M formations at
-// (40,6,3,6)) lie six times as dense in the caches as packed covers. The
-// few updates that need a formation's other cover (a count leaving or
-// reaching 1) search the present games for it (other_cover), which it
-// keeps side by side: cheap on a few hundred games, dear on thousands.
-// Figure: Rule (40,6,3,6) 10.8 -> 7.9 s against counts alone in 2 bytes,
-// and 1.5x to 1.7x packed covers on Rule (35..41,6,3,6) (bench/HISTORY.md).
+// kSaturated (cover_bytes), and no XOR. The reduction only asks whether a
+// count is 0, 1, 2 or more, and the bytes of a large set (3.8 M formations
+// at (40,6,3,6)) lie six times as dense in the caches as packed covers.
+// Beside them cover_count holds, per formation, the exact count where the
+// byte is saturated, the slot of its one cover where the byte is 1 (written
+// only as a count reaches 1, and read where it rises from 1), and nothing
+// of use otherwise. Where a count falls to 1 the remaining cover is searched
+// among the present games (other_cover), which it keeps side by side:
+// cheap on a few hundred games, dear on thousands. Figure: Rule (40,6,3,6)
+// 10.8 -> 7.9 s against counts alone in 2 bytes; Rule (35..41,6,3,6) 1.5x
+// to 1.7x the build of 2896d60; the sole slots: bench/HISTORY.md.
 #include <algorithm>
 #include <cstdint>
 
@@ -19,6 +21,10 @@
 namespace zelmor {
 
 inline constexpr std::uint8_t kSaturated = 255;
+
+// The most slots a 2-byte cover_count entry names, and the bit above them.
+inline constexpr std::size_t kMostNamedSlots = 32767;
+inline constexpr std::uint16_t kSoleMark = 0x8000;
 
 // The slot of the one present game other than slot s that meets the
 // formation in at least t numbers, searched among ByteCounts' games.
@@ -61,25 +67,45 @@ struct ByteCounts {
     state.cover_bytes[f] = count < kSaturated ? static_cast<std::uint8_t>(count) : kSaturated;
     if (count >= kSaturated) state.cover_count[f] = static_cast<std::uint16_t>(count);
   }
-  static std::uint32_t sole_before_gain(const EngineState& state, std::uint32_t, NumberMask formation,
-                                        std::uint32_t s) {
-    return other_cover(state, formation, s);
+  static std::uint32_t sole_before_gain(const EngineState& state, std::uint32_t f, NumberMask, std::uint32_t) {
+    return state.cover_count[f];
   }
   static std::uint32_t other_before_loss(const EngineState& state, std::uint32_t, NumberMask formation,
                                          std::uint32_t s) {
     return other_cover(state, formation, s);
   }
 
+  static void became_sole(EngineState& state, std::uint32_t f, std::uint32_t s) {
+    state.cover_count[f] = static_cast<std::uint16_t>(s);
+  }
+
+  // The designs whose slots cover_count can name, with its top bit to spare.
+  static bool fits(std::size_t slots) { return slots <= kMostNamedSlots; }
+
   static void take(EngineState& state) {
+    const std::size_t n = state.formation_count();
+    // The XOR of a formation of one cover is that cover's slot: it goes
+    // into the count, marked by the top bit (no count of a design this
+    // small reaches it), before the XORs give their storage back to the
+    // bytes, so the lists never hold more than they did.
+    for (std::size_t f = 0; f < n; ++f) {
+      if (state.cover_count[f] == 1) state.cover_count[f] = static_cast<std::uint16_t>(kSoleMark | state.cover_xor[f]);
+    }
     release_list(state.cover_xor);
+    state.cover_bytes.resize(n);
+    for (std::size_t f = 0; f < n; ++f) {
+      const std::uint16_t count = state.cover_count[f];
+      if ((count & kSoleMark) != 0) {
+        state.cover_bytes[f] = 1;
+        state.cover_count[f] = static_cast<std::uint16_t>(count & ~kSoleMark);
+      } else {
+        state.cover_bytes[f] = static_cast<std::uint8_t>(std::min<std::uint16_t>(count, kSaturated));
+      }
+    }
     state.searched_place.assign(state.games.size(), kNoPosition);
     for (std::size_t slot = 0; slot < state.games.size(); ++slot) {
       if (state.present[slot] != 0) joined(state, static_cast<std::uint32_t>(slot));
     }
-    const std::size_t n = state.formation_count();
-    state.cover_bytes.resize(n);
-    for (std::size_t g = 0; g < n; ++g)
-      state.cover_bytes[g] = static_cast<std::uint8_t>(std::min<std::uint16_t>(state.cover_count[g], kSaturated));
   }
   // The counts back in cover_count; the XORs are counted afresh by the caller.
   static void give_back(EngineState& state) {

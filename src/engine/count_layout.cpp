@@ -11,7 +11,10 @@ CountLayout choose_count_layout(std::size_t slots) {
 }
 
 CountLayout reduction_count_layout(const EngineState& state) {
-  return forced_layout ? *forced_layout : choose_count_layout(state.games.size());
+  const std::size_t slots = state.games.size();
+  if (forced_layout && with_count_layout(*forced_layout, [&](auto layout) { return decltype(layout)::fits(slots); }))
+    return *forced_layout;
+  return choose_count_layout(slots);
 }
 
 void force_count_layout(std::optional<CountLayout> layout) { forced_layout = layout; }

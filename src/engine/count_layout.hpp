@@ -35,7 +35,7 @@ inline constexpr std::size_t kMostSlotsSearched = 1024;
 CountLayout choose_count_layout(std::size_t slots);
 
 // The layout of the reduction that starts on this state: the chosen one, or
-// the one forced for tests.
+// the one forced for tests where it fits the design.
 CountLayout reduction_count_layout(const EngineState& state);
 
 // For tests, between runs: every reduction started after this call keeps

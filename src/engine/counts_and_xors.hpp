@@ -61,6 +61,9 @@ struct CountsAndXors {
   static void take(EngineState&) {}
   static void give_back(EngineState&) {}
   // A game joins, leaves or changes.
+  // Slot s is now formation f's one cover: its XOR says so already.
+  static void became_sole(EngineState&, std::uint32_t, std::uint32_t) {}
+  static bool fits(std::size_t) { return true; }
   static void joined(EngineState&, std::uint32_t) {}
   static void left(EngineState&, std::uint32_t) {}
   static void changed(EngineState&, std::uint32_t) {}

@@ -56,8 +56,9 @@ struct EngineState : RunCounters, BestWheel {
   std::vector<std::uint32_t> cover_xor;
   // The reduction's count layouts (count_layout.hpp), each list empty
   // outside the layout that keeps it. ByteCounts: per formation its count
-  // up to kSaturated (cover_count holds the exact count past it), and the
-  // present games side by side, searched for a formation's other cover.
+  // up to kSaturated (cover_count holds the exact count past it, and the
+  // slot of a formation's one cover), and the present games side by side,
+  // searched for a formation's other cover.
   std::vector<std::uint8_t> cover_bytes;
   std::vector<NumberMask> searched_games;     // the present games, in no order
   std::vector<std::uint32_t> searched_slots;  // the slot of each

@@ -40,6 +40,7 @@ template <class Layout>
   const std::uint32_t count = Layout::count(state, f);
   if (count == 0) {
     list_sole(state, f, formation, s);
+    Layout::became_sole(state, f, s);
     ++state.unique_count[s];
     leave_uncovered(state, f);
   } else if (count == 1) {
@@ -60,6 +61,7 @@ template <class Layout>
     join_uncovered(state, f);
   } else if (count == 2) {
     const std::uint32_t sole = Layout::other_before_loss(state, f, formation, s);
+    Layout::became_sole(state, f, sole);
     ++state.unique_count[sole];
     list_sole(state, f, formation, sole);
   }

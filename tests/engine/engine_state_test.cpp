@@ -105,6 +105,7 @@ std::string inconsistency(const Design& d) {
     if (d.count(f) != count) return (why << "cover_count of formation " << f, why.str());
     const std::optional<std::uint32_t> kept_xor = d.xored(f);
     if (kept_xor && *kept_xor != xored) return (why << "cover_xor of formation " << f, why.str());
+    if (bytes && count == 1 && s.cover_count[f] != last) return (why << "sole slot of formation " << f, why.str());
     if (d.kept && count == 1) {
       const std::vector<NumberMask>& list = s.sole_formations[last];
       if (s.sole_place[f] >= list.size() || list[s.sole_place[f]] != formation) {
