@@ -122,7 +122,9 @@ struct ByteCounts {
   }
 
   // The slot's game joins the games other_cover searches, leaves them (the
-  // last one takes its place), or changes.
+  // last one takes its place), or changes. The slot lists keep every slot
+  // ever used (905 at (40,6,3,6)) while a reduction soon holds a fifth of
+  // them, and a search of them all took 7 % of Rule (35,6,3,6).
   static void joined(EngineState& state, std::uint32_t slot) {
     if (slot >= state.searched_place.size()) state.searched_place.resize(slot + 1, kNoPosition);
     state.searched_place[slot] = static_cast<std::uint32_t>(state.searched_games.size());
