@@ -6,6 +6,7 @@
 // update waits on two cache lines per formation, where PackedCovers waits
 // on one and ByteCounts on a third of one; it is the reference the other
 // two are compared with (the layout test runs a reduction with each).
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/engine_state.hpp"
@@ -13,9 +14,22 @@
 
 namespace zelmor {
 
-struct CountsAndXors {
+// What the layouts that keep the XORs share: they fit a design of any size,
+// name a formation's one cover by its XOR, and keep nothing of the games.
+struct XorsNameTheCovers {
   // Whether give_back brings the XORs back (else they are counted afresh).
   static constexpr bool kKeepsXors = true;
+  // The designs the layout can hold.
+  static bool fits(std::size_t) { return true; }
+  // Slot s is now formation f's one cover: its XOR says so already.
+  static void became_sole(EngineState&, std::uint32_t, std::uint32_t) {}
+  // A game joins, leaves or changes.
+  static void joined(EngineState&, std::uint32_t) {}
+  static void left(EngineState&, std::uint32_t) {}
+  static void changed(EngineState&, std::uint32_t) {}
+};
+
+struct CountsAndXors : XorsNameTheCovers {
   // The lists an update writes, held in locals for a loop of updates.
   struct Entries {
     std::uint16_t* counts;
@@ -60,13 +74,6 @@ struct CountsAndXors {
   // The layout is the other phases' own: nothing moves in or out.
   static void take(EngineState&) {}
   static void give_back(EngineState&) {}
-  // A game joins, leaves or changes.
-  // Slot s is now formation f's one cover: its XOR says so already.
-  static void became_sole(EngineState&, std::uint32_t, std::uint32_t) {}
-  static bool fits(std::size_t) { return true; }
-  static void joined(EngineState&, std::uint32_t) {}
-  static void left(EngineState&, std::uint32_t) {}
-  static void changed(EngineState&, std::uint32_t) {}
 };
 
 }  // namespace zelmor

@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/counts_and_xors.hpp"
 #include "engine/engine_state.hpp"
 #include "engine/fetch_ahead.hpp"
 
 namespace zelmor {
 
-struct PackedCovers {
-  // Whether give_back brings the XORs back (else they are counted afresh).
-  static constexpr bool kKeepsXors = true;
+struct PackedCovers : XorsNameTheCovers {
   struct Entries {
     EngineState::Cover* covers;
     [[gnu::always_inline]] FetchList fetch(std::uint32_t f) const { return FetchList{{covers + f}, 1}; }
@@ -71,12 +70,6 @@ struct PackedCovers {
     }
     release_list(state.covers);
   }
-  // Slot s is now formation f's one cover: its XOR says so already.
-  static void became_sole(EngineState&, std::uint32_t, std::uint32_t) {}
-  static bool fits(std::size_t) { return true; }
-  static void joined(EngineState&, std::uint32_t) {}
-  static void left(EngineState&, std::uint32_t) {}
-  static void changed(EngineState&, std::uint32_t) {}
 };
 
 }  // namespace zelmor
