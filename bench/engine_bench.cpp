@@ -8,69 +8,8 @@
 // the plain algorithm: tools' outputs for a suite of seeds and sets were
 // compared byte for byte before and after each one.
 //
-// What each step bought, measured on the shared 8-core EPYC build machine
-// (its load varied, so figures are the better of two runs; callgrind
-// instruction counts per move where the clock was too noisy):
-//
-// 0. Plain reading (rank_colex per set bit, a full sort of the design at each
-//    record): anneal (15,6,4,5) 1.27 M/s, (12,6,4,4) 5.2 M/s, (15,6,4,6)
-//    0.30 M/s, (18,6,4,6) 0.15 M/s, (18,15,14,15) 1.2 M/s; Rule (20,10,5,5)
-//    0.36 s; reduction of (25,15,14,15) 17 k exchange tries/s, 88 % of it in
-//    sorting the 70,000-game design after every removal.
-// 1. best patched from the games that came and went since it was recorded,
-//    instead of re-sorting: (25,15,14,15) reduction 17 k -> 1.6 M tries/s.
-// 2. Byte-table colex ranks (one look-up per byte, not per set bit):
-//    (15,6,4,6) 0.30 -> 0.80 M/s, (15,6,4,5) 1.27 -> 2.0 M/s, (18,6,4,6)
-//    0.15 -> 0.27 M/s.
-// 3. Inlined SplitMix64 draws, unrank scanning down from v, no exp() in its
-//    underflow range, and a loss count that stops once the acceptance draw
-//    is sure to reject: (15,6,4,6) -> 1.05 M/s, (18,6,4,6) -> 0.46 M/s.
-// 4. Subset lists from stored index combinations, a POPCNT greedy scan where
-//    the processor has it, ranks unrolled for the set's byte count, a flat
-//    loop when B has one member, lists kept across rejected moves:
-//    instructions per move (12,6,4,4) 1732 -> 1050, (15,6,4,5) 4389 -> 3883,
-//    (15,6,4,6) 9107 -> 8144.
-// 5. Reduction: the same lists and ranks, A subsets expanded one at a time
-//    (most exchange tries end at the first formations): Rule (20,10,5,5)
-//    0.42 -> 0.23 s.
-//
-// Result then, quiet machine: anneal (15,6,4,5) 3.55 M/s, (12,6,4,4) 7.5 M/s,
-// (16,6,3,3) 8.5 M/s, (15,6,4,6) 1.8 M/s, (18,6,4,6) 0.68 M/s, (18,15,14,15)
-// 3.3 M/s; Rule (20,10,5,5) 0.23 s; (25,15,14,15) reduction about 2 M
-// exchange tries/s.
-//
-// Instruction counts below are whole tool runs (construction, reduction and
-// annealing) under callgrind; clock figures were taken at load 2-3.
-// 6. Reduction lists the formations a game alone covers at exactly t once per
-//    attempt, and each number it tries to take out scans that list (a failing
-//    attempt, the common one late, tries all k): (22,12,11,12) reduction at
-//    effort 4 61.8 -> 36.0 s, (21,14,13,14) at effort 10 7.0 -> 3.3 s;
-//    (25,15,14,15), 20 s of it: 46.5 M -> 93.2 M exchange tries.
-// 7. Sets of up to 16 numbers rank and unrank through whole-mask tables (one
-//    load): (12,6,4,4) run of 200,000 iterations 787 M -> 608 M instructions.
-// 8. Short moves with a single B weighed in one pass, A subsets expanded as
-//    they are ranked: that run 608 M -> 536 M.
-// 9. Reduction exchanges ranked from stored lists: (21,14,13,14) at effort 1
-//    3.97 G -> 3.83 G. 10. Near-whole subsets of a game made by taking out
-//    its few other numbers, into a list sized once: 3.83 G -> 3.19 G.
-// 11. Ranks forced inline: after 7-10 the compiler had stopped inlining them,
-//    (18,6,4,6) run 2.62 G (before 6) -> 2.91 G -> 2.55 G.
-// 12. The once-per-attempt listing only where k <= 1.5 t (it costs k/t full
-//    passes through one number): Rule (20,10,5,5) reduction 5.11 G -> 4.57 G
-//    instructions, still above the 3.84 G before 6, though its clock time is
-//    the same (0.25 s against 0.22-0.31 s).
-//
-// Result, load 2-3: anneal (12,6,4,4) 12.5-13.1 M/s (goal 15: not met; the
-// move's remaining cost is its accepted updates, two draws of a member, the
-// exponential and the A members), (16,6,3,3) 13.3 M/s, (15,6,4,5) 3.4 M/s,
-// (15,6,4,6) 1.84 M/s, (18,6,4,6) 0.54 M/s, (18,15,14,15) 3.2 M/s; Rule
-// (20,10,5,5) 0.40 s in this benchmark. (25,15,14,15): construction 1.1 s,
-// reduction about 4.7 M exchange tries/s over its first 20 s (2.5 times as
-// many tries as before 6 in the same time); its rate is bound by random reads
-// of the 6.5 MB cover counts. With this reduction's budget (games x effort x k
-// tries without a removal, about 550 M tries for the last stretch alone at
-// effort 40) its full reduction still runs for over ten minutes, so that set
-// still wants a time limit.
+// The first round's numbered steps and what each bought are in
+// bench/HISTORY.md ("The first round").
 #include <benchmark/benchmark.h>
 
 #include <chrono>

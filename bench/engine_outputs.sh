@@ -42,3 +42,6 @@ run 40 5 2 3 --seed 4 --iterations 20000
 run 64 3 2 2 --seed 4 --iterations 20000
 # A loss memo fill too long to keep: the losses counted move by move.
 run 22 6 3 6 --seed 7 --iterations 20000
+# Short moves of t = m = 3 past 22 numbers, weighed from the triple sums.
+run 25 6 3 3 --seed 7 --iterations 50000
+run 28 7 3 3 --seed 3 --iterations 20000

@@ -3,10 +3,8 @@
 // delta > 0 formations more is taken when e^(-delta / T) beats a unit draw.
 // Most such tests are decided from the draw's leading zeros, and a weighing
 // can stop counting losses once the test is sure to fail, with decisions and
-// draws exactly those of the full test. The bound without a logarithm came
-// with the memos that took anneal (15,6,4,5) from 0.688 to 0.360 s; the
-// leading zeros, with the gain sets and the deposits, took it from 0.291 to
-// 0.251 s and (15,6,4,6) from 0.111 to 0.094 s.
+// draws exactly those of the full test. The bound without a logarithm and
+// the leading zeros: goals steps 5 and 7 in bench/HISTORY.md.
 #include <bit>
 #include <cmath>
 #include <cstdint>

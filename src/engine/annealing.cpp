@@ -162,13 +162,16 @@ template <class Bits>
   MovePairs pairs(state);
   AnnealingDesign design(state, weighing, pairs.pairs());
   // The weighing lives through the call (MemoLosses' memo refers to its own lister).
+  // Each weigher's loop only for its own bits: the other would never run.
   const auto with = [&](auto&& weigher) __attribute__((always_inline)) {
 #ifdef ZELMOR_X86
     if constexpr (std::is_same_v<Bits, DepositBits>) {
       return moves_deposit(state, shared, settings, pairs, design, weigher);
-    }
+    } else
 #endif
-    return moves_portable(state, shared, settings, pairs, design, weigher);
+    {
+      return moves_portable(state, shared, settings, pairs, design, weigher);
+    }
   };
   switch (weighing) {
     case Weighing::Free: return with(FreeWeighing<Bits>(state, design, pairs));
@@ -176,7 +179,12 @@ template <class Bits>
       // Six numbers a game: its five kept ones unrolled.
       if (state.params.k == 6) return with(ShortSumsWeighing<Bits, 5>(state, design, pairs));
       return with(ShortSumsWeighing<Bits>(state, design, pairs));
-    case Weighing::ShortDeposits: return with(ShortDepositsWeighing<Bits>(state, design, pairs));
+    case Weighing::ShortDeposits:
+#ifdef ZELMOR_X86
+      // Chosen only where PDEP is quick, and so only with its bits.
+      if constexpr (std::is_same_v<Bits, DepositBits>) return with(ShortDepositsWeighing<Bits>(state, design, pairs));
+#endif
+      [[fallthrough]];
     case Weighing::ShortStates: return with(ShortStatesWeighing<Bits>(state, design, pairs));
     case Weighing::ShortRanks: return with(ShortRanksWeighing<Bits>(state, design, pairs));
     case Weighing::Extensions: return with(ExtensionsWeighing<Bits>(state, design, pairs));

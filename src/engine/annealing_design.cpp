@@ -92,13 +92,11 @@ template <bool States, bool Extensions, bool Sums = false>
                                                          const ExchangeFormations& formations, std::size_t pairs) {
   const std::uint32_t* gains = formations.gains.data();
   const std::uint32_t* losses = formations.losses.data();
-  const NumberMask* gain_masks = formations.gain_masks.data();
-  const NumberMask* loss_masks = formations.loss_masks.data();
   // The annealing never keeps the sole lists (its weighings read cover_count,
   // which they would empty); a state that collects redundant games takes the
   // general path.
   if (state.collect_redundant) {
-    apply_swap(state, slot, out, in, gains, losses, pairs, gain_masks, loss_masks);
+    apply_swap(state, slot, out, in, gains, losses, pairs);
     mask_states.refresh(state, gains, pairs);
     mask_states.refresh(state, losses, pairs);
     extensions.rebuild(state);

@@ -182,10 +182,9 @@ class UncoveredMasks {
 // whose b leaves in out). A rejected move leaves everything as it was, and
 // the next moves weigh the same few games and numbers again; an accepted one
 // drops the entries of its own slot and brings the others up to date with
-// the formations whose single cover it changes. With the gain sets and the
-// greedy memo it took anneal (15,6,4,5) from 0.688 to 0.291 s and
-// (15,6,4,6) from 0.439 to 0.111 s; its look-up inline and its fill out of
-// line, 2.08 G -> 1.94 G instructions on (15,6,4,5).
+// the formations whose single cover it changes. It came with the gain sets
+// and the greedy memo, its look-up inline and its fill out of line later
+// (goals steps 5, 6 and 18 in bench/HISTORY.md).
 class LossMemo {
  public:
   // a_lister: the t - 1 of k - 1; all_b_lister: the m - t of the v - k outside.

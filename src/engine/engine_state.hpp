@@ -51,45 +51,31 @@ struct EngineState : RunCounters, BestWheel {
   std::vector<std::uint8_t> present;       // 1 when the slot holds a game
   std::vector<std::uint32_t> free_slots;   // freed slots, reused last-in first-out
   std::vector<std::uint16_t> cover_count;  // per formation: present games meeting it in >= t
-  // Per formation: XOR of those games' slots. Empty while the sole lists are
-  // kept on a design of at most kMostSlotsSearched slots (xor_dropped): an
-  // update of the reduction then reads and writes the 2-byte count alone,
-  // and the counts of a large set (3.8 M formations at (40,6,3,6)) stay
-  // three times as dense in the caches as counts and XORs side by side. The
-  // few updates that need a formation's other cover (a count leaving or
-  // reaching 1) find it among the games instead, which on a design of
-  // thousands of games would cost more than the XORs save.
+  // Per formation: XOR of those games' slots. Empty while the reduction
+  // keeps its counts in another layout (count_layout.hpp).
   std::vector<std::uint32_t> cover_xor;
-  bool xor_dropped = false;
-  // While the XORs are dropped: per formation its count up to kSaturated,
-  // at which cover_count holds the exact count (and is stale below it). The
-  // reduction only asks whether a count is 0, 1, 2 or more, and a byte
-  // halves the lines its updates wait on again: (40,6,3,6) 10.8 -> 7.9 s.
+  // The reduction's count layouts (count_layout.hpp), each list empty
+  // outside the layout that keeps it. ByteCounts: per formation its count
+  // up to kSaturated (cover_count holds the exact count past it, and the
+  // slot of a formation's one cover), and the present games side by side,
+  // searched for a formation's other cover.
   std::vector<std::uint8_t> cover_bytes;
-  // While the XORs are dropped: the present games side by side, for that
-  // search. The slot lists keep every slot ever used (905 at (40,6,3,6))
-  // while a reduction soon holds a fifth of them, and the search read them
-  // all: 7 % of Rule (35,6,3,6).
   std::vector<NumberMask> searched_games;     // the present games, in no order
   std::vector<std::uint32_t> searched_slots;  // the slot of each
   std::vector<std::uint32_t> searched_place;  // per slot: its place in searched_games
-  // While the sole lists are kept on a design of more slots, each
-  // formation's count and XOR sit side by side in one entry of 6 bytes here
-  // (cover_count and cover_xor empty): an update then waits on one cache
-  // line instead of two.
+  // PackedCovers: each formation's count and XOR side by side in one entry.
   struct [[gnu::packed]] Cover {
     std::uint16_t count;
     std::uint32_t slots;
   };
   std::vector<Cover, LargePageAllocator<Cover>> covers;
-  // Kept only while sole_lists_kept is set (the reduction): per slot, the
+  // Kept only during the reduction (sole_lists.hpp): per slot, the
   // formations that game alone covers, and per such formation its place in
   // that list. The exchange search then reads a game's few sole formations
   // instead of ranking the thousands through each number it tries; the
   // other phases skip the upkeep.
   std::vector<std::vector<NumberMask>> sole_formations;
   std::vector<std::uint32_t> sole_place;
-  bool sole_lists_kept = false;
   std::vector<std::uint32_t> unique_count;                   // per slot: formations it alone covers
   std::vector<std::uint32_t> uncovered;                      // formations with cover_count 0 (order matters)
   std::vector<std::uint32_t> uncovered_pos;                  // per formation: place in uncovered, or kNoPosition
@@ -130,6 +116,12 @@ struct EngineState : RunCounters, BestWheel {
   std::size_t formation_count() const { return uncovered_pos.size(); }
 };
 
+// Gives a list's storage back: assigning {} to a vector keeps its capacity.
+template <class List>
+void release_list(List& list) {
+  List().swap(list);
+}
+
 // Bytes of the per-formation lists per formation: cover_count, cover_xor,
 // uncovered and uncovered_pos. The reduction holds fewer (cover_count, the
 // places in the empty uncovered list's storage, uncovered_pos), and its sole
@@ -169,10 +161,14 @@ void remove_game(EngineState& state, std::uint32_t slot);
 void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in);
 // swap_number with the formations already ranked, in its order: gains[i]
 // and losses[i] are in|a|b and out|a|b of the i-th pair (a outer, b inner).
-// While the sole lists are kept the formations themselves are needed too.
 void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, const std::uint32_t* gains,
-                const std::uint32_t* losses, std::size_t pairs, const NumberMask* gain_formations = nullptr,
-                const NumberMask* loss_formations = nullptr);
+                const std::uint32_t* losses, std::size_t pairs);
+// What add_game does before its count updates (the slot it fills, its
+// entries set) and after them, and what remove_game does after its own: for
+// the reduction's forms of them, which update the counts their own way.
+std::uint32_t claim_slot(EngineState& state, NumberMask game);
+void finish_add(EngineState& state, std::uint32_t slot, NumberMask game);
+void finish_remove(EngineState& state, std::uint32_t slot);
 // What swap_number does after the counts: the new game, moved and the log
 // that patches best. For callers that apply the counts themselves.
 void finish_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in);
@@ -187,16 +183,6 @@ void record_best(EngineState& state);
 // best after deferring settles it first.
 void defer_best(EngineState& state);
 void settle_best(EngineState& state);
-
-// Lists the formations of one cover under their games from the counts and
-// keeps the lists through add_game, remove_game and swaps from now on.
-void keep_sole_lists(EngineState& state);
-// Stops keeping them and gives their storage back. kRestored brings back the
-// counts and XORs of the other phases; kDropped lets every per-formation
-// count go as well, for a design that is only read for its games from then
-// on (its uncovered list, empty, stays).
-enum class CountsAfterSoleLists { kRestored, kDropped };
-void drop_sole_lists(EngineState& state, CountsAfterSoleLists counts = CountsAfterSoleLists::kRestored);
 
 // Formation f, covered now, leaves the uncovered list: the list's last
 // formation takes its place. That order is part of a run (the annealing
@@ -260,140 +246,6 @@ template <Uncovered Kept = Uncovered::kListed>
       ++state.uncovered_left;
     }
   }
-}
-
-// The sole lists' upkeep: formation f (index and mask) joins or leaves the
-// list of the one game that covers it. A leaving formation's place is taken
-// by the list's last one, as the order of a list does not matter.
-[[gnu::always_inline]] inline void list_sole(EngineState& state, std::uint32_t f, NumberMask formation,
-                                             std::uint32_t slot) {
-  std::vector<NumberMask>& list = state.sole_formations[slot];
-  state.sole_place[f] = static_cast<std::uint32_t>(list.size());
-  list.push_back(formation);
-}
-
-[[gnu::always_inline]] inline void unlist_sole(EngineState& state, std::uint32_t f, std::uint32_t slot) {
-  std::vector<NumberMask>& list = state.sole_formations[slot];
-  const std::uint32_t place = state.sole_place[f];
-  const NumberMask last = list.back();
-  list.pop_back();
-  if (place != list.size()) {
-    list[place] = last;
-    state.sole_place[state.rank(last)] = place;
-  }
-}
-
-// The designs whose reduction finds a formation's other cover among the
-// games rather than keeping the XORs.
-inline constexpr std::size_t kMostSlotsSearched = 1024;
-
-inline constexpr std::uint8_t kSaturated = 255;
-
-// Formation f's count while the sole lists are kept, and its setting.
-[[gnu::always_inline]] inline std::uint32_t listed_count(const EngineState& state, std::uint32_t f) {
-  if (!state.xor_dropped) return state.covers[f].count;
-  const std::uint8_t b = state.cover_bytes[f];
-  return b < kSaturated ? b : state.cover_count[f];
-}
-
-[[gnu::always_inline]] inline void set_listed_count(EngineState& state, std::uint32_t f, std::uint32_t count) {
-  if (!state.xor_dropped) {
-    state.covers[f].count = static_cast<std::uint16_t>(count);
-    return;
-  }
-  state.cover_bytes[f] = count < kSaturated ? static_cast<std::uint8_t>(count) : kSaturated;
-  if (count >= kSaturated) state.cover_count[f] = static_cast<std::uint16_t>(count);
-}
-
-// The slot of the one present game other than slot s that meets the
-// formation in at least t numbers: a formation's other cover, where the
-// reduction keeps no XOR of them and its count says there is exactly one.
-std::uint32_t other_cover(const EngineState& state, NumberMask formation, std::uint32_t s);
-
-// cover_formation and uncover_formation with the sole lists kept (the
-// reduction applies its exchanges with them as it ranks them).
-[[gnu::always_inline]] inline void cover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
-                                                std::uint32_t s) {
-  const std::uint32_t count = listed_count(state, f);
-  if (count == 0) {
-    list_sole(state, f, formation, s);
-    ++state.unique_count[s];
-    leave_uncovered(state, f);
-  } else if (count == 1) {
-    const std::uint32_t sole = state.xor_dropped ? other_cover(state, formation, s) : state.covers[f].slots;
-    unlist_sole(state, f, sole);
-    if (--state.unique_count[sole] == 0 && state.collect_redundant) state.redundant.push_back(sole);
-  }
-  set_listed_count(state, f, count + 1);
-  if (!state.xor_dropped) state.covers[f].slots ^= s;
-}
-
-[[gnu::always_inline]] inline void uncover_listed(EngineState& state, std::uint32_t f, NumberMask formation,
-                                                  std::uint32_t s) {
-  const std::uint32_t count = listed_count(state, f);
-  if (count == 1) {
-    unlist_sole(state, f, s);
-    --state.unique_count[s];
-    join_uncovered(state, f);
-  } else if (count == 2) {
-    const std::uint32_t sole = state.xor_dropped ? other_cover(state, formation, s) : state.covers[f].slots ^ s;
-    ++state.unique_count[sole];
-    list_sole(state, f, formation, sole);
-  }
-  set_listed_count(state, f, count - 1);
-  if (!state.xor_dropped) state.covers[f].slots ^= s;
-}
-
-// cover_listed and uncover_listed out of line, for the few formations of a
-// reduction's update that change a sole list or a game's sole count: a gain
-// where the formation has at most one cover, a loss where it has at most two.
-void cover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s);
-void uncover_listed_apart(EngineState& state, std::uint32_t f, NumberMask formation, std::uint32_t s);
-
-// The common case of a gain (or loss) on a byte count, on the byte itself:
-// one cover more (fewer) of a formation that keeps more than one, below
-// saturation. False, with the byte unchanged, for the rest.
-[[gnu::always_inline]] inline bool gain_byte(std::uint8_t& b) {
-  if (b <= 1 || b >= kSaturated - 1) return false;
-  b = static_cast<std::uint8_t>(b + 1);
-  return true;
-}
-
-[[gnu::always_inline]] inline bool lose_byte(std::uint8_t& b) {
-  if (b <= 2 || b == kSaturated) return false;
-  b = static_cast<std::uint8_t>(b - 1);
-  return true;
-}
-
-// cover_listed and uncover_listed with only the common case inline: one
-// cover more or fewer of a formation that keeps more than one. The mask is
-// made (by formation_of()) only for the rest.
-template <class FormationOf>
-[[gnu::always_inline]] inline void gain_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
-                                               std::uint32_t s) {
-  if (state.xor_dropped) {
-    if (!gain_byte(state.cover_bytes[f])) cover_listed_apart(state, f, formation_of(), s);
-    return;
-  }
-  EngineState::Cover& cover = state.covers[f];
-  const std::uint16_t count = cover.count;
-  if (count <= 1) return cover_listed_apart(state, f, formation_of(), s);
-  cover.count = static_cast<std::uint16_t>(count + 1);
-  cover.slots ^= s;
-}
-
-template <class FormationOf>
-[[gnu::always_inline]] inline void lose_listed(EngineState& state, std::uint32_t f, FormationOf&& formation_of,
-                                               std::uint32_t s) {
-  if (state.xor_dropped) {
-    if (!lose_byte(state.cover_bytes[f])) uncover_listed_apart(state, f, formation_of(), s);
-    return;
-  }
-  EngineState::Cover& cover = state.covers[f];
-  const std::uint16_t count = cover.count;
-  if (count <= 2) return uncover_listed_apart(state, f, formation_of(), s);
-  cover.count = static_cast<std::uint16_t>(count - 1);
-  cover.slots ^= s;
 }
 
 }  // namespace zelmor

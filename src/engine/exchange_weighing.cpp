@@ -210,10 +210,9 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // The triple sums, whose states lie in a few pages, where the whole-mask
   // states of 23 numbers and more span 8 MB and up, a page per formation (or
   // there are none). One pdep per A subset costs fewer instructions than the
-  // kept numbers' weights and their sums: by the sums, anneal (25,6,3,3)
-  // took 0.60 -> 0.47 s and (24,6,3,3) 0.52 -> 0.45 s, (22,6,3,3) and
-  // (21,6,3,3) ran level and (17,6,3,3) 0.18 -> 0.21 s.
-  if (shape.triple_numbers > 22 && weighing_applies(Weighing::ShortSums, shape)) return Weighing::ShortSums;
+  // kept numbers' weights and their sums, up to kMostTriplesByMask numbers.
+  if (shape.triple_numbers > kMostTriplesByMask && weighing_applies(Weighing::ShortSums, shape))
+    return Weighing::ShortSums;
   for (const Weighing w : kOrder) {
     if (weighing_applies(w, shape)) return w;
   }

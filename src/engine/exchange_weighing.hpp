@@ -27,7 +27,7 @@ namespace zelmor {
 //
 //   path           set shape
 //   Free           no B (m - t > v - k - 1): an exchange changes no formation
-//   ShortSums      t = m = 3, fewer than kShortPairs pairs, past 22 and up
+//   ShortSums      t = m = 3, fewer than kShortPairs pairs, past kMostTriplesByMask (22) and up
 //                  to kMostTripleNumbers numbers: (25,6,3,3), (28,6,3,3)
 //   ShortDeposits  a single B, fewer than kShortPairs pairs, whole-mask ranks
 //                  (up to 25 numbers, ranks in 16 bits), quick PDEP:

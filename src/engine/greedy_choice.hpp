@@ -35,8 +35,8 @@ std::uint32_t greedy_slot(const NumberMask* games, const std::uint8_t* present, 
 // weighed against the same design again and again. Per formation it keeps
 // the slots tied at the top and the draws before the first of them until the
 // design changes in a way that can move them; only the draws that settle the
-// ties are made again. Kept entries took anneal (15,6,4,5) from 0.688 to
-// 0.291 s with the memos that came with them. Sets of up to 64 slots keep
+// ties are made again. The entries came with the loss memo and the gain
+// sets (goals steps 5 and 6 in bench/HISTORY.md). Sets of up to 64 slots keep
 // no entries: per number the set of present slots whose game holds it,
 // summed bit-sliced for each choice, where a fifth of the default set's
 // choices had refilled an entry and every accepted exchange brought entries

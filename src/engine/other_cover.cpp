@@ -1,12 +1,12 @@
 // other_cover: the search among the games that stands in for a formation's
-// XOR of covering slots while the reduction keeps its counts alone. It runs
+// XOR of covering slots while the reduction keeps its counts in ByteCounts. It runs
 // only where a count leaves or reaches 1, and reads only the present games
 // (a design there has a few hundred), eight at a time.
 #include <cstddef>
 #include <limits>
 
+#include "engine/byte_counts.hpp"
 #include "engine/cpu_paths.hpp"
-#include "engine/engine_state.hpp"
 
 namespace zelmor {
 

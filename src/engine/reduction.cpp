@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/count_layout.hpp"
 #include "engine/cpu_paths.hpp"
 #include "engine/engine_phases.hpp"
 #include "engine/fast_draws.hpp"
 #include "engine/fetch_ahead.hpp"
 #include "engine/publication.hpp"
+#include "engine/sole_lists.hpp"
 #include "engine/subset_lister.hpp"
 #include "engine/subset_walk.hpp"
 #include "engine/union_ranks.hpp"
@@ -55,50 +57,27 @@ template <class Bits>
 
 // One gain (or loss) of a cover by the slot for each of the n ranked
 // formations formation_of(i), in order, their entries fetched a few ahead.
-// The byte counts get a loop of their own that holds the list in a local:
-// a byte written may be any object to the compiler, so a loop through the
-// state read its layout flag and list again for every formation (17
-// instructions an update, 13 without).
-template <bool Gain, class FormationOf>
+// The layout's lists are held in locals: a byte written may be any object
+// to the compiler, so a loop through the state read the lists again for
+// every formation (17 instructions an update of the byte counts, 13 without).
+template <class Layout, bool Gain, class FormationOf>
 [[gnu::always_inline]] inline void count_ranked(EngineState& state, const std::uint32_t* ranks, std::size_t n,
                                                 FormationOf&& formation_of, std::uint32_t slot) {
-  if (state.xor_dropped) {
-    std::uint8_t* const bytes = state.cover_bytes.data();
-    visit_ranked<true>(
-        n, [&](std::size_t y) { return FetchList{{bytes + ranks[y]}, 1}; },
-        [&](std::size_t y) {
-          const std::uint32_t f = ranks[y];
-          if constexpr (Gain) {
-            if (!gain_byte(bytes[f])) cover_listed_apart(state, f, formation_of(y), slot);
-          } else {
-            if (!lose_byte(bytes[f])) uncover_listed_apart(state, f, formation_of(y), slot);
-          }
-        });
-    return;
-  }
-  const EngineState::Cover* const covers = state.covers.data();
+  const typename Layout::Entries entries = Layout::entries(state);
   visit_ranked<true>(
-      n, [&](std::size_t y) { return FetchList{{covers + ranks[y]}, 1}; },
+      n, [&](std::size_t y) { return entries.fetch(ranks[y]); },
       [&](std::size_t y) {
-        const auto formation = [&] { return formation_of(y); };
-        if constexpr (Gain) {
-          gain_listed(state, ranks[y], formation, slot);
-        } else {
-          lose_listed(state, ranks[y], formation, slot);
-        }
+        count_listed<Layout, Gain>(
+            state, entries, ranks[y], [&] { return formation_of(y); }, slot);
       });
 }
-
-// Formations an exchange ranks by the byte tables ahead of their counts,
-// where each A subset has too few to be ranked as sums.
-constexpr std::size_t kRankBatch = 128;
 
 // One gain (or loss) of a cover by the slot for x | a | b over the A
 // subsets (outer) and the B subsets of `others` (inner), each A's formations
 // ranked together as sums. With t = m there is no B, and the A subsets of
 // `rest` are ranked at once. Where they are too few for sums, the
 // formations are ranked a batch at a time by the byte tables.
-template <bool Gain, unsigned Chunks>
+template <class Layout, bool Gain, unsigned Chunks>
 void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, NumberMask rest, NumberMask others,
                      ExchangeLists& lists) {
   const ParamsDto& p = state.params;
@@ -110,7 +89,7 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
   if (p.m == p.t && a_count >= UnionRanks::kWorth) {
     const UnionRanks unions(state.binomial, x, rest, p.t - 1);
     const std::size_t n = unions.write<false>(ranks, x, nullptr);
-    count_ranked<Gain>(
+    count_ranked<Layout, Gain>(
         state, ranks, n, [&](std::size_t y) { return x | a_list[y]; }, slot);
     return;
   }
@@ -119,7 +98,7 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
       const NumberMask a = x | a_list[i];
       const UnionRanks unions(state.binomial, a, others, p.m - p.t);
       const std::size_t n = unions.write<false>(ranks, a, nullptr);
-      count_ranked<Gain>(
+      count_ranked<Layout, Gain>(
           state, ranks, n, [&](std::size_t y) { return a | listed[y]; }, slot);
     }
     return;
@@ -128,7 +107,7 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
   NumberMask* formations = lists.formations.data();
   std::size_t n = 0;
   const auto flush = [&] {
-    count_ranked<Gain>(
+    count_ranked<Layout, Gain>(
         state, ranks, n, [&](std::size_t y) { return formations[y]; }, slot);
     n = 0;
   };
@@ -146,6 +125,7 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
 // swap_number, with the formations listed from the stored subset lists and
 // counted as they are ranked (gains first, then losses, in swap_number's
 // order), with the sole lists kept.
+template <class Layout>
 void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, ExchangeLists& lists) {
   const NumberMask game = state.games[slot];
   if (lists.others_lister.count() != 0) {
@@ -154,16 +134,16 @@ void exchange(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask
     lists.a_lister.list(rest, lists.a_list.data());
     lists.others_lister.list(others, lists.others.data());
     with_rank_chunks(state.rank, [&](auto chunks) {
-      count_exchanged<true, decltype(chunks)::value>(state, slot, in, rest, others, lists);
-      count_exchanged<false, decltype(chunks)::value>(state, slot, out, rest, others, lists);
+      count_exchanged<Layout, true, decltype(chunks)::value>(state, slot, in, rest, others, lists);
+      count_exchanged<Layout, false, decltype(chunks)::value>(state, slot, out, rest, others, lists);
     });
   }
-  finish_swap(state, slot, out, in);
+  finish_listed_swap<Layout>(state, slot, out, in);
 }
 
 // Tries each number L of the slot's game (drawn in turn) for an exchange
 // that keeps every formation covered; true when one was made.
-template <class Bits>
+template <class Bits, class Layout>
 [[gnu::always_inline]] inline bool try_exchange(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
   const NumberMask game = state.games[slot];
   const NumberMask outside = state.full_mask & ~game;
@@ -171,7 +151,7 @@ template <class Bits>
     // No formation passes through an exchange: any outside number will do.
     const NumberMask leave = Bits::draw(state.rng, game);
     ++state.moves;
-    swap_number(state, slot, leave, Bits::draw(state.rng, outside));
+    swap_listed_number<Layout>(state, slot, leave, Bits::draw(state.rng, outside));
     return true;
   }
   // With t = m every formation through the game lies inside it, so any
@@ -189,7 +169,7 @@ template <class Bits>
     const NumberMask candidates = state.params.t == state.params.m ? ((leave & sole_union) != 0 ? 0 : outside)
                                                                    : listed_candidates(leave, outside, lists);
     if (candidates != 0) {
-      exchange(state, slot, leave, Bits::draw(state.rng, candidates), lists);
+      exchange<Layout>(state, slot, leave, Bits::draw(state.rng, candidates), lists);
       return true;
     }
     rest &= ~leave;
@@ -199,29 +179,33 @@ template <class Bits>
 
 using TryExchange = bool (*)(EngineState&, std::uint32_t, ExchangeLists&);
 
+template <class Layout>
 bool try_exchange_portable(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
-  return try_exchange<PortableBits>(state, slot, lists);
+  return try_exchange<PortableBits, Layout>(state, slot, lists);
 }
 
 #ifdef ZELMOR_X86
+template <class Layout>
 [[gnu::target("popcnt,bmi2")]] bool try_exchange_deposit(EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
-  return try_exchange<DepositBits>(state, slot, lists);
+  return try_exchange<DepositBits, Layout>(state, slot, lists);
 }
 #endif
 
+template <class Layout>
 TryExchange exchange_kernel() {
 #ifdef ZELMOR_X86
   if (cpu_paths().popcnt && cpu_paths().quick_pdep) {
-    return try_exchange_deposit;
+    return try_exchange_deposit<Layout>;
   }
 #endif
-  return try_exchange_portable;
+  return try_exchange_portable<Layout>;
 }
 
 }  // namespace
 
 namespace {
 
+template <class Layout>
 bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& request) {
   state.collect_redundant = true;
   for (std::size_t s = 0; s < state.games.size(); ++s) {
@@ -250,7 +234,7 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
                                     2 * lists.a_lister.count() * lists.others_lister.count();
   const std::uint64_t per_game = formations_per_game(state.binomial, p);
   PublicationPace pace(state.work_per_publication);
-  const TryExchange try_exchange_now = exchange_kernel();
+  const TryExchange try_exchange_now = exchange_kernel<Layout>();
   auto stopped = [&] {
     return shared.cancel.load(std::memory_order_relaxed) || time_limit_reached(state, request.time_limit);
   };
@@ -259,7 +243,7 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
       const std::uint32_t s = state.redundant.back();
       state.redundant.pop_back();
       if (state.present[s] != 0 && state.unique_count[s] == 0) {
-        remove_game(state, s);
+        remove_listed_game<Layout>(state, s);
         attempts = fails = 0;
         // Thousands of removals of wide games can take minutes.
         if (pace.work(per_game)) {
@@ -303,12 +287,15 @@ bool reduce(EngineState& state, SharedProgress& shared, const RunRequest& reques
 }  // namespace
 
 bool reduce_wheel(EngineState& state, SharedProgress& shared, const RunRequest& request, CountsAfterReduction counts) {
-  keep_sole_lists(state);
-  const bool done = reduce(state, shared, request);
-  settle_best(state);
-  const bool read_on = counts == CountsAfterReduction::kKept || (done && anneals_in_place(state, request));
-  drop_sole_lists(state, read_on ? CountsAfterSoleLists::kRestored : CountsAfterSoleLists::kDropped);
-  return done;
+  return with_count_layout(reduction_count_layout(state), [&](auto layout) {
+    using Layout = decltype(layout);
+    keep_sole_lists<Layout>(state);
+    const bool done = reduce<Layout>(state, shared, request);
+    settle_best(state);
+    const bool read_on = counts == CountsAfterReduction::kKept || (done && anneals_in_place(state, request));
+    drop_sole_lists<Layout>(state, read_on ? CountsAfterSoleLists::kRestored : CountsAfterSoleLists::kDropped);
+    return done;
+  });
 }
 
 bool anneals_in_place(const EngineState& state, const RunRequest& request) {

@@ -1,7 +1,10 @@
 #pragma once
 // The engine's tuning constants in one place, each with the measurement that
 // set it. None of them changes a decision or a draw: they only choose how a
-// result is reached.
+// result is reached. Two live beside what they size, and are named here:
+// kMostSlotsSearched, the designs whose reduction keeps byte counts, with
+// the table of count layouts (count_layout.hpp), and UnionRanks::kWorth,
+// the subsets per base worth ranking as sums (union_ranks.hpp).
 #include <cstddef>
 #include <cstdint>
 
@@ -18,17 +21,16 @@ inline constexpr std::size_t kFetchAhead = 16;
 
 // Slots tied at the top that the greedy memo keeps per formation; a
 // formation with more is weighed afresh each time. 28 keeps an entry at 136
-// bytes with its key. The kept entries, with the loss memo and the gain
-// sets, took anneal (15,6,4,5) from 0.688 to 0.291 s; the count was not
-// swept. (Sets of up to 64 slots keep no entries.)
+// bytes with its key. The entries came with the loss memo and the gain
+// sets (goals steps 5 and 6 in bench/HISTORY.md); the count was not swept.
+// (Sets of up to 64 slots keep no entries.)
 inline constexpr std::uint32_t kGreedyTies = 28;
 
 // Pairs of a move below which its weighing never takes the rejection
 // shortcut (its logarithm costs more than the losses it skips), and so a
 // move with a single B weighs its gains and losses in one pass. The
-// shortcut took (15,6,4,6) from 0.80 to 1.05 M moves/s, the one pass
-// (12,6,4,4) from 608 M to 536 M instructions (200,000 iterations, when it
-// ranked by bytes); the bound itself was not swept. A short
+// shortcut and the one pass: first round steps 3 and 8 in bench/HISTORY.md;
+// the bound itself was not swept. A short
 // move's mask states are summed in five bits per kind (kMostSummed), so this
 // stays at most 32.
 inline constexpr std::size_t kShortPairs = 32;
@@ -40,5 +42,25 @@ inline constexpr std::size_t kShortPairs = 32;
 // two (anneal (15,6,4,6) fills 360, (20,10,5,5) 126, (22,6,3,6) 5,600), so
 // there is no figure of the bound itself.
 inline constexpr std::size_t kMostMemoFill = 4096;
+
+// The sets whose formation counts outgrow the second-level cache, and whose
+// add_game and remove_game therefore fetch the counts ahead (kFetchAhead).
+inline constexpr std::size_t kAheadFormations = std::size_t{1} << 16;
+
+// Formations ranked by the byte tables a batch at a time ahead of their
+// count updates, where each A subset has too few to be ranked as sums: the
+// walk of add_game and remove_game (kBatch), and a reduction's exchange
+// (kRankBatch). The same job with two sizes, each set where it was made and
+// neither swept; and the most B subsets per A subset ranked together as
+// sums (kUnionBatch), the size of the walk's rank list.
+inline constexpr std::size_t kBatch = 256;
+inline constexpr std::size_t kRankBatch = 128;
+inline constexpr std::size_t kUnionBatch = 4096;
+
+// Numbers past which the short moves of t = m = 3 weigh from the triple
+// sums (ShortSums) rather than from whole-mask states: by the sums anneal
+// (25,6,3,3) took 0.60 -> 0.47 s and (24,6,3,3) 0.52 -> 0.45 s, (22,6,3,3)
+// and (21,6,3,3) ran level and (17,6,3,3) 0.18 -> 0.21 s.
+inline constexpr unsigned kMostTriplesByMask = 22;
 
 }  // namespace zelmor

@@ -3,8 +3,8 @@
 // gain sets hold (early in a repair, after a fresh random design): every
 // pair ranked and its count read (weigh_exchange), the losses stopped once
 // the acceptance is sure to fail. The ranks and masks it leaves are what an
-// accepted move applies. The shortcut took (15,6,4,6) from 0.80 to 1.05 M
-// moves/s when every move weighed this way.
+// accepted move applies. The shortcut: first round step 3 in
+// bench/HISTORY.md, measured when every move weighed this way.
 #include <cstdint>
 
 #include "engine/acceptance.hpp"

@@ -6,8 +6,8 @@
 // taken out, the formations of one cover it meets, in all and per number
 // that could come in), which rejected moves leave valid and accepted ones
 // bring up to date. With more uncovered formations than the gain sets hold,
-// every pair is weighed. The memo and the gain sets took anneal (15,6,4,5)
-// from 0.688 to 0.291 s and (15,6,4,6) from 0.439 to 0.111 s.
+// every pair is weighed. The memo and the gain sets: goals steps 5 and 6 in
+// bench/HISTORY.md.
 #include <cstdint>
 
 #include "engine/acceptance.hpp"

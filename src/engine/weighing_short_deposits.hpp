@@ -6,7 +6,7 @@
 // which add up (weigh_short_pdep). It keeps nothing of its own; an accepted
 // move is ranked by the same deposits. The one pdep per subset, with the
 // states that add up and the loads offset by out|b and in|b, took anneal
-// (12,6,4,4) from 0.217 to 0.097 s.
+// (12,6,4,4) from 0.217 to 0.097 s. Only where there is PDEP (x86).
 #include "engine/acceptance.hpp"
 #include "engine/annealing_design.hpp"
 #include "engine/engine_state.hpp"
@@ -15,6 +15,7 @@
 
 namespace zelmor {
 
+#ifdef ZELMOR_X86
 template <class Bits>
 class ShortDepositsWeighing : public WeighingBase {
  public:
@@ -22,25 +23,16 @@ class ShortDepositsWeighing : public WeighingBase {
       : WeighingBase(state, design, pairs), states_(design.mask_states.data()) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
-#ifdef ZELMOR_X86
     const NumberMask b = single_b(move);
     const std::int64_t delta = weigh_short_pdep(states_, pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move),
                                                 move.in | b, move.out | b);
     return delta <= 0 || accept_worse(delta, temperature, sure_factor(temperature), rng);
-#else
-    (void)move, (void)temperature, (void)rng;
-    return false;  // never chosen without PDEP
-#endif
   }
   [[gnu::always_inline]] void apply(const Move& move) {
-#ifdef ZELMOR_X86
     const NumberMask b = single_b(move);
     rank_short_pdep(state_.rank.view(), pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.in | b,
                     move.out | b, design_.formations);
     design_.apply<Bits>(state_, move, pairs_.pairs());
-#else
-    (void)move;
-#endif
   }
 
  private:
@@ -49,5 +41,6 @@ class ShortDepositsWeighing : public WeighingBase {
 
   const std::uint8_t* states_;
 };
+#endif
 
 }  // namespace zelmor

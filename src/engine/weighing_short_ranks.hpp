@@ -3,8 +3,9 @@
 // 25 numbers, or ranks beyond 16 bits): each pair's gain and loss ranked by
 // the byte tables and their counts read, in one pass with no rejection
 // shortcut (weigh_short_exchange); the ranks and masks it leaves are what
-// an accepted move applies. It keeps nothing of its own. The one pass took
-// (12,6,4,4), when it weighed this way, from 608 M to 536 M instructions.
+// an accepted move applies. It keeps nothing of its own. The one pass:
+// first round step 8 in bench/HISTORY.md, measured on a set that weighs
+// from the mask states today.
 #include "engine/acceptance.hpp"
 #include "engine/annealing_design.hpp"
 #include "engine/engine_state.hpp"

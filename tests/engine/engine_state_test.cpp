@@ -7,13 +7,16 @@
 #include "support/number_list.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "engine/annealing.hpp"
-#include "engine/engine_phases.hpp"
 #include "engine/combinatorics.hpp"
+#include "engine/count_layout.hpp"
+#include "engine/engine_phases.hpp"
+#include "engine/sole_lists.hpp"
 #include "engine/subset_walk.hpp"
 
 namespace zelmor {
@@ -24,9 +27,54 @@ using testing::mask_of;
 using testing::sort_games;
 using testing::subsets_of;
 
+constexpr CountLayout kAllLayouts[] = {CountLayout::ByteCounts, CountLayout::PackedCovers, CountLayout::CountsAndXors};
+
+// A design's operations, plain or, while `kept` holds a layout, with the
+// sole lists kept in it (the reduction's forms).
+struct Design {
+  EngineState& s;
+  std::optional<CountLayout> kept;
+
+  template <class F>
+  decltype(auto) listed(F&& f) const {
+    return with_count_layout(*kept, [&](auto layout) { return f(layout); });
+  }
+  void keep(CountLayout layout) {
+    kept = layout;
+    listed([&](auto l) { keep_sole_lists<decltype(l)>(s); });
+  }
+  void drop() {
+    listed([&](auto l) { drop_sole_lists<decltype(l)>(s); });
+    kept.reset();
+  }
+  std::uint32_t add(NumberMask game) {
+    if (!kept) return add_game(s, game);
+    return listed([&](auto l) { return add_listed_game<decltype(l)>(s, game); });
+  }
+  void remove(std::uint32_t slot) {
+    if (!kept) return remove_game(s, slot);
+    listed([&](auto l) { remove_listed_game<decltype(l)>(s, slot); });
+  }
+  void swap(std::uint32_t slot, NumberMask out, NumberMask in) {
+    if (!kept) return swap_number(s, slot, out, in);
+    listed([&](auto l) { swap_listed_number<decltype(l)>(s, slot, out, in); });
+  }
+  std::uint32_t count(std::uint32_t f) const {
+    if (!kept) return s.cover_count[f];
+    return listed([&](auto l) { return decltype(l)::count(s, f); });
+  }
+  // The XOR of formation f's covering slots, where the layout keeps one.
+  std::optional<std::uint32_t> xored(std::uint32_t f) const {
+    if (!kept || kept == CountLayout::CountsAndXors) return s.cover_xor[f];
+    if (kept == CountLayout::PackedCovers) return std::uint32_t{s.covers[f].slots};
+    return std::nullopt;
+  }
+};
+
 // Recounts every formation from the present games and compares with the
-// state's bookkeeping; returns the first disagreement, or "".
-std::string inconsistency(const EngineState& s) {
+// design's bookkeeping; returns the first disagreement, or "".
+std::string inconsistency(const Design& d) {
+  const EngineState& s = d.s;
   const ParamsDto& p = s.params;
   std::ostringstream why;
   if (s.games.size() != s.present.size() || s.games.size() != s.unique_count.size())
@@ -34,6 +82,12 @@ std::string inconsistency(const EngineState& s) {
   std::uint64_t present = 0;
   for (auto flag : s.present) present += flag;
   if (present != s.game_count) return "game_count";
+  // Each layout's lists hold entries only while it is kept.
+  const bool bytes = d.kept == CountLayout::ByteCounts;
+  const bool packed = d.kept == CountLayout::PackedCovers;
+  if (bytes == s.cover_bytes.empty() || packed == s.covers.empty() || (bytes || packed) != s.cover_xor.empty())
+    return "count layouts";
+  if (d.kept.has_value() == s.sole_place.empty()) return "sole lists outside a reduction";
   std::vector<std::uint32_t> unique(s.games.size(), 0);
   std::uint64_t zeros = 0;
   std::uint32_t f = 0;
@@ -48,18 +102,11 @@ std::string inconsistency(const EngineState& s) {
       xored ^= slot;
       last = slot;
     }
-    // A reduction of a small design keeps the counts alone.
-    // A reduction keeps byte counts alone on a small design, and counts and
-    // XORs side by side in covers on a large one.
-    const bool packed = s.sole_lists_kept && !s.xor_dropped;
-    if (s.xor_dropped && !s.sole_lists_kept) return "XORs dropped outside a reduction";
-    if (s.sole_lists_kept != s.cover_xor.empty()) return "XORs outside cover_xor";
-    if (s.xor_dropped == s.cover_bytes.empty() || packed == s.covers.empty()) return "count layouts";
-    const std::uint32_t counted = s.sole_lists_kept ? listed_count(s, f) : s.cover_count[f];
-    if (counted != count) return (why << "cover_count of formation " << f, why.str());
-    if (!s.xor_dropped && (packed ? s.covers[f].slots : s.cover_xor[f]) != xored)
-      return (why << "cover_xor of formation " << f, why.str());
-    if (s.sole_lists_kept && count == 1) {
+    if (d.count(f) != count) return (why << "cover_count of formation " << f, why.str());
+    const std::optional<std::uint32_t> kept_xor = d.xored(f);
+    if (kept_xor && *kept_xor != xored) return (why << "cover_xor of formation " << f, why.str());
+    if (bytes && count == 1 && s.cover_count[f] != last) return (why << "sole slot of formation " << f, why.str());
+    if (d.kept && count == 1) {
       const std::vector<NumberMask>& list = s.sole_formations[last];
       if (s.sole_place[f] >= list.size() || list[s.sole_place[f]] != formation) {
         return (why << "sole list place of formation " << f, why.str());
@@ -76,7 +123,7 @@ std::string inconsistency(const EngineState& s) {
     if (s.present[slot] != 0 && s.unique_count[slot] != unique[slot])
       return (why << "unique_count of slot " << slot, why.str());
   }
-  if (s.sole_lists_kept) {
+  if (d.kept) {
     // Every sole formation sits at its place, so equal lengths leave no room for strays.
     if (s.sole_formations.size() != s.games.size()) return "sole lists by slot";
     for (std::uint32_t slot = 0; slot < s.games.size(); ++slot) {
@@ -85,8 +132,8 @@ std::string inconsistency(const EngineState& s) {
     }
   }
   // The games other_cover searches are the present ones, each at its place.
-  if (s.xor_dropped != !s.searched_place.empty()) return "searched games outside a reduction of bytes";
-  if (s.xor_dropped) {
+  if (bytes == s.searched_place.empty()) return "searched games outside the byte counts";
+  if (bytes) {
     if (s.searched_games.size() != s.game_count || s.searched_slots.size() != s.game_count) return "searched games";
     for (std::uint32_t place = 0; place < s.searched_slots.size(); ++place) {
       const std::uint32_t slot = s.searched_slots[place];
@@ -95,6 +142,11 @@ std::string inconsistency(const EngineState& s) {
     }
   }
   return "";
+}
+
+// A plain design's bookkeeping.
+std::string inconsistency(const EngineState& s) {
+  return inconsistency(Design{const_cast<EngineState&>(s), std::nullopt});
 }
 
 NumberMask random_game(std::mt19937_64& gen, const ParamsDto& p) {
@@ -112,39 +164,43 @@ class RandomOperations : public ::testing::TestWithParam<ParamsDto> {};
 
 TEST_P(RandomOperations, KeepEveryCountExactAgainstARecount) {
   const ParamsDto p = GetParam();
-  std::mt19937_64 gen(p.v * 1000 + p.k * 100 + p.t * 10 + p.m);
-  EngineState s = new_engine_state(p, 7);
-  s.collect_redundant = true;
-  for (int op = 0; op < 400; ++op) {
-    // Half way the sole lists are taken from the counts and kept, then dropped again.
-    if (op == 150) keep_sole_lists(s);
-    if (op == 350) drop_sole_lists(s);
-    const auto choice = gen() % 10;
-    if (s.game_count < 2 || choice < 3) {
-      add_game(s, random_game(gen, p));
-    } else if (choice < 5) {
-      std::uint32_t slot = 0;
-      do {
-        slot = static_cast<std::uint32_t>(gen() % s.games.size());
-      } while (s.present[slot] == 0);
-      remove_game(s, slot);
-    } else {
-      std::uint32_t slot = 0;
-      do {
-        slot = static_cast<std::uint32_t>(gen() % s.games.size());
-      } while (s.present[slot] == 0);
-      const NumberMask out = random_member(gen, s.games[slot]);
-      const NumberMask in = random_member(gen, s.full_mask & ~s.games[slot]);
-      swap_number(s, slot, out, in);
-      ASSERT_EQ(bit_count(s.games[slot]), p.k);
-      ASSERT_NE(s.games[slot] & in, 0u);
+  for (const CountLayout layout : kAllLayouts) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    std::mt19937_64 gen(p.v * 1000 + p.k * 100 + p.t * 10 + p.m);
+    EngineState s = new_engine_state(p, 7);
+    Design d{s, std::nullopt};
+    s.collect_redundant = true;
+    for (int op = 0; op < 400; ++op) {
+      // Half way the sole lists are taken from the counts and kept, then dropped again.
+      if (op == 150) d.keep(layout);
+      if (op == 350) d.drop();
+      const auto choice = gen() % 10;
+      if (s.game_count < 2 || choice < 3) {
+        d.add(random_game(gen, p));
+      } else if (choice < 5) {
+        std::uint32_t slot = 0;
+        do {
+          slot = static_cast<std::uint32_t>(gen() % s.games.size());
+        } while (s.present[slot] == 0);
+        d.remove(slot);
+      } else {
+        std::uint32_t slot = 0;
+        do {
+          slot = static_cast<std::uint32_t>(gen() % s.games.size());
+        } while (s.present[slot] == 0);
+        const NumberMask out = random_member(gen, s.games[slot]);
+        const NumberMask in = random_member(gen, s.full_mask & ~s.games[slot]);
+        d.swap(slot, out, in);
+        ASSERT_EQ(bit_count(s.games[slot]), p.k);
+        ASSERT_NE(s.games[slot] & in, 0u);
+      }
+      if (op % 10 == 0) {
+        ASSERT_EQ(inconsistency(d), "") << "after operation " << op;
+      }
     }
-    if (op % 10 == 0) {
-      ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
-    }
+    EXPECT_EQ(inconsistency(d), "");
+    for (std::uint32_t slot : s.redundant) EXPECT_LT(slot, s.games.size());
   }
-  EXPECT_EQ(inconsistency(s), "");
-  for (std::uint32_t slot : s.redundant) EXPECT_LT(slot, s.games.size());
 }
 
 // The annealing applies its accepted exchanges itself, on each weighing's
@@ -179,26 +235,30 @@ class LargeSets : public ::testing::TestWithParam<ParamsDto> {};
 
 TEST_P(LargeSets, KeepEveryCountExactThroughBatchedUpdates) {
   const ParamsDto p = GetParam();
-  std::mt19937_64 gen(5);
-  EngineState s = new_engine_state(p, 7);
-  ASSERT_GT(s.formation_count(), std::size_t{1} << 16);
-  s.collect_redundant = true;
-  for (int op = 0; op < 160; ++op) {
-    if (op == 80) keep_sole_lists(s);
-    std::uint32_t slot = 0;
-    do {
-      slot = s.games.empty() ? 0 : static_cast<std::uint32_t>(gen() % s.games.size());
-    } while (!s.games.empty() && s.present[slot] == 0);
-    const auto choice = gen() % 3;
-    if (s.game_count < 4 || choice == 0) {
-      add_game(s, random_game(gen, p));
-    } else if (choice == 1) {
-      remove_game(s, slot);
-    } else {
-      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
-    }
-    if (op % 40 == 39) {
-      ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+  for (const CountLayout layout : kAllLayouts) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    std::mt19937_64 gen(5);
+    EngineState s = new_engine_state(p, 7);
+    Design d{s, std::nullopt};
+    ASSERT_GT(s.formation_count(), std::size_t{1} << 16);
+    s.collect_redundant = true;
+    for (int op = 0; op < 160; ++op) {
+      if (op == 80) d.keep(layout);
+      std::uint32_t slot = 0;
+      do {
+        slot = s.games.empty() ? 0 : static_cast<std::uint32_t>(gen() % s.games.size());
+      } while (!s.games.empty() && s.present[slot] == 0);
+      const auto choice = gen() % 3;
+      if (s.game_count < 4 || choice == 0) {
+        d.add(random_game(gen, p));
+      } else if (choice == 1) {
+        d.remove(slot);
+      } else {
+        d.swap(slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+      }
+      if (op % 40 == 39) {
+        ASSERT_EQ(inconsistency(d), "") << "after operation " << op;
+      }
     }
   }
 }
@@ -212,14 +272,15 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
   const ParamsDto p{9, 4, 2, 3};
   std::mt19937_64 gen(42);
   EngineState s = new_engine_state(p, 3);
+  Design d{s, std::nullopt};
   const auto cover_all = [&] {
-    while (!s.uncovered.empty()) add_game(s, random_game(gen, p));
+    while (!s.uncovered.empty()) d.add(random_game(gen, p));
   };
   cover_all();
-  keep_sole_lists(s);
-  ASSERT_EQ(inconsistency(s), "");
-  // A design this small keeps the counts alone and gives the XORs' storage back.
-  EXPECT_TRUE(s.xor_dropped);
+  // A design this small keeps the counts in bytes and gives the XORs' storage back.
+  ASSERT_EQ(reduction_count_layout(s), CountLayout::ByteCounts);
+  d.keep(reduction_count_layout(s));
+  ASSERT_EQ(inconsistency(d), "");
   EXPECT_EQ(s.cover_xor.capacity(), 0u);
   for (int op = 0; op < 120; ++op) {
     std::uint32_t slot = 0;
@@ -228,61 +289,58 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
     } while (s.present[slot] == 0);
     const auto choice = gen() % 4;
     if (choice == 0 && s.game_count > 2) {
-      remove_game(s, slot);
+      d.remove(slot);
     } else if (choice == 1) {
-      add_game(s, random_game(gen, p));
+      d.add(random_game(gen, p));
     } else {
-      swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+      d.swap(slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
     }
-    ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+    ASSERT_EQ(inconsistency(d), "") << "after operation " << op;
   }
   cover_all();
-  drop_sole_lists(s);
-  EXPECT_FALSE(s.sole_lists_kept);
+  d.drop();
   EXPECT_GE(s.uncovered.capacity(), s.formation_count());
   EXPECT_EQ(s.sole_place.capacity() + s.sole_formations.capacity(), 0u);
-  EXPECT_EQ(inconsistency(s), "");
+  EXPECT_EQ(inconsistency(d), "");
 }
 
-// Past kMostSlotsSearched slots the reduction keeps the XORs instead of
-// searching the games for a formation's other cover; below it the counts
-// are bytes, whose saturated ones keep the exact count apart. Each way
-// must keep the counts and the sole lists exact through removals and
-// exchanges. 700 games of (9,4,2,3) cover most formations over 255 times.
-TEST(EngineState, SoleListsStayExactWithTheXorsKeptOrWithSaturatedByteCounts) {
-  const struct {
-    std::size_t games;
-    bool xor_dropped;
-  } cases[] = {{kMostSlotsSearched + 1, false}, {700, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.games);
+// Up to kMostSlotsSearched slots a reduction keeps byte counts, past it
+// packed covers. Each layout must keep the counts and the sole lists exact
+// through removals and exchanges, the byte counts also where they saturate
+// and keep the exact count apart: 700 games of (9,4,2,3) cover most
+// formations over 255 times.
+TEST(EngineState, SoleListsStayExactInEveryLayoutWithSaturatedByteCounts) {
+  EXPECT_EQ(choose_count_layout(kMostSlotsSearched), CountLayout::ByteCounts);
+  EXPECT_EQ(choose_count_layout(kMostSlotsSearched + 1), CountLayout::PackedCovers);
+  for (const CountLayout layout : kAllLayouts) {
+    SCOPED_TRACE(static_cast<int>(layout));
     const ParamsDto p{9, 4, 2, 3};
     std::mt19937_64 gen(8);
     EngineState s = new_engine_state(p, 3);
+    Design d{s, std::nullopt};
     s.collect_redundant = true;
-    while (s.games.size() < c.games) add_game(s, random_game(gen, p));
-    keep_sole_lists(s);
-    EXPECT_EQ(s.xor_dropped, c.xor_dropped);
-    if (c.xor_dropped) {
+    while (s.games.size() < 700) d.add(random_game(gen, p));
+    d.keep(layout);
+    if (layout == CountLayout::ByteCounts) {
       EXPECT_NE(std::count(s.cover_bytes.begin(), s.cover_bytes.end(), kSaturated), 0);
     }
-    ASSERT_EQ(inconsistency(s), "");
+    ASSERT_EQ(inconsistency(d), "");
     for (int op = 0; op < 600; ++op) {
       std::uint32_t slot = 0;
       do {
         slot = static_cast<std::uint32_t>(gen() % s.games.size());
       } while (s.present[slot] == 0);
       if (gen() % 3 == 0) {
-        remove_game(s, slot);
+        d.remove(slot);
       } else {
-        swap_number(s, slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
+        d.swap(slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
       }
       if (op % 50 == 49) {
-        ASSERT_EQ(inconsistency(s), "") << "after operation " << op;
+        ASSERT_EQ(inconsistency(d), "") << "after operation " << op;
       }
     }
-    drop_sole_lists(s);
-    EXPECT_EQ(inconsistency(s), "");
+    d.drop();
+    EXPECT_EQ(inconsistency(d), "");
   }
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+// How the reduction lays out the per-formation counts it updates: one
+// layout per reduction, chosen from the design's size before its first
+// update, and the whole reduction compiled for it. Every layout keeps the
+// same counts and the same sole lists, so each gives the same run; they
+// differ in what an update reads and writes. Each is a type of its own that
+// says what it keeps and why:
+//
+//   layout         design
+//   ByteCounts     at most kMostSlotsSearched slots: one byte per formation,
+//                  a formation's other cover searched among the games
+//                  (byte_counts.hpp): Rule (35,6,3,6), (40,6,3,6)
+//   PackedCovers   more slots: count and XOR in one 6-byte entry
+//                  (packed_covers.hpp): Rule (45,6,3,6), (34,21,5,6)
+//   CountsAndXors  never chosen: the other phases' two lists
+//                  (counts_and_xors.hpp), the reference for the layout test
+#include <cstddef>
+#include <optional>
+
+#include "engine/byte_counts.hpp"
+#include "engine/counts_and_xors.hpp"
+#include "engine/engine_state.hpp"
+#include "engine/packed_covers.hpp"
+
+namespace zelmor {
+
+enum class CountLayout { ByteCounts, PackedCovers, CountsAndXors };
+
+// The designs whose reduction finds a formation's other cover among the
+// games rather than keeping the XORs: past this, the search over the games
+// cost more than the XORs' extra cache lines (bench/HISTORY.md).
+inline constexpr std::size_t kMostSlotsSearched = 1024;
+
+// The layout for a reduction of a design of `slots` slots.
+CountLayout choose_count_layout(std::size_t slots);
+
+// The layout of the reduction that starts on this state: the chosen one, or
+// the one forced for tests where it fits the design.
+CountLayout reduction_count_layout(const EngineState& state);
+
+// For tests, between runs: every reduction started after this call keeps
+// its counts in `layout`, or again as choose_count_layout says (nullopt).
+void force_count_layout(std::optional<CountLayout> layout);
+
+// Calls f(Layout{}) with the layout's type.
+template <class F>
+decltype(auto) with_count_layout(CountLayout layout, F&& f) {
+  switch (layout) {
+    case CountLayout::PackedCovers: return f(PackedCovers{});
+    case CountLayout::CountsAndXors: return f(CountsAndXors{});
+    case CountLayout::ByteCounts: break;
+  }
+  return f(ByteCounts{});
+}
+
+}  // namespace zelmor
