@@ -102,13 +102,27 @@ void BM_Anneal(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConstructAndReduce)
-    ->Args({15, 6, 4, 5})->Args({12, 6, 4, 4})->Args({16, 6, 3, 3})->Args({15, 6, 4, 6})->Args({18, 6, 4, 6})
-    ->Args({18, 15, 14, 15})->Args({20, 10, 5, 5})
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1)->Repetitions(1);
+    ->Args({15, 6, 4, 5})
+    ->Args({12, 6, 4, 4})
+    ->Args({16, 6, 3, 3})
+    ->Args({15, 6, 4, 6})
+    ->Args({18, 6, 4, 6})
+    ->Args({18, 15, 14, 15})
+    ->Args({20, 10, 5, 5})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(1);
 BENCHMARK(BM_Anneal)
-    ->Args({15, 6, 4, 5, 400000})->Args({12, 6, 4, 4, 400000})->Args({16, 6, 3, 3, 400000})
-    ->Args({15, 6, 4, 6, 400000})->Args({18, 6, 4, 6, 400000})->Args({18, 15, 14, 15, 400000})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Args({15, 6, 4, 5, 400000})
+    ->Args({12, 6, 4, 4, 400000})
+    ->Args({16, 6, 3, 3, 400000})
+    ->Args({15, 6, 4, 6, 400000})
+    ->Args({18, 6, 4, 6, 400000})
+    ->Args({18, 15, 14, 15, 400000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace zelmor

@@ -72,8 +72,7 @@ void WholeScan(benchmark::State& state) {
   std::atomic<bool> cancel{false};
   std::atomic<std::uint64_t> done{0};
   for (auto _ : state) benchmark::DoNotOptimize(zelmor::compute_hits(games, p, cancel, done));
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(games.size() * zelmor::hits_total(p.v, p.m)));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(games.size() * zelmor::hits_total(p.v, p.m)));
   state.SetLabel(zelmor::hits::kernel_name(zelmor::hits::best_kernel()));
 }
 

@@ -26,8 +26,8 @@
 
 #include "engine/support/wheel_sort.hpp"
 #include "lib/app_state.hpp"
-#include "platform/json_duplicates.hpp"
 #include "lib/router.hpp"
+#include "platform/json_duplicates.hpp"
 #include "service/draw_check.hpp"
 #include "service/table_query.hpp"
 
@@ -79,15 +79,16 @@ void RowsCommand(benchmark::State& bench, const char* query, std::uint64_t span)
   for (auto _ : bench) {
     zelmor::platform::CommandRequest request;
     request.name = "rows";
-    request.args = zelmor::parse_json_marking_duplicates(
-        R"({"offset":)" + std::to_string(offset) + R"(,"limit":200,"query":)" + query + "}");
+    request.args = zelmor::parse_json_marking_duplicates(R"({"offset":)" + std::to_string(offset) +
+                                                         R"(,"limit":200,"query":)" + query + "}");
     request.reply = reply;
     zelmor::dispatch_command(st, request);
     bytes += reply->text.size();
     benchmark::DoNotOptimize(reply->text.data());
     offset = (offset + 7'400) % (span - 200);
   }
-  bench.counters["answer_bytes"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(bench.iterations()));
+  bench.counters["answer_bytes"] =
+      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(bench.iterations()));
 }
 BENCHMARK_CAPTURE(RowsCommand, plain, R"({"dezena":null,"only_highlighted":false,"draw":[]})", kGames)
     ->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@ struct AnnealSettings {
   std::uint64_t iterations = kDefaultIterations;        // moves per pass
   double start_temperature = kDefaultStartTemperature;  // temperature at the start of every pass
   double cooling = kDefaultCooling;                     // factor applied after every move
-  std::optional<Duration> time_limit;     // passes are unlimited when present
+  std::optional<Duration> time_limit;                   // passes are unlimited when present
 };
 
 // True when it ended by itself (passes ran out, or fewer than two games);

@@ -64,8 +64,9 @@ NumberMask unrank_colex(const BinomialTable& c, std::uint64_t rank, unsigned siz
 inline u128 next_combination(u128 x) {
   if (x == 0) return ~u128{0};
   const auto low_word = static_cast<std::uint64_t>(x);
-  const unsigned low_bit = low_word != 0 ? static_cast<unsigned>(std::countr_zero(low_word))
-                                         : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(x >> 64)));
+  const unsigned low_bit = low_word != 0
+                               ? static_cast<unsigned>(std::countr_zero(low_word))
+                               : 64 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(x >> 64)));
   const u128 y = x + (x & (~x + 1));
   return y | (((x ^ y) >> 2) >> low_bit);
 }

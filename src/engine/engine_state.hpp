@@ -76,10 +76,10 @@ struct EngineState : RunCounters, BestWheel {
   // other phases skip the upkeep.
   std::vector<std::vector<NumberMask>> sole_formations;
   std::vector<std::uint32_t> sole_place;
-  std::vector<std::uint32_t> unique_count;                   // per slot: formations it alone covers
-  std::vector<std::uint32_t> uncovered;                      // formations with cover_count 0 (order matters)
-  std::vector<std::uint32_t> uncovered_pos;                  // per formation: place in uncovered, or kNoPosition
-  std::vector<std::uint32_t> redundant;                      // slots whose unique_count fell to 0 (may be stale)
+  std::vector<std::uint32_t> unique_count;   // per slot: formations it alone covers
+  std::vector<std::uint32_t> uncovered;      // formations with cover_count 0 (order matters)
+  std::vector<std::uint32_t> uncovered_pos;  // per formation: place in uncovered, or kNoPosition
+  std::vector<std::uint32_t> redundant;      // slots whose unique_count fell to 0 (may be stale)
   // While set (the construction's walk), add_game keeps only the number of
   // uncovered formations, in uncovered_left, and leaves the list and the
   // places stale: the walk finds the uncovered formations by their counts,

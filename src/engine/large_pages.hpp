@@ -42,7 +42,9 @@ struct LargePageAllocator {
     ::operator delete(p);
   }
   template <class U>
-  bool operator==(const LargePageAllocator<U>&) const { return true; }
+  bool operator==(const LargePageAllocator<U>&) const {
+    return true;
+  }
 };
 
 }  // namespace zelmor

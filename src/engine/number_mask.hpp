@@ -24,9 +24,7 @@ constexpr unsigned bit_count(std::uint64_t x) {
 }
 
 // The numbers 1..v; v = 64 gives all 64 bits.
-constexpr NumberMask full_mask(unsigned v) {
-  return v >= 64 ? ~NumberMask{0} : (NumberMask{1} << v) - 1;
-}
+constexpr NumberMask full_mask(unsigned v) { return v >= 64 ? ~NumberMask{0} : (NumberMask{1} << v) - 1; }
 
 // The smallest number of mask as a one-number mask; 0 for the empty mask.
 constexpr NumberMask lowest_number(NumberMask mask) { return mask & (~mask + 1); }

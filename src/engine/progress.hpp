@@ -32,17 +32,17 @@ using Duration = std::chrono::nanoseconds;
 // With the run's counters (max_total, moves, moved, deleted) as the engine
 // state counts them.
 struct Progress : RunCounters {
-  Wheel best;                     // best complete design so far; after the end, the result
-  Duration elapsed{0};            // since the working state was created
-  std::uint64_t total = 0;        // games in the current design; after the end, the result's size
-  std::uint64_t best_total = 0;   // size of the best complete design, 0 until one exists
-  std::uint64_t way = 0;          // formations walked by the construction; 0 later
-  std::uint64_t uncovered = 0;    // formations the current design leaves uncovered
-  double temperature = 0.0;       // annealing temperature; 0 in other phases
-  std::uint64_t target = 0;       // size the annealing is completing; 0 in other phases
-  std::uint8_t complete = 2;      // 2: no final result yet; 1: result validated; 0: it failed
+  Wheel best;                    // best complete design so far; after the end, the result
+  Duration elapsed{0};           // since the working state was created
+  std::uint64_t total = 0;       // games in the current design; after the end, the result's size
+  std::uint64_t best_total = 0;  // size of the best complete design, 0 until one exists
+  std::uint64_t way = 0;         // formations walked by the construction; 0 later
+  std::uint64_t uncovered = 0;   // formations the current design leaves uncovered
+  double temperature = 0.0;      // annealing temperature; 0 in other phases
+  std::uint64_t target = 0;      // size the annealing is completing; 0 in other phases
+  std::uint8_t complete = 2;     // 2: no final result yet; 1: result validated; 0: it failed
   Phase phase = Phase::Initial;
-  bool out_of_memory = false;     // the run ended because memory ran out (then without a result)
+  bool out_of_memory = false;  // the run ended because memory ran out (then without a result)
 };
 
 // One per run; shared by the engine thread and the run service, and released
@@ -73,7 +73,7 @@ struct RunRequest {
   double cooling = kDefaultCooling;
   std::optional<Duration> time_limit;
   std::shared_ptr<SharedProgress> shared;
-  ParamsDto params;                    // already validated
+  ParamsDto params;  // already validated
   bool anneal = true;
 };
 

@@ -41,7 +41,7 @@ class PublicationPace {
   }
 
  private:
-  std::uint64_t bound_;      // formations ranked that call for a publication
+  std::uint64_t bound_;     // formations ranked that call for a publication
   std::uint64_t work_ = 0;  // formations ranked since the last publication
 };
 

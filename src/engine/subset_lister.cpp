@@ -42,7 +42,8 @@ void SubsetLister::list(NumberMask mask, NumberMask* out) const {
       for (std::size_t i = 0; i < count_; ++i, index += 2) out[i] = member[index[0]] | member[index[1]];
       return;
     case 3:
-      for (std::size_t i = 0; i < count_; ++i, index += 3) out[i] = member[index[0]] | member[index[1]] | member[index[2]];
+      for (std::size_t i = 0; i < count_; ++i, index += 3)
+        out[i] = member[index[0]] | member[index[1]] | member[index[2]];
       return;
     default:
       for (std::size_t i = 0; i < count_; ++i, index += r_) out[i] = combination_of(member, index, r_);

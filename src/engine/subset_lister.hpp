@@ -51,10 +51,10 @@ class SubsetLister {
     return s;
   }
 
-  unsigned r_ = 0;                    // subset size
-  std::size_t count_ = 0;             // C(n, r)
-  bool tabled_ = false;               // whether index_ holds every combination
-  std::vector<std::uint8_t> index_;   // r member indices per combination, in colex order
+  unsigned r_ = 0;                   // subset size
+  std::size_t count_ = 0;            // C(n, r)
+  bool tabled_ = false;              // whether index_ holds every combination
+  std::vector<std::uint8_t> index_;  // r member indices per combination, in colex order
 };
 
 }  // namespace zelmor

@@ -116,10 +116,10 @@ class UnionRanks {
   }
 
   unsigned r_ = 0;
-  unsigned n_ = 0;                   // numbers in the pool
-  std::uint32_t base_rank_ = 0;      // R(base)
-  unsigned pool_place_[64];          // the pool's numbers, ascending (0-based places)
-  NumberMask member_[64];            // the same as one-number masks
+  unsigned n_ = 0;                         // numbers in the pool
+  std::uint32_t base_rank_ = 0;            // R(base)
+  unsigned pool_place_[64];                // the pool's numbers, ascending (0-based places)
+  NumberMask member_[64];                  // the same as one-number masks
   std::uint32_t table_[64 * 64 + kSlack];  // g_j at (j - 1) * 64 + pool index; rows 1..r filled
 };
 

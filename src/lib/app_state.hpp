@@ -29,8 +29,8 @@ struct AppState {
   std::atomic<bool> session_settled{false};
   // Declared in reverse so that they are torn down in the order service,
   // hits job, monitor: the run service's teardown waits for its engine first.
-  Guarded<SystemMonitor> monitor{"monitor"};                     // process id and system readings
-  Guarded<HitsJobs> hits_job{"hits job"};                        // the registered hits scan, and all running
+  Guarded<SystemMonitor> monitor{"monitor"};  // process id and system readings
+  Guarded<HitsJobs> hits_job{"hits job"};     // the registered hits scan, and all running
   Guarded<RunService> service{"main", default_params(), default_options()};  // the main lock
 
   AppState() = default;

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json_duplicates.hpp"
 #include "lib/json_read.hpp"
 #include "platform/command.hpp"
+#include "platform/json_duplicates.hpp"
 
 namespace zelmor {
 
@@ -34,8 +34,8 @@ template <class T>
 T read_arg(const platform::CommandRequest& request, std::string_view key) {
   const auto it = request.args.is_object() ? request.args.find(std::string(key)) : request.args.end();
   if (!request.args.is_object() || it == request.args.end()) {
-    throw ArgError(arg_error_text(request.name, key,
-                                  "command " + request.name + " missing required key " + std::string(key)));
+    throw ArgError(
+        arg_error_text(request.name, key, "command " + request.name + " missing required key " + std::string(key)));
   }
   // The JSON reader keeps the last of two equal keys; a request read by
   // parse_json_marking_duplicates is refused instead, as the records are.

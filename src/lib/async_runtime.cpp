@@ -13,8 +13,7 @@ namespace {
 class AsioRuntime final : public AsyncRuntime {
  public:
   AsioRuntime()
-      : workers_(std::max<std::size_t>(2, std::thread::hardware_concurrency())),
-        blocking_(kBlockingThreads) {}
+      : workers_(std::max<std::size_t>(2, std::thread::hardware_concurrency())), blocking_(kBlockingThreads) {}
 
   void post(Pool pool, std::function<void()> work) override {
     asio::post(pool == Pool::Blocking ? blocking_ : workers_, std::move(work));

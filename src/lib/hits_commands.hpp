@@ -20,8 +20,8 @@ struct AppState;
 inline constexpr const char* kHitsNeedWheel = "Gere um fechamento primeiro (F9 ou F8).";
 
 // The scan `hits` runs; compute_hits unless a test supplies another.
-using HitsScan = std::function<std::optional<HitsResult>(
-    const Wheel&, const ParamsDto&, const std::atomic<bool>&, std::atomic<std::uint64_t>&)>;
+using HitsScan = std::function<std::optional<HitsResult>(const Wheel&, const ParamsDto&, const std::atomic<bool>&,
+                                                         std::atomic<std::uint64_t>&)>;
 
 // The whole of `hits` on the thread that calls it: copy the wheel and the
 // parameters under the main lock, register a new job under the hits lock,

@@ -17,9 +17,8 @@ std::string float_text(Float value) {
   // 100000 would come out as "1e+05". Whole values below 10^16 are spelt out
   // with a zero fraction instead, as the JSON library writes its doubles.
   const bool spelt_out = std::trunc(value) == value && std::fabs(value) < Float(1e16);
-  const auto [end, ec] = spelt_out
-                             ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                             : std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto [end, ec] = spelt_out ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                                   : std::to_chars(buffer, buffer + sizeof buffer, value);
   std::string text(buffer, ec == std::errc{} ? end : buffer);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;

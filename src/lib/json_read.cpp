@@ -52,8 +52,8 @@ std::string format_float(double value) {
   if (digits.size() > 1) digits.erase(1, 1);  // drop the point
   const int exp10 = std::stoi(sci.substr(e_pos + 1));
   const int length = static_cast<int>(digits.size());
-  const int kk = exp10 + 1;          // position of the decimal point after the first digit
-  const int k = kk - length;         // value = digits × 10^k
+  const int kk = exp10 + 1;   // position of the decimal point after the first digit
+  const int k = kk - length;  // value = digits × 10^k
 
   if (k >= 0 && kk <= 16) {
     out += digits + std::string(static_cast<std::size_t>(k), '0') + ".0";

@@ -112,12 +112,12 @@ class RecordReader {
   void note_error(std::string_view key, std::string message);
 
   const Json& value_;
-  std::string expecting_;       // "struct ParamsDto"
+  std::string expecting_;  // "struct ParamsDto"
   std::size_t field_count_;
-  std::size_t index_ = 0;       // fields asked for so far
-  std::string error_key_;       // key of the wrong value met first in the object's order
-  std::string error_;           // its message; empty when none
-  std::string missing_;         // first missing field in record order
+  std::size_t index_ = 0;  // fields asked for so far
+  std::string error_key_;  // key of the wrong value met first in the object's order
+  std::string error_;      // its message; empty when none
+  std::string missing_;    // first missing field in record order
 };
 
 // ---------------------------------------------------------------------------
@@ -125,10 +125,14 @@ class RecordReader {
 template <class T>
 const char* unsigned_name() {
   static_assert(std::is_unsigned_v<T>);
-  if constexpr (sizeof(T) == 1) return "u8";
-  else if constexpr (sizeof(T) == 2) return "u16";
-  else if constexpr (sizeof(T) == 4) return "u32";
-  else return "u64";
+  if constexpr (sizeof(T) == 1)
+    return "u8";
+  else if constexpr (sizeof(T) == 2)
+    return "u16";
+  else if constexpr (sizeof(T) == 4)
+    return "u32";
+  else
+    return "u64";
 }
 
 template <class T>

@@ -8,13 +8,9 @@ namespace zelmor {
 
 namespace {
 
-std::optional<std::uint8_t> read_dezena(const Json& v) {
-  return read_optional(v, read_unsigned<std::uint8_t>);
-}
+std::optional<std::uint8_t> read_dezena(const Json& v) { return read_optional(v, read_unsigned<std::uint8_t>); }
 
-std::vector<std::uint8_t> read_draw(const Json& v) {
-  return read_list(v, read_unsigned<std::uint8_t>);
-}
+std::vector<std::uint8_t> read_draw(const Json& v) { return read_list(v, read_unsigned<std::uint8_t>); }
 
 }  // namespace
 

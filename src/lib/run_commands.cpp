@@ -17,7 +17,8 @@ namespace {
 
 // A limit beyond what the duration type holds is no limit in practice.
 Duration limit_of(std::uint64_t secs) {
-  constexpr auto kMaxSecs = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(Duration::max()).count());
+  constexpr auto kMaxSecs =
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(Duration::max()).count());
   return secs >= kMaxSecs ? Duration::max() : Duration(std::chrono::seconds(static_cast<std::int64_t>(secs)));
 }
 
@@ -118,9 +119,7 @@ namespace {
 
 // A run under an address-space limit checks what it needs against what the
 // limit leaves before it takes it, instead of failing halfway.
-void run_engine_in_address_space(RunRequest request) {
-  run_engine(std::move(request), platform::address_space_left());
-}
+void run_engine_in_address_space(RunRequest request) { run_engine(std::move(request), platform::address_space_left()); }
 
 // Set before any thread that runs commands exists, read only after.
 EngineMain& engine_main() {

@@ -12,8 +12,8 @@
 namespace zelmor {
 
 struct SystemMonitor {
-  std::optional<platform::ProcessId> pid;         // the host's own process, taken at start-up
-  std::unique_ptr<platform::SystemInfo> system;   // processors, usage, memory and the processes read so far; never null
+  std::optional<platform::ProcessId> pid;        // the host's own process, taken at start-up
+  std::unique_ptr<platform::SystemInfo> system;  // processors, usage, memory and the processes read so far; never null
 
   // As start-up builds it with the application state: this platform's
   // reader, already holding the processor list, its usage and the memory
@@ -33,10 +33,10 @@ struct MachineInfo {
 
 // What leitura_sistema answers.
 struct SystemReading {
-  float cpu_proc = 0.0f;         // the host's processor use over all processors, percent, at most 100
-  float cpu_total = 0.0f;        // the machine's processor use, percent
-  std::uint64_t mem_proc = 0;    // the host's memory in bytes; 0 when it was not found
-  std::uint64_t mem_total = 0;   // total memory in bytes
+  float cpu_proc = 0.0f;        // the host's processor use over all processors, percent, at most 100
+  float cpu_total = 0.0f;       // the machine's processor use, percent
+  std::uint64_t mem_proc = 0;   // the host's memory in bytes; 0 when it was not found
+  std::uint64_t mem_total = 0;  // total memory in bytes
 };
 
 // Both are called with the monitor lock held. machine_info refreshes nothing;

@@ -26,25 +26,32 @@ constexpr std::array<Action, 15> kActions{{
     {"keys", "Lista de atalhos.", nullptr, {nullptr, nullptr}},
     {"about", "Sobre o Zelmor.", nullptr, {nullptr, nullptr}},
     {"table", "Mostra os jogos do fechamento.", nullptr, {nullptr, nullptr}},
-    {"stop", "Interrompe e fica com o melhor fechamento válido encontrado.", &EnabledActions::stop,
+    {"stop",
+     "Interrompe e fica com o melhor fechamento válido encontrado.",
+     &EnabledActions::stop,
      {"Nenhum cálculo rodando.", nullptr}},
-    {"hits", "Mostra o melhor acerto garantido para cada formação.", &EnabledActions::hits,
-     {kGenerateFirst, nullptr}},
+    {"hits", "Mostra o melhor acerto garantido para cada formação.", &EnabledActions::hits, {kGenerateFirst, nullptr}},
     {"mark", "Guarda uma cópia do fechamento atual.", &EnabledActions::mark, {kGenerateFirst, nullptr}},
-    {"clear", "Apaga o fechamento atual e o fechamento marcado.", &EnabledActions::clear,
-     {kGenerateFirst, kStopFirst}},
+    {"clear", "Apaga o fechamento atual e o fechamento marcado.", &EnabledActions::clear, {kGenerateFirst, kStopFirst}},
     {"export", "Grava os jogos em TXT ou CSV.", &EnabledActions::export_, {kGenerateFirst, nullptr}},
-    {"params", "Define Dezenas, Por jogo, Garantia e Condição.", &EnabledActions::params,
-     {kStopFirst, nullptr}},
+    {"params", "Define Dezenas, Por jogo, Garantia e Condição.", &EnabledActions::params, {kStopFirst, nullptr}},
     {"restore", nullptr, &EnabledActions::restore, {"Nada foi marcado ainda (Alt+M).", kStopFirst}},
-    {"options", "Parada automática, limite de tempo, aviso ao limpar e semente.", &EnabledActions::options,
+    {"options",
+     "Parada automática, limite de tempo, aviso ao limpar e semente.",
+     &EnabledActions::options,
      {kStopFirst, nullptr}},
-    {"run_rule", "Gera o fechamento com a regra original. Rápido, termina sozinho.", &EnabledActions::run_rule,
+    {"run_rule",
+     "Gera o fechamento com a regra original. Rápido, termina sozinho.",
+     &EnabledActions::run_rule,
      {kStopFirst, nullptr}},
-    {"run_full", "Regra do Ostrand e depois annealing para tirar mais jogos, até o limite de tempo.",
-     &EnabledActions::run_full, {kStopFirst, nullptr}},
+    {"run_full",
+     "Regra do Ostrand e depois annealing para tirar mais jogos, até o limite de tempo.",
+     &EnabledActions::run_full,
+     {kStopFirst, nullptr}},
     {"swap_params", nullptr, &EnabledActions::swap_params, {nullptr, kStopFirst}},
-    {"continue_run", "Roda mais annealing a partir do fechamento atual.", &EnabledActions::continue_run,
+    {"continue_run",
+     "Roda mais annealing a partir do fechamento atual.",
+     &EnabledActions::continue_run,
      {kGenerateFirst, kStopFirst}},
 }};
 
@@ -52,13 +59,12 @@ std::string help_text(const Action& action, const Snapshot& snapshot) {
   if (action.help != nullptr) return action.help;
   if (action.id == "restore") {
     // Always the plural, as the page's status bar has always shown it.
-    return "Volta para o fechamento guardado em Marcar (" + std::to_string(snapshot.marked_len) +
-           " jogos).";
+    return "Volta para o fechamento guardado em Marcar (" + std::to_string(snapshot.marked_len) + " jogos).";
   }
   if (!snapshot.prev_params) return "Nenhum parâmetro anterior.";
   const ParamsDto& p = *snapshot.prev_params;
-  return "Volta para " + std::to_string(p.v) + "/" + std::to_string(p.k) + "/" +
-         std::to_string(p.t) + "/" + std::to_string(p.m);
+  return "Volta para " + std::to_string(p.v) + "/" + std::to_string(p.k) + "/" + std::to_string(p.t) + "/" +
+         std::to_string(p.m);
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ std::string mime_type_for(std::string_view path) {
     const char* mime;
   };
   static constexpr Entry types[] = {
-      {".html", "text/html"},         {".js", "text/javascript"},  {".mjs", "text/javascript"},
-      {".css", "text/css"},           {".json", "application/json"}, {".svg", "image/svg+xml"},
-      {".png", "image/png"},          {".ico", "image/x-icon"},    {".woff2", "font/woff2"},
-      {".woff", "font/woff"},         {".txt", "text/plain"},      {".wasm", "application/wasm"},
+      {".html", "text/html"}, {".js", "text/javascript"},    {".mjs", "text/javascript"},
+      {".css", "text/css"},   {".json", "application/json"}, {".svg", "image/svg+xml"},
+      {".png", "image/png"},  {".ico", "image/x-icon"},      {".woff2", "font/woff2"},
+      {".woff", "font/woff"}, {".txt", "text/plain"},        {".wasm", "application/wasm"},
   };
   for (const Entry& e : types) {
     if (path.ends_with(e.ext)) return e.mime;
@@ -83,7 +83,8 @@ std::size_t head_content_start(std::string_view html) {
   for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
     std::string tag(html.substr(at + 1, 5));
     for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (tag.starts_with("head") && (tag.size() < 5 || tag[4] == '>' || std::isspace(static_cast<unsigned char>(tag[4])))) {
+    if (tag.starts_with("head") &&
+        (tag.size() < 5 || tag[4] == '>' || std::isspace(static_cast<unsigned char>(tag[4])))) {
       const auto end = html.find('>', at);
       return end == std::string_view::npos ? 0 : end + 1;
     }
@@ -96,7 +97,8 @@ std::size_t head_content_start(std::string_view html) {
 std::string with_page_head(std::string_view html, const PageHead& head) {
   std::string elements;
   if (!head.content_security_policy.empty()) {
-    elements += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + attribute(head.content_security_policy) + "\">";
+    elements +=
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"" + attribute(head.content_security_policy) + "\">";
   }
   for (const auto& [name, content] : head.meta) {
     elements += "<meta name=\"" + attribute(name) + "\" content=\"" + attribute(content) + "\">";

@@ -19,8 +19,8 @@ struct PluginCommandName {
 std::optional<PluginCommandName> parse_plugin_command(std::string_view name);
 
 struct Capability {
-  std::string identifier;                             // the capability's own name
-  std::vector<std::string> windows;                   // labels of the windows it covers
+  std::string identifier;                                 // the capability's own name
+  std::vector<std::string> windows;                       // labels of the windows it covers
   std::set<std::pair<std::string, std::string>> allowed;  // (plug-in, command)
 
   // Grants every command of the list to one plug-in.

@@ -24,8 +24,8 @@ class CommandReply {
 struct CommandRequest {
   std::string name;
   nlohmann::json args = nlohmann::json::object();
-  Window* window = nullptr;   // the calling window; null outside the shell (tools, tests)
-  AppHandle* app = nullptr;   // the shell; null outside it
+  Window* window = nullptr;  // the calling window; null outside the shell (tools, tests)
+  AppHandle* app = nullptr;  // the shell; null outside it
   std::shared_ptr<CommandReply> reply;
 };
 

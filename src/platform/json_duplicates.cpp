@@ -21,9 +21,7 @@ json parse_json_marking_duplicates(std::string_view text) {
   auto callback = [&frames](int depth, json::parse_event_t event, json& parsed) {
     platform::check_request_nesting(depth, event);
     switch (event) {
-      case json::parse_event_t::object_start:
-        frames.emplace_back();
-        break;
+      case json::parse_event_t::object_start: frames.emplace_back(); break;
       case json::parse_event_t::key:
         if (!frames.back().keys.insert(parsed.get<std::string>()).second) {
           json& twice = frames.back().twice;
@@ -36,8 +34,7 @@ json parse_json_marking_duplicates(std::string_view text) {
         }
         frames.pop_back();
         break;
-      default:
-        break;
+      default: break;
     }
     return true;
   };

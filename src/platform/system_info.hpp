@@ -19,7 +19,7 @@ struct ProcessorInfo {
 };
 
 struct ProcessUsage {
-  float cpu_percent = 0.0f;       // percent of one logical processor since the previous refresh of the process
+  float cpu_percent = 0.0f;        // percent of one logical processor since the previous refresh of the process
   std::uint64_t memory_bytes = 0;  // resident memory (the working set on Windows)
 };
 

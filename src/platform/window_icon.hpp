@@ -20,9 +20,9 @@ namespace zelmor::platform {
 
 // One square PNG of the icon, embedded at build time.
 struct IconImage {
-  std::uint32_t size;         // width and height in pixels
-  const std::uint8_t* png;    // the PNG file
-  std::size_t png_size;       // its length in bytes
+  std::uint32_t size;       // width and height in pixels
+  const std::uint8_t* png;  // the PNG file
+  std::size_t png_size;     // its length in bytes
 };
 
 // One decoded image: rows top to bottom, 4 bytes a pixel (R, G, B, A), no

@@ -25,8 +25,8 @@ void broken_invariant(std::string_view what) {
   if (!on_main_thread()) {
     throw BrokenInvariant(std::string(what));
   }
-  std::fprintf(stderr, "zelmor: broken invariant on the main thread: %.*s\n",
-               static_cast<int>(what.size()), what.data());
+  std::fprintf(stderr, "zelmor: broken invariant on the main thread: %.*s\n", static_cast<int>(what.size()),
+               what.data());
   std::fflush(stderr);
   // Other threads may still run (the engine, the runtime's pools); ending at
   // once keeps static destructors from racing them.

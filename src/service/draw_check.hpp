@@ -8,9 +8,9 @@
 namespace zelmor {
 
 struct CheckDraw {
-  std::uint8_t best = 0;                // most drawn numbers held by one game
-  std::vector<std::uint64_t> by_hits;   // k + 1 entries: games holding exactly h drawn numbers
-  std::vector<std::uint64_t> best_rows; // 1-based rows of the games holding `best`, ascending
+  std::uint8_t best = 0;                 // most drawn numbers held by one game
+  std::vector<std::uint64_t> by_hits;    // k + 1 entries: games holding exactly h drawn numbers
+  std::vector<std::uint64_t> best_rows;  // 1-based rows of the games holding `best`, ascending
 };
 
 // Drawn numbers outside 1..64 are ignored and repeated ones count once; `k`

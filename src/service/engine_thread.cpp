@@ -13,11 +13,11 @@
 namespace zelmor {
 
 struct EngineThread::Shared {
-  std::function<void()> body;            // run once on the thread
-  std::atomic<bool> finished{false};     // set after `body` has returned
-  std::exception_ptr failure;            // what escaped `body`, if anything
-  pthread_t handle{};                    // valid while `joinable`
-  bool joinable = false;                 // neither joined nor detached yet
+  std::function<void()> body;         // run once on the thread
+  std::atomic<bool> finished{false};  // set after `body` has returned
+  std::exception_ptr failure;         // what escaped `body`, if anything
+  pthread_t handle{};                 // valid while `joinable`
+  bool joinable = false;              // neither joined nor detached yet
 };
 
 namespace {
@@ -25,8 +25,7 @@ namespace {
 void* thread_main(void* arg) {
   // The thread owns one reference to its record, so a detached thread's
   // record outlives its handle.
-  std::unique_ptr<std::shared_ptr<EngineThread::Shared>> mine(
-      static_cast<std::shared_ptr<EngineThread::Shared>*>(arg));
+  std::unique_ptr<std::shared_ptr<EngineThread::Shared>> mine(static_cast<std::shared_ptr<EngineThread::Shared>*>(arg));
   EngineThread::Shared& shared = **mine;
   try {
     shared.body();
@@ -86,9 +85,7 @@ void EngineThread::release() {
   shared_.reset();
 }
 
-bool EngineThread::finished() const {
-  return !shared_ || shared_->finished.load(std::memory_order_acquire);
-}
+bool EngineThread::finished() const { return !shared_ || shared_->finished.load(std::memory_order_acquire); }
 
 void EngineThread::join() {
   if (shared_ && shared_->joinable) {

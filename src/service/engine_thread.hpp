@@ -38,5 +38,4 @@ class EngineThread {
   std::shared_ptr<Shared> shared_;
 };
 
-
 }  // namespace zelmor

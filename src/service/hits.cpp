@@ -71,12 +71,12 @@ class FormationWalk {
   }
 
  private:
-  std::uint32_t v_;              // numbers 1..v
-  std::uint64_t total_;          // C(v, m): the walk ends after this many
-  NumberMask run_start_;         // first formation of the next run to write
-  std::uint64_t emitted_ = 0;    // formations written into runs, handed out or carried
-  NumberMask carry_[64] = {};    // the end of a run that went past the last block
-  std::size_t carried_ = 0;      // entries in carry_
+  std::uint32_t v_;            // numbers 1..v
+  std::uint64_t total_;        // C(v, m): the walk ends after this many
+  NumberMask run_start_;       // first formation of the next run to write
+  std::uint64_t emitted_ = 0;  // formations written into runs, handed out or carried
+  NumberMask carry_[64] = {};  // the end of a run that went past the last block
+  std::size_t carried_ = 0;    // entries in carry_
 };
 
 }  // namespace
@@ -89,12 +89,10 @@ std::uint64_t hits_total(std::uint32_t v, std::uint32_t m) {
 
 std::string hits_message(const ParamsDto& params, bool guarantee_ok) {
   if (!guarantee_ok) return "Garantia NÃO atendida";
-  return "Garantia de " + std::to_string(params.t) + " se sair " + std::to_string(params.m) +
-         ": OK";
+  return "Garantia de " + std::to_string(params.t) + " se sair " + std::to_string(params.m) + ": OK";
 }
 
-std::optional<HitsResult> compute_hits(const Wheel& wheel, const ParamsDto& params,
-                                       const std::atomic<bool>& cancel,
+std::optional<HitsResult> compute_hits(const Wheel& wheel, const ParamsDto& params, const std::atomic<bool>& cancel,
                                        std::atomic<std::uint64_t>& done) {
   const std::uint32_t v = std::min<std::uint32_t>(params.v, 64);
   const std::uint32_t top = std::min(params.k, params.m);

@@ -35,8 +35,7 @@ std::string hits_message(const ParamsDto& params, bool guarantee_ok);
 // at the end, reading `cancel` at the same multiples; returns nothing once a
 // cancel request was seen. Numbers above 64 do not exist in a mask, so v is
 // taken as at most 64.
-std::optional<HitsResult> compute_hits(const Wheel& wheel, const ParamsDto& params,
-                                       const std::atomic<bool>& cancel,
+std::optional<HitsResult> compute_hits(const Wheel& wheel, const ParamsDto& params, const std::atomic<bool>& cancel,
                                        std::atomic<std::uint64_t>& done);
 
 }  // namespace zelmor

@@ -11,9 +11,9 @@
 namespace zelmor {
 
 struct HitsJob {
-  std::shared_ptr<std::atomic<bool>> cancel;        // set by `hits_cancel`, read by the scan
+  std::shared_ptr<std::atomic<bool>> cancel;         // set by `hits_cancel`, read by the scan
   std::shared_ptr<std::atomic<std::uint64_t>> done;  // formations scored so far
-  std::uint64_t total = 0;                            // formations of the scan
+  std::uint64_t total = 0;                           // formations of the scan
 };
 
 // What the hits lock guards: the registered scan, and the cancel flags of

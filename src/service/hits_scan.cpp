@@ -21,9 +21,8 @@ ZELMOR_ALWAYS_INLINE unsigned hits_of(NumberMask game, NumberMask formation) {
 // Four formations share each load of a game, and their four maxima are
 // independent chains, so the loop is bound by popcount throughput rather than
 // by the latency of one running maximum.
-ZELMOR_ALWAYS_INLINE void score_scalar(const NumberMask* games, std::size_t game_count,
-                                       const NumberMask* formations, std::size_t count,
-                                       std::uint8_t* best) {
+ZELMOR_ALWAYS_INLINE void score_scalar(const NumberMask* games, std::size_t game_count, const NumberMask* formations,
+                                       std::size_t count, std::uint8_t* best) {
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     const NumberMask f0 = formations[i], f1 = formations[i + 1];
@@ -50,8 +49,8 @@ ZELMOR_ALWAYS_INLINE void score_scalar(const NumberMask* games, std::size_t game
 
 }  // namespace
 
-void score_portable(const NumberMask* games, std::size_t game_count,
-                    const NumberMask* formations, std::size_t count, std::uint8_t* best) {
+void score_portable(const NumberMask* games, std::size_t game_count, const NumberMask* formations, std::size_t count,
+                    std::uint8_t* best) {
   score_scalar(games, game_count, formations, count, best);
 }
 
@@ -59,13 +58,12 @@ void score_portable(const NumberMask* games, std::size_t game_count,
 // The same loop, compiled for the POPCNT instruction instead of the portable
 // bit-counting sequence the baseline x86-64 target gets.
 [[gnu::target("popcnt")]] void score_popcnt(const NumberMask* games, std::size_t game_count,
-                                            const NumberMask* formations, std::size_t count,
-                                            std::uint8_t* best) {
+                                            const NumberMask* formations, std::size_t count, std::uint8_t* best) {
   score_scalar(games, game_count, formations, count, best);
 }
 #else
-void score_popcnt(const NumberMask* games, std::size_t game_count,
-                  const NumberMask* formations, std::size_t count, std::uint8_t* best) {
+void score_popcnt(const NumberMask* games, std::size_t game_count, const NumberMask* formations, std::size_t count,
+                  std::uint8_t* best) {
   score_scalar(games, game_count, formations, count, best);
 }
 #endif
@@ -87,8 +85,7 @@ bool kernel_supported(ScanKernel kernel) {
     case ScanKernel::Popcnt: return __builtin_cpu_supports("popcnt");
     case ScanKernel::Avx2: return __builtin_cpu_supports("avx2");
     // libgcc's check includes the operating system's saving of the vector state.
-    case ScanKernel::Avx512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+    case ScanKernel::Avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
 #else
     case ScanKernel::Popcnt:
     case ScanKernel::Avx2:
@@ -108,20 +105,17 @@ ScanKernel best_kernel() {
   return chosen;
 }
 
-void score_block(ScanKernel kernel, std::span<const NumberMask> games,
-                 std::span<const NumberMask> formations, std::uint8_t* best) {
+void score_block(ScanKernel kernel, std::span<const NumberMask> games, std::span<const NumberMask> formations,
+                 std::uint8_t* best) {
   switch (kernel) {
     case ScanKernel::Avx512:
       score_avx512(games.data(), games.size(), formations.data(), formations.size(), best);
       return;
-    case ScanKernel::Avx2:
-      score_avx2(games.data(), games.size(), formations.data(), formations.size(), best);
-      return;
+    case ScanKernel::Avx2: score_avx2(games.data(), games.size(), formations.data(), formations.size(), best); return;
     case ScanKernel::Popcnt:
       score_popcnt(games.data(), games.size(), formations.data(), formations.size(), best);
       return;
-    case ScanKernel::Portable:
-      break;
+    case ScanKernel::Portable: break;
   }
   score_portable(games.data(), games.size(), formations.data(), formations.size(), best);
 }

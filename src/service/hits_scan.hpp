@@ -25,17 +25,17 @@ ScanKernel best_kernel();
 // best[i] = the largest popcount(g AND formations[i]) over the games g (0 when
 // there are no games), for every i below formations.size(); best must be at
 // least as long as formations.
-void score_block(ScanKernel kernel, std::span<const NumberMask> games,
-                 std::span<const NumberMask> formations, std::uint8_t* best);
+void score_block(ScanKernel kernel, std::span<const NumberMask> games, std::span<const NumberMask> formations,
+                 std::uint8_t* best);
 
 // The per-kernel bodies, declared for score_block's dispatch only.
-void score_portable(const NumberMask* games, std::size_t game_count,
-                    const NumberMask* formations, std::size_t count, std::uint8_t* best);
-void score_popcnt(const NumberMask* games, std::size_t game_count,
-                  const NumberMask* formations, std::size_t count, std::uint8_t* best);
-void score_avx2(const NumberMask* games, std::size_t game_count,
-                const NumberMask* formations, std::size_t count, std::uint8_t* best);
-void score_avx512(const NumberMask* games, std::size_t game_count,
-                  const NumberMask* formations, std::size_t count, std::uint8_t* best);
+void score_portable(const NumberMask* games, std::size_t game_count, const NumberMask* formations, std::size_t count,
+                    std::uint8_t* best);
+void score_popcnt(const NumberMask* games, std::size_t game_count, const NumberMask* formations, std::size_t count,
+                  std::uint8_t* best);
+void score_avx2(const NumberMask* games, std::size_t game_count, const NumberMask* formations, std::size_t count,
+                std::uint8_t* best);
+void score_avx512(const NumberMask* games, std::size_t game_count, const NumberMask* formations, std::size_t count,
+                  std::uint8_t* best);
 
 }  // namespace zelmor::hits

@@ -23,8 +23,8 @@ constexpr std::size_t kGroup = kLanes * kVectors;  // 16 formations per pass ove
 // each AND is counted by nibble look-ups and the byte counts summed per lane
 // (SAD against zero); the sums stay below 65, so a 32-bit maximum serves for
 // the 64-bit lanes. Measured at 1.7 to 2 times the scalar POPCNT kernel.
-[[gnu::target("avx2")]] void score_group(const NumberMask* games, std::size_t game_count,
-                                         const NumberMask* formations, std::uint8_t* best) {
+[[gnu::target("avx2")]] void score_group(const NumberMask* games, std::size_t game_count, const NumberMask* formations,
+                                         std::uint8_t* best) {
   const __m256i nibble_bits = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
                                                0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
   const __m256i low_nibbles = _mm256_set1_epi8(0x0f);
@@ -53,9 +53,8 @@ constexpr std::size_t kGroup = kLanes * kVectors;  // 16 formations per pass ove
 
 }  // namespace
 
-[[gnu::target("avx2")]] void score_avx2(const NumberMask* games, std::size_t game_count,
-                                        const NumberMask* formations, std::size_t count,
-                                        std::uint8_t* best) {
+[[gnu::target("avx2")]] void score_avx2(const NumberMask* games, std::size_t game_count, const NumberMask* formations,
+                                        std::size_t count, std::uint8_t* best) {
   std::size_t i = 0;
   for (; i + kGroup <= count; i += kGroup) score_group(games, game_count, formations + i, best + i);
   if (i < count) {
@@ -71,8 +70,8 @@ constexpr std::size_t kGroup = kLanes * kVectors;  // 16 formations per pass ove
 
 #else
 
-void score_avx2(const NumberMask* games, std::size_t game_count, const NumberMask* formations,
-                std::size_t count, std::uint8_t* best) {
+void score_avx2(const NumberMask* games, std::size_t game_count, const NumberMask* formations, std::size_t count,
+                std::uint8_t* best) {
   score_portable(games, game_count, formations, count, best);
 }
 

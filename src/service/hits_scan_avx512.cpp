@@ -27,10 +27,8 @@ constexpr __mmask8 kAll = 0xFF;
 // horizontal step: after the last game each lane holds its formation's best.
 // Eight independent accumulators keep the popcount unit busy; each game is one
 // broadcast shared by all 64 formations.
-[[gnu::target("avx512f,avx512vpopcntdq")]] void score_group(const NumberMask* games,
-                                                            std::size_t game_count,
-                                                            const NumberMask* formations,
-                                                            std::uint8_t* best) {
+[[gnu::target("avx512f,avx512vpopcntdq")]] void score_group(const NumberMask* games, std::size_t game_count,
+                                                            const NumberMask* formations, std::uint8_t* best) {
   __m512i f[kVectors];
   __m512i acc[kVectors];
   for (std::size_t v = 0; v < kVectors; ++v) {
@@ -40,8 +38,7 @@ constexpr __mmask8 kAll = 0xFF;
   for (std::size_t j = 0; j < game_count; ++j) {
     const __m512i g = _mm512_set1_epi64(static_cast<long long>(games[j]));
     for (std::size_t v = 0; v < kVectors; ++v) {
-      acc[v] = _mm512_mask_max_epu64(acc[v], kAll, acc[v],
-                                     _mm512_popcnt_epi64(_mm512_and_si512(g, f[v])));
+      acc[v] = _mm512_mask_max_epu64(acc[v], kAll, acc[v], _mm512_popcnt_epi64(_mm512_and_si512(g, f[v])));
     }
   }
   for (std::size_t v = 0; v < kVectors; ++v) {
@@ -52,10 +49,8 @@ constexpr __mmask8 kAll = 0xFF;
 
 }  // namespace
 
-[[gnu::target("avx512f,avx512vpopcntdq")]] void score_avx512(const NumberMask* games,
-                                                             std::size_t game_count,
-                                                             const NumberMask* formations,
-                                                             std::size_t count,
+[[gnu::target("avx512f,avx512vpopcntdq")]] void score_avx512(const NumberMask* games, std::size_t game_count,
+                                                             const NumberMask* formations, std::size_t count,
                                                              std::uint8_t* best) {
   std::size_t i = 0;
   for (; i + kGroup <= count; i += kGroup) score_group(games, game_count, formations + i, best + i);
@@ -73,8 +68,8 @@ constexpr __mmask8 kAll = 0xFF;
 
 #else
 
-void score_avx512(const NumberMask* games, std::size_t game_count, const NumberMask* formations,
-                  std::size_t count, std::uint8_t* best) {
+void score_avx512(const NumberMask* games, std::size_t game_count, const NumberMask* formations, std::size_t count,
+                  std::uint8_t* best) {
   score_portable(games, game_count, formations, count, best);
 }
 

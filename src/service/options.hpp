@@ -5,10 +5,10 @@
 namespace zelmor {
 
 struct Options {
-  bool auto_stop = true;                 // the annealing stops at the time limit
-  std::uint64_t time_limit_secs = 30;    // the time limit in seconds; 0 is accepted
-  bool warn_clear = true;                // clearing asks for confirmation first
-  std::uint64_t seed = 59087;            // seed of the engine's generator for the next run
+  bool auto_stop = true;               // the annealing stops at the time limit
+  std::uint64_t time_limit_secs = 30;  // the time limit in seconds; 0 is accepted
+  bool warn_clear = true;              // clearing asks for confirmation first
+  std::uint64_t seed = 59087;          // seed of the engine's generator for the next run
   friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -33,21 +33,21 @@ struct Sample {
 inline constexpr std::size_t kMaxSamples = 2000;
 
 struct RunService {
-  Progress progress;                        // last copy of the engine's publication
-  Wheel wheel;                              // the current wheel
-  bool wheel_complete = false;              // `wheel` passed the validation of the run that made it
-  Wheel marked;                             // the copy kept by `mark`
-  bool marked_complete = false;             // `marked` passed it; travels with the copy
-  std::vector<Sample> samples;              // chart points of the current run, oldest first
-  BinomialTable binomial;                   // built once, read by the wheel queries
-  Options options;                          // replaced whole by `set_options`
-  std::shared_ptr<SharedProgress> shared;   // the current or last run's record
-  ParamsDto params;                         // the parameters in force
-  std::optional<EngineThread> worker;       // present exactly while a run exists
-  std::optional<ParamsDto> prev_params;     // the parameters before the last change
-  bool exported = false;                    // the wheel was exported since it became current
-  std::optional<RunMode> mode;              // the mode of the last started run
-  std::uint64_t wheel_replacements = 0;     // times `wheel` was replaced, also by one of equal length
+  Progress progress;                       // last copy of the engine's publication
+  Wheel wheel;                             // the current wheel
+  bool wheel_complete = false;             // `wheel` passed the validation of the run that made it
+  Wheel marked;                            // the copy kept by `mark`
+  bool marked_complete = false;            // `marked` passed it; travels with the copy
+  std::vector<Sample> samples;             // chart points of the current run, oldest first
+  BinomialTable binomial;                  // built once, read by the wheel queries
+  Options options;                         // replaced whole by `set_options`
+  std::shared_ptr<SharedProgress> shared;  // the current or last run's record
+  ParamsDto params;                        // the parameters in force
+  std::optional<EngineThread> worker;      // present exactly while a run exists
+  std::optional<ParamsDto> prev_params;    // the parameters before the last change
+  bool exported = false;                   // the wheel was exported since it became current
+  std::optional<RunMode> mode;             // the mode of the last started run
+  std::uint64_t wheel_replacements = 0;    // times `wheel` was replaced, also by one of equal length
 
   RunService(ParamsDto params_in, Options options_in);
   RunService(RunService&& other) noexcept;

@@ -10,9 +10,7 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
-ojson optional_number(const std::optional<std::uint64_t>& value) {
-  return value ? ojson(*value) : ojson(nullptr);
-}
+ojson optional_number(const std::optional<std::uint64_t>& value) { return value ? ojson(*value) : ojson(nullptr); }
 
 std::uint64_t saturating_ms(std::uint64_t secs) {
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();

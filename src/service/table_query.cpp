@@ -7,9 +7,7 @@
 
 namespace zelmor {
 
-const char* table_layout_name(TableLayout layout) {
-  return layout == TableLayout::Grid ? "Grid" : "Sequence";
-}
+const char* table_layout_name(TableLayout layout) { return layout == TableLayout::Grid ? "Grid" : "Sequence"; }
 
 namespace {
 
@@ -22,8 +20,8 @@ std::uint64_t page_end(std::uint64_t offset, std::uint64_t limit, std::uint64_t 
 
 }  // namespace
 
-RowsPage rows_page(const Wheel& wheel, const BinomialTable& binomial, unsigned v,
-                   std::uint64_t offset, std::uint64_t limit, const TableQuery& query) {
+RowsPage rows_page(const Wheel& wheel, const BinomialTable& binomial, unsigned v, std::uint64_t offset,
+                   std::uint64_t limit, const TableQuery& query) {
   const NumberMask draw = mask_of_numbers(query.draw);
   const bool dezena_counts = query.dezena && *query.dezena >= 1 && *query.dezena <= 64;
   const unsigned dezena = dezena_counts ? *query.dezena : 0;
@@ -62,8 +60,7 @@ std::uint64_t count_with(const Wheel& wheel, std::uint8_t dezena) {
       std::count_if(wheel.begin(), wheel.end(), [&](NumberMask g) { return holds(g, dezena); }));
 }
 
-std::optional<std::uint64_t> next_with(const Wheel& wheel, std::uint8_t dezena,
-                                       std::uint64_t from, bool forward) {
+std::optional<std::uint64_t> next_with(const Wheel& wheel, std::uint8_t dezena, std::uint64_t from, bool forward) {
   const std::uint64_t n = wheel.size();
   if (n == 0 || dezena < 1 || dezena > 64) return std::nullopt;
   // f is the 0-based position of row `from`; a `from` of 0 wraps to the last row.
@@ -76,8 +73,8 @@ std::optional<std::uint64_t> next_with(const Wheel& wheel, std::uint8_t dezena,
   return std::nullopt;
 }
 
-std::optional<std::uint64_t> find_ordinal(const Wheel& wheel, const BinomialTable& binomial,
-                                          unsigned v, std::uint64_t ordinal) {
+std::optional<std::uint64_t> find_ordinal(const Wheel& wheel, const BinomialTable& binomial, unsigned v,
+                                          std::uint64_t ordinal) {
   if (ordinal == 0) return std::nullopt;
   for (std::size_t i = 0; i < wheel.size(); ++i) {
     if (game_ordinal(binomial, v, wheel[i]) == ordinal) return i + 1;

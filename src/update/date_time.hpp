@@ -11,12 +11,12 @@ namespace zelmor::update {
 
 struct DateTime {
   std::int64_t year = 1970;
-  unsigned month = 1;           // 1..12
-  unsigned day = 1;             // 1..31, valid for the month
-  unsigned hour = 0;            // 0..23
-  unsigned minute = 0;          // 0..59
-  unsigned second = 0;          // 0..59
-  std::uint32_t nanosecond = 0; // the fraction, digits past the ninth dropped
+  unsigned month = 1;               // 1..12
+  unsigned day = 1;                 // 1..31, valid for the month
+  unsigned hour = 0;                // 0..23
+  unsigned minute = 0;              // 0..59
+  unsigned second = 0;              // 0..59
+  std::uint32_t nanosecond = 0;     // the fraction, digits past the ninth dropped
   std::int32_t offset_seconds = 0;  // east of UTC; "Z" is 0
 };
 

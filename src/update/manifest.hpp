@@ -25,7 +25,7 @@ struct PackageLocation {
 };
 
 struct Release {
-  SemVer version;                  // leading "v"s dropped
+  SemVer version;  // leading "v"s dropped
   std::optional<std::string> notes;
   std::optional<DateTime> pub_date;
   // Either the `platforms` entries (name, location) or the top-level pair.
@@ -42,8 +42,7 @@ Release read_manifest(std::string_view body);
 // equal or older one. Throws UpdateError when a newer release has no package
 // for `platform_key` ("linux-x86_64").
 std::optional<UpdateOffer> offer_for(const Release& release, const UpdaterSettings& settings,
-                                     const std::vector<platform::HttpHeader>& headers,
-                                     const std::string& platform_key);
+                                     const std::vector<platform::HttpHeader>& headers, const std::string& platform_key);
 
 // The page's record of an offer: version, current, notes, date.
 std::string update_info_json(const UpdateOffer& offer);

@@ -47,7 +47,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size()) {
     const auto nl = text.find('\n', start);
-    lines.push_back(trim_line_end(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start)));
+    lines.push_back(
+        trim_line_end(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start)));
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }

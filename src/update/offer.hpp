@@ -25,8 +25,8 @@ struct UpdaterSettings {
   std::string test_ca_file;                 // tests only: see platform::HttpClientOptions
   long stall_seconds = 30;                  // see platform::HttpClientOptions; tests shorten it
   std::uint64_t max_package_bytes = kDefaultMaxPackageBytes;  // a larger package is refused
-  std::function<void()> before_exit;        // the shell's pre-exit clean-up; may be empty
-  std::function<void()> exit_abandoned;     // undoes before_exit when the installer did not start
+  std::function<void()> before_exit;                          // the shell's pre-exit clean-up; may be empty
+  std::function<void()> exit_abandoned;                       // undoes before_exit when the installer did not start
 };
 
 struct UpdateOffer {

@@ -31,8 +31,7 @@ struct InstallerOrError {
   std::string error;
 };
 InstallerOrError installer_from_package(std::span<const std::uint8_t> package,
-                                        std::span<const platform::InstallerKind> native,
-                                        std::uint64_t max_bytes);
+                                        std::span<const platform::InstallerKind> native, std::uint64_t max_bytes);
 
 // The installer's parameters: "/UPDATE" and the configured arguments for an
 // executable, msiexec's basic interface for a Windows Installer package.

@@ -44,7 +44,7 @@ class Pending {
   std::mutex update_mutex_;
   std::optional<UpdateOffer> update_;  // the last successful check's offer
   std::mutex bytes_mutex_;
-  std::optional<Package> bytes_;       // the verified package for an offer
+  std::optional<Package> bytes_;  // the verified package for an offer
 };
 
 }  // namespace zelmor::update

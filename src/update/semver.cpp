@@ -6,9 +6,7 @@ namespace zelmor::update {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ident_char(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
-}
+bool is_ident_char(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'; }
 bool all_digits(std::string_view s) {
   for (char c : s) {
     if (!is_digit(c)) return false;
@@ -24,7 +22,8 @@ bool fail(std::string* error, std::string message) {
 bool read_number(std::string_view part, const char* name, std::uint64_t& out, std::string* error) {
   if (part.empty()) return fail(error, std::string("empty string, expected a semver version (") + name + ")");
   if (!all_digits(part)) return fail(error, std::string("unexpected character in ") + name + " version number");
-  if (part.size() > 1 && part[0] == '0') return fail(error, std::string("invalid leading zero in ") + name + " version number");
+  if (part.size() > 1 && part[0] == '0')
+    return fail(error, std::string("invalid leading zero in ") + name + " version number");
   const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
   if (ec != std::errc() || end != part.data() + part.size()) {
     return fail(error, std::string("value of ") + name + " version number exceeds u64::MAX");
@@ -37,7 +36,8 @@ bool read_identifiers(std::string_view text, bool pre, std::vector<std::string>&
   std::size_t start = 0;
   for (;;) {
     const std::size_t dot = text.find('.', start);
-    const std::string_view id = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const std::string_view id =
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (id.empty()) return fail(error, std::string("empty identifier segment in ") + what);
     for (char c : id) {
       if (!is_ident_char(c)) return fail(error, std::string("unexpected character in ") + what + " identifier");

@@ -42,8 +42,8 @@ DrawnMove random_move(std::mt19937_64& gen, const EngineState& state) {
 // the slot's game but out, b the m - t of the numbers neither in the game nor
 // in: with out kept and one cover, the losses of exchanging out for in; with
 // in kept and none, its gains.
-std::int64_t fresh_count(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
-                         NumberMask kept, std::uint32_t covers) {
+std::int64_t fresh_count(const EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, NumberMask kept,
+                         std::uint32_t covers) {
   const ParamsDto& p = state.params;
   const NumberMask game = state.games[slot];
   std::int64_t count = 0;

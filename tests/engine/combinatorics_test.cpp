@@ -74,7 +74,9 @@ TEST(BinomialTable, HoldsPascalsTriangleWithZerosAboveTheDiagonal) {
 
 TEST(RankColex, NumbersTheFirstAndLastSubsetsZeroAndCountMinusOne) {
   const BinomialTable c;
-  struct Case { unsigned v, m; };
+  struct Case {
+    unsigned v, m;
+  };
   for (const Case& k : {Case{15, 5}, Case{6, 1}, Case{64, 6}, Case{64, 63}, Case{64, 64}, Case{3, 2}}) {
     const NumberMask first = full_mask(k.m);
     const NumberMask last = full_mask(k.v) & ~full_mask(k.v - k.m);
@@ -90,8 +92,13 @@ TEST(RankColex, NumbersTheFirstAndLastSubsetsZeroAndCountMinusOne) {
 TEST(RankColex, RoundTripsThroughUnrankForSetsAnywhereInOneToSixtyFour) {
   const BinomialTable c;
   SplitMix64 rng{12345};
-  std::vector<NumberMask> sets = {0, ~NumberMask{0}, NumberMask{1} << 63, ~NumberMask{0} >> 1,
-                                  ~NumberMask{1}, mask_of({1, 64}), mask_of({32, 33, 64})};
+  std::vector<NumberMask> sets = {0,
+                                  ~NumberMask{0},
+                                  NumberMask{1} << 63,
+                                  ~NumberMask{0} >> 1,
+                                  ~NumberMask{1},
+                                  mask_of({1, 64}),
+                                  mask_of({32, 33, 64})};
   for (int i = 0; i < 2000; ++i) {
     // Sparse and dense sets alike.
     NumberMask s = rng.next_u64();
@@ -109,7 +116,9 @@ TEST(RankColex, RoundTripsThroughUnrankForSetsAnywhereInOneToSixtyFour) {
 
 TEST(NextCombination, WalksEverySubsetInRankOrderAndEndsForSixtyFourElements) {
   const BinomialTable c;
-  struct Case { unsigned n, r; };
+  struct Case {
+    unsigned n, r;
+  };
   for (const Case& k : {Case{10, 4}, Case{64, 1}, Case{64, 2}, Case{64, 63}, Case{64, 64}, Case{7, 7}}) {
     std::uint64_t i = 0;
     for (u128 x = (u128{1} << k.r) - 1; (x >> k.n) == 0; x = next_combination(x), ++i) {
@@ -137,7 +146,9 @@ TEST(SubsetsOf, ListsEverySubsetOfTheMaskInColexOrder) {
 
 TEST(MembersAt, TakesTheNumbersAtTheGivenPlacesAndStopsWhenEitherRunsOut) {
   const NumberMask mask = mask_of({2, 5, 9, 11});
-  struct Case { NumberMask positions, expected; };
+  struct Case {
+    NumberMask positions, expected;
+  };
   for (const Case& k : {Case{0b1, mask_of({2})}, Case{0b101, mask_of({2, 9})}, Case{0b1111, mask},
                         Case{0b11000, mask_of({11})}, Case{0b110000, 0}, Case{0, 0}}) {
     EXPECT_EQ(members_at(mask, k.positions), k.expected) << k.positions;
@@ -161,7 +172,10 @@ std::vector<NumberMask> reference_covered(const ParamsDto& p, NumberMask game) {
 }
 
 TEST(CoveredFormations, ListsEachFormationMeetingTheGameOnceInTheFixedOrder) {
-  struct Case { ParamsDto p; NumberMask game; };
+  struct Case {
+    ParamsDto p;
+    NumberMask game;
+  };
   const Case cases[] = {
       {{15, 6, 4, 5}, mask_of({1, 2, 3, 4, 5, 6})},
       {{15, 6, 4, 5}, mask_of({2, 7, 8, 11, 14, 15})},
@@ -206,20 +220,19 @@ TEST(GameOrdinal, PlacesGamesInTheirLexicographicList) {
   EXPECT_EQ(game_ordinal(c, 64, full_mask(64) & ~full_mask(58)), c(64, 6));
   // Every 3-subset of 1..9: the ordinal follows the lexicographic listing.
   std::vector<NumberMask> games = brute_subsets(full_mask(9), 3);
-  std::sort(games.begin(), games.end(),
-            [](NumberMask a, NumberMask b) { return numbers_of(a) < numbers_of(b); });
+  std::sort(games.begin(), games.end(), [](NumberMask a, NumberMask b) { return numbers_of(a) < numbers_of(b); });
   for (std::size_t i = 0; i < games.size(); ++i) ASSERT_EQ(game_ordinal(c, 9, games[i]), i + 1);
 }
 
 TEST(WheelOrder, ComparesByTheSmallestNumberInExactlyOneGame) {
-  struct Case { NumberMask a, b; bool before; };
+  struct Case {
+    NumberMask a, b;
+    bool before;
+  };
   const Case cases[] = {
-      {mask_of({1, 2, 3}), mask_of({1, 2, 4}), true},
-      {mask_of({1, 5, 6}), mask_of({2, 3, 4}), true},
-      {mask_of({2, 3, 4}), mask_of({1, 5, 6}), false},
-      {mask_of({1, 2, 64}), mask_of({1, 3, 4}), true},
-      {mask_of({1, 2, 3}), mask_of({1, 2, 3}), false},
-      {mask_of({1, 2, 3}), mask_of({1, 2}), true},
+      {mask_of({1, 2, 3}), mask_of({1, 2, 4}), true},  {mask_of({1, 5, 6}), mask_of({2, 3, 4}), true},
+      {mask_of({2, 3, 4}), mask_of({1, 5, 6}), false}, {mask_of({1, 2, 64}), mask_of({1, 3, 4}), true},
+      {mask_of({1, 2, 3}), mask_of({1, 2, 3}), false}, {mask_of({1, 2, 3}), mask_of({1, 2}), true},
   };
   for (const Case& k : cases) EXPECT_EQ(wheel_before(k.a, k.b), k.before) << k.a << " " << k.b;
 
@@ -241,12 +254,10 @@ TEST(WheelOrder, SortsTwentyAndTwentyOneGamesAlikeAndLexicographically) {
   Wheel all = games;
   sort_games(twenty);
   sort_games(all);
-  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](NumberMask a, NumberMask b) {
-    return numbers_of(a) < numbers_of(b);
-  }));
-  EXPECT_TRUE(std::is_sorted(twenty.begin(), twenty.end(), [](NumberMask a, NumberMask b) {
-    return numbers_of(a) < numbers_of(b);
-  }));
+  EXPECT_TRUE(
+      std::is_sorted(all.begin(), all.end(), [](NumberMask a, NumberMask b) { return numbers_of(a) < numbers_of(b); }));
+  EXPECT_TRUE(std::is_sorted(twenty.begin(), twenty.end(),
+                             [](NumberMask a, NumberMask b) { return numbers_of(a) < numbers_of(b); }));
   Wheel without_last = all;
   without_last.erase(std::find(without_last.begin(), without_last.end(), games[20]));
   EXPECT_EQ(twenty, without_last);

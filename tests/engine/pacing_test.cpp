@@ -13,8 +13,8 @@ namespace zelmor {
 namespace {
 
 constexpr ParamsDto kWide{16, 8, 2, 4};
-constexpr NumberMask kLow = 0xFF;          // 1..8
-constexpr NumberMask kHigh = kLow << 8;    // 9..16: with kLow, every four meet one in two
+constexpr NumberMask kLow = 0xFF;        // 1..8
+constexpr NumberMask kHigh = kLow << 8;  // 9..16: with kLow, every four meet one in two
 constexpr std::uint64_t kBound = 10'000;
 
 std::uint64_t per_game() { return formations_per_game(BinomialTable{}, kWide); }

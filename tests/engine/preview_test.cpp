@@ -18,23 +18,17 @@ constexpr const char* kRule4 = "Condição deve ficar entre Garantia e Dezenas-1
 constexpr const char* kRule5 = "C(Dezenas,Condição) acima de 120 milhões de formações";
 
 TEST(CheckParams, ReportsTheFirstRuleThatFails) {
-  struct Case { ParamsDto p; const char* error; };  // nullptr: valid
+  struct Case {
+    ParamsDto p;
+    const char* error;
+  };  // nullptr: valid
   const Case cases[] = {
-      {{15, 6, 4, 5}, nullptr},
-      {{2, 0, 0, 0}, kRule1},
-      {{65, 6, 4, 5}, kRule1},
-      {{3, 2, 1, 2}, nullptr},
-      {{10, 9, 3, 9}, nullptr},   // k = v-1 and m = v-1
-      {{10, 5, 5, 6}, nullptr},   // t = k
-      {{10, 10, 3, 5}, kRule2},
-      {{10, 0, 0, 5}, kRule2},
-      {{10, 5, 0, 5}, kRule3},
-      {{10, 5, 6, 6}, kRule3},
-      {{10, 5, 3, 10}, kRule4},
-      {{10, 5, 3, 2}, kRule4},
-      {{64, 6, 6, 6}, nullptr},   // C(64,6), about 75 million
-      {{64, 6, 6, 8}, kRule5},
-      {{64, 63, 1, 63}, nullptr}, // 64 formations
+      {{15, 6, 4, 5}, nullptr},  {{2, 0, 0, 0}, kRule1},     {{65, 6, 4, 5}, kRule1},  {{3, 2, 1, 2}, nullptr},
+      {{10, 9, 3, 9}, nullptr},  // k = v-1 and m = v-1
+      {{10, 5, 5, 6}, nullptr},  // t = k
+      {{10, 10, 3, 5}, kRule2},  {{10, 0, 0, 5}, kRule2},    {{10, 5, 0, 5}, kRule3},  {{10, 5, 6, 6}, kRule3},
+      {{10, 5, 3, 10}, kRule4},  {{10, 5, 3, 2}, kRule4},    {{64, 6, 6, 6}, nullptr},  // C(64,6), about 75 million
+      {{64, 6, 6, 8}, kRule5},   {{64, 63, 1, 63}, nullptr},                            // 64 formations
       {{64, 10, 2, 32}, kRule5},
   };
   for (const Case& c : cases) {
@@ -55,22 +49,22 @@ TEST(BuildPreview, FillsEveryFigureForValidAndInvalidSets) {
     bool schonheim;
   };
   const Case cases[] = {
-      {{15, 6, 4, 5}, true, 3003, 5005, 22, false},           // S = 141
+      {{15, 6, 4, 5}, true, 3003, 5005, 22, false},  // S = 141
       {{10, 5, 3, 3}, true, 120, 252, 14, true},
       {{8, 3, 1, 1}, true, 8, 56, 3, true},
       {{9, 4, 2, 2}, true, 36, 126, 7, true},
-      {{70, 6, 4, 5}, false, 12103014, 131115985, 12529, false},  // out of range, bound still computed
-      {{15, 6, 0, 5}, false, 3003, 5005, 0, false},            // t = 0: no bound
-      {{10, 10, 3, 5}, false, 252, 1, 0, false},               // k = v: no bound
-      {{10, 5, 3, 11}, false, 0, 252, 0, false},               // m > v: no formations
+      {{70, 6, 4, 5}, false, 12103014, 131115985, 12529, false},      // out of range, bound still computed
+      {{15, 6, 0, 5}, false, 3003, 5005, 0, false},                   // t = 0: no bound
+      {{10, 10, 3, 5}, false, 252, 1, 0, false},                      // k = v: no bound
+      {{10, 5, 3, 11}, false, 0, 252, 0, false},                      // m > v: no formations
       {{64, 6, 6, 8}, false, 4426165368u, 74974368, 2677656, false},  // only rule 5 fails
       {{100, 6, 4, 5}, false, 75287520, 1192052400, 53170, false},
       {{99, 98, 97, 97}, false, 4851, 99, 98, true},
   };
   for (const Case& c : cases) {
     const Preview pv = build_preview(c.p);
-    SCOPED_TRACE(std::to_string(c.p.v) + "," + std::to_string(c.p.k) + "," + std::to_string(c.p.t) +
-                 "," + std::to_string(c.p.m));
+    SCOPED_TRACE(std::to_string(c.p.v) + "," + std::to_string(c.p.k) + "," + std::to_string(c.p.t) + "," +
+                 std::to_string(c.p.m));
     EXPECT_EQ(pv.valid, c.valid);
     EXPECT_EQ(pv.error.has_value(), !c.valid);
     EXPECT_TRUE(pv.formations == c.formations) << u128_decimal(pv.formations);

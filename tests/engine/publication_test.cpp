@@ -22,8 +22,8 @@ TEST(Publication, NewRecordReadsInitialValues) {
 
 TEST(Publication, PhaseLabelsAreThePortugueseTexts) {
   const std::pair<Phase, std::string> cases[] = {
-      {Phase::Initial, "Início"},       {Phase::Constructing, "Construindo"}, {Phase::Reducing, "Reduzindo"},
-      {Phase::Annealing, "Annealing"},  {Phase::Validating, "Validando"},     {Phase::Done, "Concluído"},
+      {Phase::Initial, "Início"},          {Phase::Constructing, "Construindo"}, {Phase::Reducing, "Reduzindo"},
+      {Phase::Annealing, "Annealing"},     {Phase::Validating, "Validando"},     {Phase::Done, "Concluído"},
       {Phase::Interrupted, "Interrompido"}};
   for (const auto& [phase, label] : cases) EXPECT_EQ(phase_label(phase), label);
 }
@@ -35,10 +35,14 @@ TEST(Publication, TimeBudgetReplacesOnlyTheDefaultCount) {
     std::uint64_t expected;
   };
   const Case cases[] = {
-      {Duration{30s}, 20'000'000, 15'000'000}, {Duration{4s}, 20'000'000, 2'000'000},
-      {Duration{1s}, 20'000'000, 2'000'000},   {Duration{40s}, 20'000'000, 20'000'000},
-      {Duration{100s}, 20'000'000, 20'000'000}, {Duration{10500ms}, 20'000'000, 5'250'000},
-      {Duration{30s}, 1'000, 1'000},           {std::nullopt, 20'000'000, 20'000'000},
+      {Duration{30s}, 20'000'000, 15'000'000},
+      {Duration{4s}, 20'000'000, 2'000'000},
+      {Duration{1s}, 20'000'000, 2'000'000},
+      {Duration{40s}, 20'000'000, 20'000'000},
+      {Duration{100s}, 20'000'000, 20'000'000},
+      {Duration{10500ms}, 20'000'000, 5'250'000},
+      {Duration{30s}, 1'000, 1'000},
+      {std::nullopt, 20'000'000, 20'000'000},
   };
   for (const Case& c : cases) {
     RunRequest r;

@@ -136,8 +136,8 @@ TEST(EngineRun, ProcessorPathsGiveThePortableRun) {
   };
   // t = m (short moves), the greedy choice, m - t = 2, a set past 16 numbers
   // (no mask states) and a reduction with large A subsets
-  const Case cases[] = {{{12, 6, 4, 4}, true},  {{15, 6, 4, 5}, true},  {{15, 6, 4, 6}, true},
-                        {{18, 6, 3, 4}, true},  {{20, 10, 5, 5}, false}, {{26, 6, 3, 6}, false}};
+  const Case cases[] = {{{12, 6, 4, 4}, true}, {{15, 6, 4, 5}, true},   {{15, 6, 4, 6}, true},
+                        {{18, 6, 3, 4}, true}, {{20, 10, 5, 5}, false}, {{26, 6, 3, 6}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{c.params.v, c.params.k, c.params.t, c.params.m}));
     const Progress fast = run(request_for(c.params, 59087, c.anneal, 20'000));
@@ -402,8 +402,9 @@ TEST(EngineRun, ValidationRejectsEmptyAndIncompleteWheels) {
   const ParamsDto params{7, 3, 2, 3};
   EXPECT_EQ(is_covering(params, {}), false);
   EXPECT_EQ(is_covering(params, {0b111}), false);
-  EXPECT_EQ(is_covering(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}),
-            count_uncovered(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}) == 0);
+  EXPECT_EQ(
+      is_covering(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}),
+      count_uncovered(params, {0b0000111, 0b0111000, 0b1100001, 0b1010100, 0b0101010, 0b1001010, 0b0110001}) == 0);
 }
 
 // Runs on a thread of their own; nothing when the run has not ended within
@@ -425,8 +426,8 @@ std::optional<Progress> run_within(RunRequest r, std::chrono::seconds deadline) 
 // that moves no formation) reach 2^59 and more: a run once validated for
 // ever, or ended at once with an empty, invalid result.
 TEST(EngineRun, SetsThatOneGameCoversGiveThatGameAtOnce) {
-  const ParamsDto sets[] = {{64, 63, 1, 63}, {45, 40, 20, 44}, {64, 63, 32, 63}, {64, 60, 30, 62},
-                            {36, 32, 1, 35}, {40, 36, 10, 39}};
+  const ParamsDto sets[] = {{64, 63, 1, 63},  {45, 40, 20, 44}, {64, 63, 32, 63},
+                            {64, 60, 30, 62}, {36, 32, 1, 35},  {40, 36, 10, 39}};
   for (const ParamsDto& params : sets) {
     for (const bool anneal : {false, true}) {
       const std::optional<Progress> p = run_within(request_for(params, 59087, anneal), std::chrono::seconds(60));

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArgCase{"start", "{}", "invalid args `mode` for command `start`: command start missing required key mode"},
         ArgCase{"start", R"({"mode":"full"})",
-                "invalid args `mode` for command `start`: unknown variant `full`, expected one of `Rule`, `Full`, `Continue`"},
+                "invalid args `mode` for command `start`: unknown variant `full`, expected one of `Rule`, `Full`, "
+                "`Continue`"},
         ArgCase{"start", R"({"mode":{"Full":1}})",
                 "invalid args `mode` for command `start`: invalid type: integer `1`, expected unit"},
         ArgCase{"start", R"({"mode":{}})",
@@ -49,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid args `mode` for command `start`: invalid value: map, expected map with a single key"},
         ArgCase{"start", R"({"mode":3})",
                 "invalid args `mode` for command `start`: invalid type: integer `3`, expected string or map"},
-        ArgCase{"set_params", R"({"p":[15,6,4]})",
-                "invalid args `p` for command `set_params`: invalid length 3, expected struct ParamsDto with 4 elements"},
+        ArgCase{
+            "set_params", R"({"p":[15,6,4]})",
+            "invalid args `p` for command `set_params`: invalid length 3, expected struct ParamsDto with 4 elements"},
         ArgCase{"set_params", R"({"p":[15,6,4,5,0]})",
                 "invalid args `p` for command `set_params`: invalid length 5, expected fewer elements in array"},
         ArgCase{"set_params", R"({"p":[15,6,4.5]})",
@@ -86,14 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid args `p` for command `preview_params`: command preview_params missing required key p"},
         ArgCase{"set_options", R"({"o":{"auto_stop":1,"time_limit_secs":30,"warn_clear":true,"seed":1}})",
                 "invalid args `o` for command `set_options`: invalid type: integer `1`, expected a boolean"},
-        ArgCase{"set_options", R"({"o":{"auto_stop":true,"time_limit_secs":30,"warn_clear":true,"seed":18446744073709551616}})",
-                "invalid args `o` for command `set_options`: invalid type: floating point `1.8446744073709552e19`, expected u64"},
+        ArgCase{"set_options",
+                R"({"o":{"auto_stop":true,"time_limit_secs":30,"warn_clear":true,"seed":18446744073709551616}})",
+                "invalid args `o` for command `set_options`: invalid type: floating point `1.8446744073709552e19`, "
+                "expected u64"},
         ArgCase{"set_options", R"({"o":{"auto_stop":true,"time_limit_secs":30,"warn_clear":true,"seed":1,"seed":2}})",
                 "invalid args `o` for command `set_options`: duplicate field `seed`"},
         ArgCase{"start", R"({"mode":{"Full":null,"Full":null}})",
                 "invalid args `mode` for command `start`: invalid value: map, expected map with a single key"},
-        ArgCase{"set_options", R"({"o":[true,30,true]})",
-                "invalid args `o` for command `set_options`: invalid length 3, expected struct Options with 4 elements"},
+        ArgCase{
+            "set_options", R"({"o":[true,30,true]})",
+            "invalid args `o` for command `set_options`: invalid length 3, expected struct Options with 4 elements"},
         ArgCase{"set_options", R"({"o":7})",
                 "invalid args `o` for command `set_options`: invalid type: integer `7`, expected struct Options"},
         // Keys are read in order: `p` is fine, `o` is missing.
@@ -119,8 +124,7 @@ TEST(ArgumentReading, AMessageQuotesOnlyTheStartOfALongValue) {
        "invalid args `mode` for command `start`: unknown variant `" + start +
            "…`, expected one of `Rule`, `Full`, `Continue`"},
       {"set_params", R"({"p":")" + euros + R"("})",
-       "invalid args `p` for command `set_params`: invalid type: string \"" + start +
-           "…\", expected struct ParamsDto"},
+       "invalid args `p` for command `set_params`: invalid type: string \"" + start + "…\", expected struct ParamsDto"},
       {"export_text", R"({"format":{")" + euros + R"(":null}})",
        "invalid args `format` for command `export_text`: unknown variant `" + start + "…`, expected `Txt` or `Csv`"},
   };
@@ -140,14 +144,19 @@ TEST(ArgumentReading, AcceptsTheArrayFormAndIgnoresUnknownKeys) {
   EXPECT_EQ(snap["params"]["v"], 17);
   EXPECT_EQ(snap["prev_params"]["v"], 16);
   EXPECT_TRUE(invoke(state, "set_options", R"({"o":[false,0,false,18446744073709551615]})").ok);
-  EXPECT_NE(invoke(state, "snapshot").text.find(
-                R"("options":{"auto_stop":false,"time_limit_secs":0,"warn_clear":false,"seed":18446744073709551615})"),
-            std::string::npos);
+  EXPECT_NE(
+      invoke(state, "snapshot")
+          .text.find(
+              R"("options":{"auto_stop":false,"time_limit_secs":0,"warn_clear":false,"seed":18446744073709551615})"),
+      std::string::npos);
 }
 
 TEST(ArgumentReading, RunModeAsOneKeyObjectWithNullWorksLikeTheName) {
-  EXPECT_EQ(read_unit_variant(Json::parse(R"({"Full":null})"), std::vector<std::string_view>{"Rule", "Full", "Continue"}), 1u);
-  EXPECT_EQ(read_unit_variant(Json::parse(R"("Continue")"), std::vector<std::string_view>{"Rule", "Full", "Continue"}), 2u);
+  EXPECT_EQ(
+      read_unit_variant(Json::parse(R"({"Full":null})"), std::vector<std::string_view>{"Rule", "Full", "Continue"}),
+      1u);
+  EXPECT_EQ(read_unit_variant(Json::parse(R"("Continue")"), std::vector<std::string_view>{"Rule", "Full", "Continue"}),
+            2u);
   try {
     read_unit_variant(Json::parse(R"("Pdf")"), std::vector<std::string_view>{"Txt", "Csv"});
     FAIL();
@@ -176,9 +185,18 @@ TEST(ArgumentReading, ListsAndSmallIntegersCheckEveryElement) {
 
 TEST(FloatFormat, MatchesTheReadersShortestForm) {
   const std::vector<std::pair<double, const char*>> cases{
-      {2.5, "2.5"},         {15.0, "15.0"},         {-1.5, "-1.5"},       {0.0, "0.0"},
-      {1e15, "1000000000000000.0"}, {1e16, "1e16"}, {1.8446744073709552e19, "1.8446744073709552e19"},
-      {0.0001, "0.0001"},   {0.00001, "0.00001"}, {1e-6, "1e-6"},      {1.25e-7, "1.25e-7"}, {123.456, "123.456"},
+      {2.5, "2.5"},
+      {15.0, "15.0"},
+      {-1.5, "-1.5"},
+      {0.0, "0.0"},
+      {1e15, "1000000000000000.0"},
+      {1e16, "1e16"},
+      {1.8446744073709552e19, "1.8446744073709552e19"},
+      {0.0001, "0.0001"},
+      {0.00001, "0.00001"},
+      {1e-6, "1e-6"},
+      {1.25e-7, "1.25e-7"},
+      {123.456, "123.456"},
   };
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(format_float(value), text) << value;

@@ -86,9 +86,8 @@ TEST(HitsCommand, ScoresTheCurrentWheelAndLeavesNoRegistration) {
   set_wheel(state, ParamsDto{15, 6, 4, 5}, wheel);
   const Outcome answer = invoke(state, "hits");
   ASSERT_TRUE(answer.ok) << answer.text;
-  EXPECT_EQ(answer.text,
-            R"({"dist":[0,0,0,0,0,3003],"formations":3003,"games":5005,"guarantee_ok":true,)"
-            R"("message":"Garantia de 4 se sair 5: OK"})");
+  EXPECT_EQ(answer.text, R"({"dist":[0,0,0,0,0,3003],"formations":3003,"games":5005,"guarantee_ok":true,)"
+                         R"("message":"Garantia de 4 se sair 5: OK"})");
   EXPECT_EQ(invoke(state, "hits_progress").text, "null");
 }
 
@@ -218,11 +217,12 @@ TEST(HitsCommand, TheRegistrationReadsNoneDoneOfAllFormationsWhenTheScanStarts) 
   AppState state;
   set_wheel(state, ParamsDto{12, 2, 2, 5}, all_pairs(12));
   std::string at_start;
-  const Answer answer = run_hits(state, [&](const Wheel&, const ParamsDto&, const std::atomic<bool>&,
-                                            std::atomic<std::uint64_t>&) -> std::optional<HitsResult> {
-    at_start = hits_progress_text(state);
-    return std::nullopt;
-  });
+  const Answer answer = run_hits(state,
+                                 [&](const Wheel&, const ParamsDto&, const std::atomic<bool>&,
+                                     std::atomic<std::uint64_t>&) -> std::optional<HitsResult> {
+                                   at_start = hits_progress_text(state);
+                                   return std::nullopt;
+                                 });
   EXPECT_EQ(at_start, "[0,792]");
   EXPECT_EQ(answer.text, "null");
   EXPECT_EQ(hits_progress_text(state), "null");

@@ -55,7 +55,8 @@ nlohmann::ordered_json host_answers() {
   // and takes a fast path only for the exact form the host writes, so the
   // form is what its test must see. A highlighted number and a draw give
   // both highlight states and hit counts.
-  const auto rows = invoke(state, "rows", R"({"offset":0,"limit":200,"query":{"dezena":2,"only_highlighted":false,"draw":[1,2,3,7,8,9]}})");
+  const auto rows = invoke(
+      state, "rows", R"({"offset":0,"limit":200,"query":{"dezena":2,"only_highlighted":false,"draw":[1,2,3,7,8,9]}})");
   EXPECT_TRUE(rows.ok) << rows.text;
   answers["rows"] = rows.text;
   return answers;

@@ -35,9 +35,9 @@ TEST(Router, TheTableHoldsEachNameOnce) {
     EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
     EXPECT_NE(entry.body == nullptr, entry.task == nullptr) << entry.name;
   }
-  for (const char* name : {"snapshot", "samples", "start", "stop", "clear_needs_confirm", "app_version",
-                           "preview_params", "set_params", "swap_params", "set_options", "new_seed",
-                           "restaurar_sessao"}) {
+  for (const char* name :
+       {"snapshot", "samples", "start", "stop", "clear_needs_confirm", "app_version", "preview_params", "set_params",
+        "swap_params", "set_options", "new_seed", "restaurar_sessao"}) {
     EXPECT_EQ(names.count(name), 1u) << name;
   }
 }

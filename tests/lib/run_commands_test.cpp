@@ -9,9 +9,9 @@
 #include "lib/app_state.hpp"
 #include "lib/marking.hpp"
 #include "lib/run_commands.hpp"
-#include "service/snapshot.hpp"
 #include "lib/support/fake_engine.hpp"
 #include "lib/support/recording_reply.hpp"
+#include "service/snapshot.hpp"
 
 namespace zelmor {
 namespace {
@@ -133,10 +133,24 @@ TEST(Start, TheCompletenessShownIsTheCurrentWheelsOwn) {
   };
   const Step steps[] = {
       {"a run stopped in its construction", [&] { run(Wheel(381, 1), 0); }, false, true},
-      {"the start of the next run", [&] { engine.release = false; start({}, 2); }, false, true},
-      {"that run stopped while it set up", [&] { service->shared->cancel = true; wait_joined(*service); }, false, true},
+      {"the start of the next run",
+       [&] {
+         engine.release = false;
+         start({}, 2);
+       },
+       false, true},
+      {"that run stopped while it set up",
+       [&] {
+         service->shared->cancel = true;
+         wait_joined(*service);
+       },
+       false, true},
       {"marking the wheel", [&] { mark_wheel(*service); }, false, true},
-      {"a complete result", [&] { run(Wheel{7, 11, 13}, 1); }, true, false},
+      {"a complete result",
+       [&] {
+         run(Wheel{7, 11, 13}, 1);
+       },
+       true, false},
       {"a run out of memory", [&] { run({}, 0); }, true, false},
       {"restoring the marked wheel", [&] { restore_marked(*service); }, false, true},
   };

@@ -143,11 +143,20 @@ TEST(JsonFloat, IsTheShortestTextOfItsWidth) {
     const char* text;
   };
   const Case floats[] = {
-      {2.4f, "2.4"},     {25.0f, "25.0"},  {0.0f, "0.0"},  {100.0f, "100.0"},
-      {0.1f, "0.1"},     {33.333332f, "33.333332"},      {-1.5f, "-1.5"},
-      {100000.0f, "100000.0"},  {1e15f, "999999986991104.0"},  {-2e6f, "-2000000.0"},
-      {1e20f, "1e+20"},  {0.0001f, "1e-04"},
-      {std::numeric_limits<float>::infinity(), "null"},  {std::nanf(""), "null"},
+      {2.4f, "2.4"},
+      {25.0f, "25.0"},
+      {0.0f, "0.0"},
+      {100.0f, "100.0"},
+      {0.1f, "0.1"},
+      {33.333332f, "33.333332"},
+      {-1.5f, "-1.5"},
+      {100000.0f, "100000.0"},
+      {1e15f, "999999986991104.0"},
+      {-2e6f, "-2000000.0"},
+      {1e20f, "1e+20"},
+      {0.0001f, "1e-04"},
+      {std::numeric_limits<float>::infinity(), "null"},
+      {std::nanf(""), "null"},
   };
   for (const auto& c : floats) EXPECT_EQ(json_float_text(c.value), c.text) << c.text;
   EXPECT_EQ(json_float_text(2.4), "2.4");

@@ -9,8 +9,8 @@ namespace {
 
 // A snapshot with the enabled flags of the given state, set as the snapshot's
 // rules give them.
-Snapshot facts(bool running, bool wheel, std::uint64_t marked_len,
-               std::optional<ParamsDto> prev = std::nullopt, ParamsDto params = {15, 6, 4, 5}) {
+Snapshot facts(bool running, bool wheel, std::uint64_t marked_len, std::optional<ParamsDto> prev = std::nullopt,
+               ParamsDto params = {15, 6, 4, 5}) {
   Snapshot s;
   s.params = params;
   s.prev_params = prev;
@@ -88,10 +88,8 @@ TEST(Tooltips, SwapAndRestoreTextsFollowTheState) {
   // Disabled because the previous parameters equal the current ones, yet no reason.
   EXPECT_EQ(tooltip_text("swap_params", facts(false, true, 0, ParamsDto{15, 6, 4, 5})), "Volta para 15/6/4/5");
   EXPECT_EQ(tooltip_text("swap_params", facts(false, true, 0, ParamsDto{16, 7, 4, 5})), "Volta para 16/7/4/5");
-  EXPECT_EQ(tooltip_text("restore", facts(false, false, 7)),
-            "Volta para o fechamento guardado em Marcar (7 jogos).");
-  EXPECT_EQ(tooltip_text("restore", facts(false, false, 1)),
-            "Volta para o fechamento guardado em Marcar (1 jogos).");
+  EXPECT_EQ(tooltip_text("restore", facts(false, false, 7)), "Volta para o fechamento guardado em Marcar (7 jogos).");
+  EXPECT_EQ(tooltip_text("restore", facts(false, false, 1)), "Volta para o fechamento guardado em Marcar (1 jogos).");
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -144,8 +144,7 @@ TEST(SystemInfo, AddressSpaceLeftIsWhatTheLimitLeaves) {
 }
 
 TEST(ProcText, ProcessTicksAreCountedFromTheLastParenthesis) {
-  const std::string stat =
-      "4242 (a) b) (c d) S 1 4242 4242 0 -1 4194304 97 0 0 0 17 25 0 0 20 0 1 0 88901 3133440 408";
+  const std::string stat = "4242 (a) b) (c d) S 1 4242 4242 0 -1 4194304 97 0 0 0 17 25 0 0 20 0 1 0 88901 3133440 408";
   EXPECT_EQ(linux_proc::parse_process_ticks(stat), 42u);
   EXPECT_FALSE(linux_proc::parse_process_ticks("4242 (cut) S 1 2"));
   EXPECT_FALSE(linux_proc::parse_process_ticks(""));
@@ -172,8 +171,9 @@ TEST(ProcText, CpuinfoBlocksKeepTheirBrandsFrequenciesAndCores) {
   EXPECT_EQ(entries[1].mhz, 800u);
   EXPECT_FALSE(entries[1].core_id);
 
-  const std::string arm = "Processor\t: ARMv7 rev 4 (v7l)\nprocessor\t: 0\nBogoMIPS\t: 38.40\n\n"
-                          "processor\t: 1\n\nHardware\t: BCM2835\n";
+  const std::string arm =
+      "Processor\t: ARMv7 rev 4 (v7l)\nprocessor\t: 0\nBogoMIPS\t: 38.40\n\n"
+      "processor\t: 1\n\nHardware\t: BCM2835\n";
   const auto arm_entries = linux_proc::parse_cpuinfo(arm);
   ASSERT_EQ(arm_entries.size(), 2u);
   EXPECT_EQ(arm_entries[1].brand, "BCM2835");
@@ -181,8 +181,7 @@ TEST(ProcText, CpuinfoBlocksKeepTheirBrandsFrequenciesAndCores) {
 }
 
 TEST(ProcText, MeminfoTotalIsInBytes) {
-  EXPECT_EQ(linux_proc::parse_meminfo_total("MemTotal:       24682084 kB\nMemFree: 1 kB\n"),
-            24682084ull * 1024);
+  EXPECT_EQ(linux_proc::parse_meminfo_total("MemTotal:       24682084 kB\nMemFree: 1 kB\n"), 24682084ull * 1024);
   EXPECT_FALSE(linux_proc::parse_meminfo_total("MemFree: 1 kB\n"));
 }
 

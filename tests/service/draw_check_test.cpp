@@ -21,8 +21,7 @@ TEST(CheckDraw, AnEmptyWheelHasNoBestRows) {
 TEST(CheckDraw, ADrawTouchingNoGameListsEveryRowAtZero) {
   Wheel wheel{mask_of({1, 2, 3}), mask_of({4, 5, 6}), mask_of({1, 5, 9})};
   for (std::vector<std::uint8_t> draw :
-       {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{0, 65, 200},
-        std::vector<std::uint8_t>{10, 64}}) {
+       {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{0, 65, 200}, std::vector<std::uint8_t>{10, 64}}) {
     CheckDraw result = check_draw(wheel, 3, draw);
     EXPECT_EQ(result.best, 0);
     EXPECT_EQ(result.by_hits, (std::vector<std::uint64_t>{3, 0, 0, 0}));

@@ -16,8 +16,7 @@ namespace {
 
 // Every m-subset of 1..v by recursion over the numbers, nothing shared with
 // the scan's enumeration.
-void each_subset(unsigned v, unsigned m, unsigned from, NumberMask acc,
-                 const std::function<void(NumberMask)>& visit) {
+void each_subset(unsigned v, unsigned m, unsigned from, NumberMask acc, const std::function<void(NumberMask)>& visit) {
   if (m == 0) {
     visit(acc);
     return;
@@ -119,8 +118,7 @@ TEST(Hits, MatchesBruteForceOnSmallRandomWheels) {
     const auto expected = brute_dist(wheel, p);
     ASSERT_EQ(result->dist, expected) << v << ' ' << k << ' ' << t << ' ' << m;
     EXPECT_EQ(result->formations, hits_total(v, m));
-    EXPECT_EQ(result->guarantee_ok,
-              std::all_of(expected.begin(), expected.begin() + t, [](auto n) { return n == 0; }));
+    EXPECT_EQ(result->guarantee_ok, std::all_of(expected.begin(), expected.begin() + t, [](auto n) { return n == 0; }));
   }
 }
 
@@ -130,10 +128,10 @@ TEST(Hits, EdgeParametersGiveTheirFormationCounts) {
     std::vector<std::uint64_t> dist;  // for the one game {1..k}
   };
   const Case cases[] = {
-      {{5, 3, 0, 0}, {1}},            // m = 0: one empty formation
-      {{4, 2, 1, 5}, {0, 0, 0}},      // m > v: no formation at all
+      {{5, 3, 0, 0}, {1}},             // m = 0: one empty formation
+      {{4, 2, 1, 5}, {0, 0, 0}},       // m > v: no formation at all
       {{8, 6, 2, 3}, {0, 6, 30, 20}},  // k > m: the last index is m
-      {{6, 2, 1, 4}, {1, 8, 6}},      // k < m
+      {{6, 2, 1, 4}, {1, 8, 6}},       // k < m
   };
   for (const auto& c : cases) {
     const auto result = scan(Wheel{full_mask(c.p.k)}, c.p);
@@ -233,8 +231,8 @@ TEST(HitsScan, EveryKernelThisMachineRunsAgreesWithBruteForce) {
   std::mt19937_64 rng(11);
   const std::size_t counts[] = {0, 1, 3, 4, 5, 63, 64, 65, 129, 4096};
   const std::size_t game_counts[] = {0, 1, 7, 33};
-  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx2,
-                      hits::ScanKernel::Avx512}) {
+  for (auto kernel :
+       {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx2, hits::ScanKernel::Avx512}) {
     if (!hits::kernel_supported(kernel)) continue;
     for (std::size_t n : counts) {
       for (std::size_t gn : game_counts) {
@@ -257,13 +255,12 @@ TEST(HitsScan, EveryKernelThisMachineRunsAgreesWithBruteForce) {
 TEST(HitsScan, FullWordsCountAllSixtyFourNumbers) {
   const std::vector<NumberMask> formations(70, ~NumberMask{0});
   const std::vector<NumberMask> games{~NumberMask{0}, 1};
-  for (auto kernel : {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx2,
-                      hits::ScanKernel::Avx512}) {
+  for (auto kernel :
+       {hits::ScanKernel::Portable, hits::ScanKernel::Popcnt, hits::ScanKernel::Avx2, hits::ScanKernel::Avx512}) {
     if (!hits::kernel_supported(kernel)) continue;
     std::vector<std::uint8_t> best(70);
     hits::score_block(kernel, games, formations, best.data());
-    EXPECT_TRUE(std::all_of(best.begin(), best.end(), [](auto b) { return b == 64; }))
-        << hits::kernel_name(kernel);
+    EXPECT_TRUE(std::all_of(best.begin(), best.end(), [](auto b) { return b == 64; })) << hits::kernel_name(kernel);
   }
 }
 

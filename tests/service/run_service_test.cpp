@@ -198,7 +198,7 @@ TEST(Teardown, SetsTheCancelFlagAndReturnsOnlyAfterTheEngineEnded) {
   }  // the destructor tears the service down
   EXPECT_TRUE(ended.load());
   EXPECT_TRUE(shared->cancel.load());
-  EXPECT_EQ(shared.use_count(), 1);  // neither the service nor the thread holds it
+  EXPECT_EQ(shared.use_count(), 1);           // neither the service nor the thread holds it
   EXPECT_EQ(thread_count(), threads_before);  // the engine thread was joined, not left behind
 }
 
@@ -262,8 +262,7 @@ TEST(EngineThreadDeathTest, RunsOnA2MiBStack) {
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EQ(EngineThread::kStackBytes, 2u * 1024 * 1024);
-  EXPECT_EXIT(std::_Exit(engine_thread_stack() == EngineThread::kStackBytes ? 7 : 1),
-              ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(std::_Exit(engine_thread_stack() == EngineThread::kStackBytes ? 7 : 1), ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

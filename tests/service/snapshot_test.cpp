@@ -53,11 +53,12 @@ TEST(Snapshot, OfAFreshServiceOffersOnlyARun) {
   const ojson j = json_of(s);
   Keys keys;
   for (const auto& [key, value] : j.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (Keys{"params", "prev_params", "preview", "options", "running", "phase", "mode", "total",
-                        "best", "moved", "moves", "deleted", "way", "uncovered", "target", "temperature",
-                        "max_total", "complete", "invalid", "elapsed_ms", "remaining_ms", "wheel_len",
-                        "marked_len", "exported", "enabled", "suggested", "status",
-                        "wheel_replacements"}));
+  EXPECT_EQ(
+      keys,
+      (Keys{"params",    "prev_params", "preview",   "options",  "running",   "phase",      "mode",
+            "total",     "best",        "moved",     "moves",    "deleted",   "way",        "uncovered",
+            "target",    "temperature", "max_total", "complete", "invalid",   "elapsed_ms", "remaining_ms",
+            "wheel_len", "marked_len",  "exported",  "enabled",  "suggested", "status",     "wheel_replacements"}));
   EXPECT_EQ(j["params"].dump(), R"({"v":15,"k":6,"t":4,"m":5})");
   EXPECT_TRUE(j["prev_params"].is_null());
   EXPECT_EQ(j["options"].dump(), R"({"auto_stop":true,"time_limit_secs":30,"warn_clear":true,"seed":59087})");
@@ -76,8 +77,8 @@ TEST(Snapshot, OfAFreshServiceOffersOnlyARun) {
   EXPECT_EQ(enabled_keys(j), (Keys{"run_rule", "run_full", "table", "params", "options"}));
   Keys all;
   for (const auto& [key, value] : j["enabled"].items()) all.push_back(key);
-  EXPECT_EQ(all, (Keys{"run_rule", "run_full", "stop", "continue_run", "table", "hits", "export", "mark",
-                       "restore", "clear", "params", "swap_params", "options"}));
+  EXPECT_EQ(all, (Keys{"run_rule", "run_full", "stop", "continue_run", "table", "hits", "export", "mark", "restore",
+                       "clear", "params", "swap_params", "options"}));
 }
 
 TEST(Snapshot, RightAfterAStartShowsPreparingWithThePreviousWheel) {
@@ -163,8 +164,8 @@ TEST(Snapshot, AfterAJoinedRunShowsItsFinalValues) {
   EXPECT_EQ(j["max_total"], 30);
   EXPECT_EQ(j["elapsed_ms"], 1234);
   EXPECT_EQ(j["suggested"], "None");
-  EXPECT_EQ(enabled_keys(j), (Keys{"run_rule", "run_full", "continue_run", "table", "hits", "export", "mark",
-                                   "clear", "params", "options"}));
+  EXPECT_EQ(enabled_keys(j), (Keys{"run_rule", "run_full", "continue_run", "table", "hits", "export", "mark", "clear",
+                                   "params", "options"}));
 }
 
 // Until a refresh takes it, a run's own design is what the page sees: its

@@ -85,8 +85,8 @@ TEST_F(TableQueryTest, OnlyHighlightedListsTheGamesHoldingTheNumberWithTheirOwnP
 }
 
 TEST_F(TableQueryTest, ANumberOutsideTheRangeNeitherFiltersNorHighlights) {
-  for (std::optional<std::uint8_t> dezena : {std::optional<std::uint8_t>{}, std::optional<std::uint8_t>{0},
-                                             std::optional<std::uint8_t>{65}}) {
+  for (std::optional<std::uint8_t> dezena :
+       {std::optional<std::uint8_t>{}, std::optional<std::uint8_t>{0}, std::optional<std::uint8_t>{65}}) {
     RowsPage page = rows_page(first150, binomial, 15, 0, 200, {dezena, true, {}});
     EXPECT_EQ(page.total_rows, 150u);
     for (const Row& row : page.rows) EXPECT_FALSE(row.highlighted);
@@ -103,8 +103,8 @@ TEST_F(TableQueryTest, HitsCountEachDrawnNumberOnceAndIgnoreNumbersOutsideTheRan
   EXPECT_EQ(page.rows[0].hits, std::optional<std::uint8_t>{1});
   EXPECT_EQ(page.rows[1].hits, std::optional<std::uint8_t>{2});
 
-  for (std::vector<std::uint8_t> draw : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{0},
-                                          std::vector<std::uint8_t>{0, 65, 255}}) {
+  for (std::vector<std::uint8_t> draw :
+       {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{0}, std::vector<std::uint8_t>{0, 65, 255}}) {
     for (const Row& row : rows_page(wheel, binomial, 64, 0, 10, {std::nullopt, false, draw}).rows) {
       EXPECT_FALSE(row.hits.has_value());
     }
@@ -134,10 +134,9 @@ TEST(NextWith, SearchesCyclicallyWithTheStartingRowLast) {
     std::optional<std::uint64_t> expected;
   };
   const Case cases[] = {
-      {9, 1, true, 4},  {9, 4, true, 1},  {9, 2, false, 1}, {9, 1, false, 4},
-      {9, 6, true, 1},  {9, 0, true, 1},  {9, 99, true, 1}, {9, 0, false, 4},
-      {9, 99, false, 4}, {8, 5, true, 5}, {8, 5, false, 5}, {8, 1, false, 5},
-      {8, 0, true, 5},  {7, 3, true, {}}, {0, 3, true, {}}, {65, 3, false, {}},
+      {9, 1, true, 4},  {9, 4, true, 1},  {9, 2, false, 1},  {9, 1, false, 4},   {9, 6, true, 1},  {9, 0, true, 1},
+      {9, 99, true, 1}, {9, 0, false, 4}, {9, 99, false, 4}, {8, 5, true, 5},    {8, 5, false, 5}, {8, 1, false, 5},
+      {8, 0, true, 5},  {7, 3, true, {}}, {0, 3, true, {}},  {65, 3, false, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(next_with(wheel, c.dezena, c.from, c.forward), c.expected)

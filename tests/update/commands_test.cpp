@@ -40,14 +40,16 @@ TEST(UpdateCheck, OffersANewerReleaseInItsNormalForm) {
               {"pub_date", "2024-05-01T14:30:00.5+01:00"},
               {"url", "https://example.invalid/p"},
               {"signature", "c2ln"}});
-  EXPECT_EQ(check(r.app()).text,
-            R"({"version":"0.3.0-rc.1","current":"0.1.1","notes":"Novidades","date":"2024-05-01 14:30:00.5 +01:00:00"})");
+  EXPECT_EQ(
+      check(r.app()).text,
+      R"({"version":"0.3.0-rc.1","current":"0.1.1","notes":"Novidades","date":"2024-05-01 14:30:00.5 +01:00:00"})");
 }
 
 TEST(UpdateCheck, AnEqualOrOlderReleaseIsNoUpdateWhateverItsPackage) {
   Release r(name_of_test());
   for (const char* version : {"0.1.1", "v0.1.1", "0.1.0", "0.1.1-rc.9", "0.0.9"}) {
-    r.manifest({{"version", version}, {"platforms", {{"windows-x86_64", {{"url", "https://x/p"}, {"signature", "s"}}}}}});
+    r.manifest(
+        {{"version", version}, {"platforms", {{"windows-x86_64", {{"url", "https://x/p"}, {"signature", "s"}}}}}});
     const Answer a = check(r.app());
     EXPECT_TRUE(a.ok) << version << ": " << a.text;
     EXPECT_EQ(a.text, "null") << version;
@@ -76,14 +78,21 @@ TEST(UpdateCheck, FailuresKeepTheStoredOfferAndGiveTheUpdatersTexts) {
        0,
        "None of the fallback platforms `[\"linux-x86_64\"]` were found in the response `platforms` object"},
       {"no url", {{"version", "0.2.0"}, {"signature", sig}}, 0, "the `url` field was not set on the updater response"},
-      {"no signature", {{"version", "0.2.0"}, {"url", url}}, 0,
+      {"no signature",
+       {{"version", "0.2.0"}, {"url", url}},
+       0,
        "the `signature` field was not set on the updater response"},
-      {"no url, not newer", {{"version", "0.1.0"}, {"signature", sig}}, 0,
+      {"no url, not newer",
+       {{"version", "0.1.0"}, {"signature", sig}},
+       0,
        "the `url` field was not set on the updater response"},
   };
   for (const Case& c : cases) {
     Release each(name_of_test() + "-" + std::to_string(&c - cases));
-    if (c.manifest.is_null()) each.status(c.status); else each.manifest(c.manifest);
+    if (c.manifest.is_null())
+      each.status(c.status);
+    else
+      each.manifest(c.manifest);
     const Answer a = check(each.app());
     EXPECT_FALSE(a.ok) << c.name;
     EXPECT_EQ(a.text, c.error) << c.name;
@@ -109,7 +118,8 @@ TEST(UpdateCheck, ArgumentsAndEndpointRules) {
   Release r(name_of_test());
   EXPECT_EQ(r.app().call("update_check").text,
             "invalid args `lang` for command `update_check`: command update_check missing required key lang");
-  EXPECT_TRUE(r.app().call("update_check", {{"lang", 5}}).text.starts_with("invalid args `lang` for command `update_check`: "));
+  EXPECT_TRUE(
+      r.app().call("update_check", {{"lang", 5}}).text.starts_with("invalid args `lang` for command `update_check`: "));
 
   TestApp plain("http://127.0.0.1:1/v1/update/{{target}}/{{arch}}/{{current_version}}");
   EXPECT_EQ(check(plain).text, "The configured updater endpoint must use a secure protocol like `https`.");
@@ -162,8 +172,10 @@ TEST(UpdateDownload, ReportsProgressPerChunkWithAndWithoutALength) {
       EXPECT_EQ(e.begin().key(), "done");
       EXPECT_GT(e["done"].get<std::uint64_t>(), last) << query;
       last = e["done"].get<std::uint64_t>();
-      if (chunked) EXPECT_TRUE(e["total"].is_null()) << query;
-      else EXPECT_EQ(e["total"], kPackage.size()) << query;
+      if (chunked)
+        EXPECT_TRUE(e["total"].is_null()) << query;
+      else
+        EXPECT_EQ(e["total"], kPackage.size()) << query;
     }
     EXPECT_EQ(last, kPackage.size()) << query;
     EXPECT_TRUE(r.app().pending().has_bytes());
@@ -171,8 +183,7 @@ TEST(UpdateDownload, ReportsProgressPerChunkWithAndWithoutALength) {
     bool octet = false;
     for (const json& req : update_server().requests()) {
       if (req["path"].get<std::string>().find("/pkg-0.2.0") != std::string::npos) {
-        octet = req["headers"]["accept"] == "application/octet-stream" &&
-                req["headers"]["accept-language"] == "pt-BR";
+        octet = req["headers"]["accept"] == "application/octet-stream" && req["headers"]["accept-language"] == "pt-BR";
       }
     }
     EXPECT_TRUE(octet);
@@ -208,15 +219,18 @@ TEST(UpdateDownload, RefusedPackagesLeaveTheStoredBytesAlone) {
        "The signature was created with a different key than the one provided"},
       {"signed for another version", [&](Release& x) { x.offer("0.2.0", kPackage, "", release_key(), "0.2.1"); },
        mismatch},
-      {"404", [&](Release& x) {
+      {"404",
+       [&](Release& x) {
          x.manifest({{"version", "0.2.0"}, {"url", update_server().origin() + "/nowhere/pkg"}, {"signature", "s"}});
        },
        "`Download request failed with status: 404 Not Found`"},
-      {"500", [&](Release& x) {
+      {"500",
+       [&](Release& x) {
          x.manifest({{"version", "0.2.0"}, {"url", x.package("p500", kPackage, "status=500")}, {"signature", "s"}});
        },
        "`Download request failed with status: 500 Internal Server Error`"},
-      {"599", [&](Release& x) {
+      {"599",
+       [&](Release& x) {
          x.manifest({{"version", "0.2.0"}, {"url", x.package("p599", kPackage, "status=599")}, {"signature", "s"}});
        },
        "`Download request failed with status: 599 <unknown status code>`"},
@@ -247,7 +261,9 @@ TEST(UpdateDownload, ACheckThatEndsMeanwhileDoesNotStopTheDownloadFromStoring) {
   ASSERT_TRUE(check(r.app()).ok);
   auto download = r.app().start("update_download");
   while (r.app().progress().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const Bytes newer = text_bytes(std::string("\x7f" "ELF") + std::string(100, 'n'));
+  const Bytes newer = text_bytes(std::string("\x7f"
+                                             "ELF") +
+                                 std::string(100, 'n'));
   r.offer("0.3.0", newer);
   ASSERT_TRUE(check(r.app()).ok);
   EXPECT_FALSE(r.app().pending().has_bytes());

@@ -11,7 +11,9 @@ using testing::Bytes;
 using testing::other_key;
 using testing::release_key;
 
-const Bytes kPackage = testing::text_bytes("\x7f" "ELF pretend installer bytes");
+const Bytes kPackage = testing::text_bytes(
+    "\x7f"
+    "ELF pretend installer bytes");
 
 std::optional<std::string> verify(const Bytes& package, const std::string& signature,
                                   const std::string& announced = "0.2.0") {
@@ -53,12 +55,9 @@ TEST(Minisign, BindsTheSignatureToTheAnnouncedVersion) {
     bool passes;
   };
   const Case cases[] = {
-      {"timestamp:1\tversion:0.2.0", "0.2.0", true},
-      {"timestamp:1\tversion:v0.2.0", "0.2.0", true},
-      {"version:0.2.0+b1\tfile:x", "0.2.0+b1", true},
-      {"timestamp:1\tfile:zelmor", "0.2.0", true},
-      {"timestamp:1\tversion:0.2.1", "0.2.0", false},
-      {"version:0.2.0\tversion:0.2.1", "0.2.0", true},
+      {"timestamp:1\tversion:0.2.0", "0.2.0", true},  {"timestamp:1\tversion:v0.2.0", "0.2.0", true},
+      {"version:0.2.0+b1\tfile:x", "0.2.0+b1", true}, {"timestamp:1\tfile:zelmor", "0.2.0", true},
+      {"timestamp:1\tversion:0.2.1", "0.2.0", false}, {"version:0.2.0\tversion:0.2.1", "0.2.0", true},
       {"timestamp:1\tfile:zelmor ", "0.2.0", true},
   };
   for (const Case& c : cases) {
@@ -84,8 +83,7 @@ TEST(Minisign, RefusesMalformedSignaturesAndKeys) {
   ASSERT_TRUE(not_text);
   EXPECT_NE(not_text->find(testing::base64("\xff\xfe\xfd")), std::string::npos) << *not_text;
 
-  EXPECT_EQ(verify_package(kPackage, good, testing::base64("untrusted comment: k\nRWQ=\n"), "0.2.0"),
-            kInvalidEncoding);
+  EXPECT_EQ(verify_package(kPackage, good, testing::base64("untrusted comment: k\nRWQ=\n"), "0.2.0"), kInvalidEncoding);
 }
 
 // Byte runs shaped like UTF-8 sequences that are none: the signature is no

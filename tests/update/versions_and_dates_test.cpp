@@ -25,9 +25,9 @@ TEST(SemVer, RefusesWhatIsNotASemanticVersion) {
 }
 
 TEST(SemVer, OrdersByNumbersThenPreReleases) {
-  const char* ascending[] = {"0.1.1",       "0.1.2",      "0.2.0",    "0.10.0",   "1.0.0-alpha",
-                             "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta.2", "1.0.0-beta.11",
-                             "1.0.0-rc.1",  "1.0.0"};
+  const char* ascending[] = {
+      "0.1.1",        "0.1.2",         "0.2.0",      "0.10.0", "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta",
+      "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0"};
   for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
     EXPECT_TRUE(compare(*parse_semver(ascending[i]), *parse_semver(ascending[i + 1])) < 0)
         << ascending[i] << " < " << ascending[i + 1];

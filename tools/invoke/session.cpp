@@ -183,9 +183,12 @@ platform::AppConfig tool_config(int argc, char** argv) {
   std::string ca;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--update-endpoint") endpoint = argv[i + 1];
-    else if (flag == "--update-pubkey") pubkey = argv[i + 1];
-    else if (flag == "--test-ca") ca = argv[i + 1];
+    if (flag == "--update-endpoint")
+      endpoint = argv[i + 1];
+    else if (flag == "--update-pubkey")
+      pubkey = argv[i + 1];
+    else if (flag == "--test-ca")
+      ca = argv[i + 1];
   }
   c.plugins["updater"] = {
       {"endpoints", {endpoint}},

@@ -6,7 +6,7 @@ namespace zelmor {
 bool construct_wheel(EngineState& state, SharedProgress& shared) {
   const ParamsDto p = state.params;
   const BinomialTable& c = state.binomial;
-  const std::uint64_t rule_choices = c(p.m, p.t);        // t-subsets of a formation
+  const std::uint64_t rule_choices = c(p.m, p.t);              // t-subsets of a formation
   const std::uint64_t fill_choices = c(p.v - p.t, p.k - p.t);  // fillers outside them
   std::uint64_t o1 = 0;
   std::uint64_t o2 = 0;

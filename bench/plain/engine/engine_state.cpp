@@ -85,8 +85,8 @@ void remove_game(EngineState& state, std::uint32_t slot) {
   ++state.deleted;
 }
 
-void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
-                const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs) {
+void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, const std::uint32_t* gains,
+                const std::uint32_t* losses, std::size_t pairs) {
   // Gains before losses: a formation is never counted uncovered in between.
   for (std::size_t i = 0; i < pairs; ++i) cover_formation(state, gains[i], slot);
   for (std::size_t i = 0; i < pairs; ++i) uncover_formation(state, losses[i], slot);

@@ -22,32 +22,32 @@ inline constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>:
 inline constexpr std::uint64_t kNoBest = std::numeric_limits<std::uint64_t>::max();
 
 struct EngineState {
-  BinomialTable binomial;                 // built at creation
-  FormationRanker rank;                   // colex rank of formations, by byte look-ups
-  std::vector<NumberMask> games;          // game per slot; stale in free slots
-  std::vector<std::uint8_t> present;      // 1 when the slot holds a game
-  std::vector<std::uint32_t> free_slots;  // freed slots, reused last-in first-out
-  std::vector<std::uint16_t> cover_count;   // per formation: present games meeting it in >= t
-  std::vector<std::uint32_t> cover_xor;     // per formation: XOR of those games' slots
-  std::vector<std::uint32_t> unique_count;  // per slot: formations it alone covers
-  std::vector<std::uint32_t> uncovered;     // formations with cover_count 0 (order matters)
-  std::vector<std::uint32_t> uncovered_pos; // per formation: place in uncovered, or kNoPosition
-  std::vector<std::uint32_t> redundant;     // slots whose unique_count fell to 0 (may be stale)
-  Wheel best;                             // smallest complete design so far, in Wheel order
-  EngineClock::time_point started_at;     // the run's elapsed time counts from here
-  ParamsDto params;                       // v, k, t, m
-  NumberMask full_mask = 0;               // the numbers 1..v
-  std::uint64_t game_count = 0;           // present slots
-  SplitMix64 rng;                         // the run's generator
-  std::uint64_t moves = 0;                // local moves tried
-  std::uint64_t moved = 0;                // swap_number calls
-  std::uint64_t deleted = 0;              // remove_game calls
-  std::uint64_t max_total = 0;            // largest game_count reached
-  std::uint64_t best_total = kNoBest;     // size of best; kNoBest while none
-  std::uint64_t step_count = 0;           // paces publication
-  bool collect_redundant = false;         // push slots whose unique_count reaches 0
-  std::vector<std::uint32_t> gain_ranks;  // scratch of swap_number: formations gained
-  std::vector<std::uint32_t> loss_ranks;  // scratch of swap_number: formations lost
+  BinomialTable binomial;                    // built at creation
+  FormationRanker rank;                      // colex rank of formations, by byte look-ups
+  std::vector<NumberMask> games;             // game per slot; stale in free slots
+  std::vector<std::uint8_t> present;         // 1 when the slot holds a game
+  std::vector<std::uint32_t> free_slots;     // freed slots, reused last-in first-out
+  std::vector<std::uint16_t> cover_count;    // per formation: present games meeting it in >= t
+  std::vector<std::uint32_t> cover_xor;      // per formation: XOR of those games' slots
+  std::vector<std::uint32_t> unique_count;   // per slot: formations it alone covers
+  std::vector<std::uint32_t> uncovered;      // formations with cover_count 0 (order matters)
+  std::vector<std::uint32_t> uncovered_pos;  // per formation: place in uncovered, or kNoPosition
+  std::vector<std::uint32_t> redundant;      // slots whose unique_count fell to 0 (may be stale)
+  Wheel best;                                // smallest complete design so far, in Wheel order
+  EngineClock::time_point started_at;        // the run's elapsed time counts from here
+  ParamsDto params;                          // v, k, t, m
+  NumberMask full_mask = 0;                  // the numbers 1..v
+  std::uint64_t game_count = 0;              // present slots
+  SplitMix64 rng;                            // the run's generator
+  std::uint64_t moves = 0;                   // local moves tried
+  std::uint64_t moved = 0;                   // swap_number calls
+  std::uint64_t deleted = 0;                 // remove_game calls
+  std::uint64_t max_total = 0;               // largest game_count reached
+  std::uint64_t best_total = kNoBest;        // size of best; kNoBest while none
+  std::uint64_t step_count = 0;              // paces publication
+  bool collect_redundant = false;            // push slots whose unique_count reaches 0
+  std::vector<std::uint32_t> gain_ranks;     // scratch of swap_number: formations gained
+  std::vector<std::uint32_t> loss_ranks;     // scratch of swap_number: formations lost
 
   std::size_t formation_count() const { return cover_count.size(); }
 };
@@ -67,8 +67,8 @@ void remove_game(EngineState& state, std::uint32_t slot);
 void swap_number(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in);
 // swap_number with the formations already ranked, in its order: gains[i]
 // and losses[i] are in|a|b and out|a|b of the i-th pair (a outer, b inner).
-void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in,
-                const std::uint32_t* gains, const std::uint32_t* losses, std::size_t pairs);
+void apply_swap(EngineState& state, std::uint32_t slot, NumberMask out, NumberMask in, const std::uint32_t* gains,
+                const std::uint32_t* losses, std::size_t pairs);
 // The present games in Wheel order.
 Wheel sorted_games(const EngineState& state);
 // Records the design as best when it is complete and smaller than the best.

@@ -15,8 +15,6 @@ using Wheel = std::vector<NumberMask>;
 __extension__ using u128 = unsigned __int128;
 
 // The numbers 1..v; v = 64 gives all 64 bits.
-constexpr NumberMask full_mask(unsigned v) {
-  return v >= 64 ? ~NumberMask{0} : (NumberMask{1} << v) - 1;
-}
+constexpr NumberMask full_mask(unsigned v) { return v >= 64 ? ~NumberMask{0} : (NumberMask{1} << v) - 1; }
 
 }  // namespace zelmor

@@ -122,8 +122,8 @@ Preview build_preview(const ParamsDto& p) {
   }
   out.lower_bound_is_schonheim = p.t == p.m;
   out.memory_bytes = saturating_mul(out.formations, 14);
-  out.sentence = "se " + std::to_string(p.m) + " das sorteadas estiverem entre as " +
-                 std::to_string(p.v) + ", garanto " + guarantee_label(p.t);
+  out.sentence = "se " + std::to_string(p.m) + " das sorteadas estiverem entre as " + std::to_string(p.v) +
+                 ", garanto " + guarantee_label(p.t);
   return out;
 }
 

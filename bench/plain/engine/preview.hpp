@@ -17,14 +17,14 @@
 namespace zelmor {
 
 struct Preview {
-  u128 formations = 0;                   // C(v, m); 0 when m > v
-  u128 full_wheel = 0;                   // C(v, k); 0 when k > v
-  u128 lower_bound = 0;                  // no wheel has fewer games; 0 when not computed
-  u128 memory_bytes = 0;                 // formations x 14, the engine's per-formation arrays
-  std::optional<std::string> error;      // the first rule broken; absent when valid
-  std::string sentence;                  // the guarantee in words
-  bool valid = false;                    // the parameters passed check_params
-  bool lower_bound_is_schonheim = false; // t = m, whether or not a bound was computed
+  u128 formations = 0;                    // C(v, m); 0 when m > v
+  u128 full_wheel = 0;                    // C(v, k); 0 when k > v
+  u128 lower_bound = 0;                   // no wheel has fewer games; 0 when not computed
+  u128 memory_bytes = 0;                  // formations x 14, the engine's per-formation arrays
+  std::optional<std::string> error;       // the first rule broken; absent when valid
+  std::string sentence;                   // the guarantee in words
+  bool valid = false;                     // the parameters passed check_params
+  bool lower_bound_is_schonheim = false;  // t = m, whether or not a bound was computed
 };
 
 // Deepest Schönheim recursion the preview evaluates (far above any field below 100).

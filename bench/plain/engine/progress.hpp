@@ -29,19 +29,19 @@ const char* phase_label(Phase phase);
 using Duration = std::chrono::nanoseconds;
 
 struct Progress {
-  Wheel best;                     // best complete design so far; after the end, the result
-  Duration elapsed{0};            // since the working state was created
-  std::uint64_t total = 0;        // games in the current design; after the end, the result's size
-  std::uint64_t best_total = 0;   // size of the best complete design, 0 until one exists
-  std::uint64_t max_total = 0;    // largest design size of the run so far
-  std::uint64_t moves = 0;        // local moves tried
-  std::uint64_t moved = 0;        // exchanges performed
-  std::uint64_t deleted = 0;      // games removed
-  std::uint64_t way = 0;          // formations walked by the construction; 0 later
-  std::uint64_t uncovered = 0;    // formations the current design leaves uncovered
-  double temperature = 0.0;       // annealing temperature; 0 in other phases
-  std::uint64_t target = 0;       // size the annealing is completing; 0 in other phases
-  std::uint8_t complete = 2;      // 2: no final result yet; 1: result validated; 0: it failed
+  Wheel best;                    // best complete design so far; after the end, the result
+  Duration elapsed{0};           // since the working state was created
+  std::uint64_t total = 0;       // games in the current design; after the end, the result's size
+  std::uint64_t best_total = 0;  // size of the best complete design, 0 until one exists
+  std::uint64_t max_total = 0;   // largest design size of the run so far
+  std::uint64_t moves = 0;       // local moves tried
+  std::uint64_t moved = 0;       // exchanges performed
+  std::uint64_t deleted = 0;     // games removed
+  std::uint64_t way = 0;         // formations walked by the construction; 0 later
+  std::uint64_t uncovered = 0;   // formations the current design leaves uncovered
+  double temperature = 0.0;      // annealing temperature; 0 in other phases
+  std::uint64_t target = 0;      // size the annealing is completing; 0 in other phases
+  std::uint8_t complete = 2;     // 2: no final result yet; 1: result validated; 0: it failed
   Phase phase = Phase::Initial;
 };
 
@@ -61,13 +61,13 @@ struct SharedProgress {
 struct RunRequest {
   std::optional<Wheel> initial_games;  // present and not empty: Continue mode
   std::uint64_t seed = 0;
-  std::uint64_t effort = 40;           // reduction budget factor
+  std::uint64_t effort = 40;              // reduction budget factor
   std::uint64_t iterations = 20'000'000;  // annealing moves per pass
   double start_temperature = 1.0;
   double cooling = 0.9999995;
   std::optional<Duration> time_limit;
   std::shared_ptr<SharedProgress> shared;
-  ParamsDto params;                    // already validated
+  ParamsDto params;  // already validated
   bool anneal = true;
 };
 

@@ -17,9 +17,7 @@ std::uint64_t SplitMix64::next_index(std::uint64_t n) {
   return static_cast<std::uint64_t>((static_cast<u128>(next_u64()) * n) >> 64);
 }
 
-double SplitMix64::next_unit() {
-  return static_cast<double>(next_u64() >> 11) * 0x1.0p-53;
-}
+double SplitMix64::next_unit() { return static_cast<double>(next_u64() >> 11) * 0x1.0p-53; }
 
 NumberMask SplitMix64::pick_member(NumberMask mask) {
   // An empty mask still advances the state and yields the empty mask.

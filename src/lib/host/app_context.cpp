@@ -19,26 +19,73 @@ platform::Capability page_capability() {
   c.allow("dialog", {"save"});
   c.allow("event", {"emit", "emit_to", "listen", "unlisten"});
   c.allow("image", {"from_bytes", "from_path", "new", "rgba", "size"});
-  c.allow("menu", {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup",
-                   "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
-                   "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon",
-                   "set_text", "text"});
+  c.allow("menu", {"append",
+                   "create_default",
+                   "get",
+                   "insert",
+                   "is_checked",
+                   "is_enabled",
+                   "items",
+                   "new",
+                   "popup",
+                   "prepend",
+                   "remove",
+                   "remove_at",
+                   "set_accelerator",
+                   "set_as_app_menu",
+                   "set_as_help_menu_for_nsapp",
+                   "set_as_window_menu",
+                   "set_as_windows_menu_for_nsapp",
+                   "set_checked",
+                   "set_enabled",
+                   "set_icon",
+                   "set_text",
+                   "text"});
   c.allow("opener", {"open_url", "reveal_item_in_dir"});
-  c.allow("path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve",
-                   "resolve_directory"});
+  c.allow("path",
+          {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"});
   c.allow("resources", {"close"});
-  c.allow("tray", {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template",
-                   "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip",
-                   "set_visible"});
+  c.allow("tray",
+          {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template",
+           "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"});
   c.allow("webview", {"get_all_webviews", "internal_toggle_devtools", "set_webview_background_color",
                       "webview_position", "webview_size"});
-  c.allow("window", {"activity_name", "available_monitors", "close", "current_monitor", "cursor_position", "destroy",
-                     "get_all_windows", "inner_position", "inner_size", "internal_toggle_maximize", "is_always_on_top",
-                     "is_closable", "is_decorated", "is_enabled", "is_focused", "is_fullscreen", "is_maximizable",
-                     "is_maximized", "is_minimizable", "is_minimized", "is_resizable", "is_visible", "minimize",
-                     "monitor_from_point", "outer_position", "outer_size", "primary_monitor", "scale_factor",
-                     "scene_identifier", "set_background_color", "set_focus", "show", "start_dragging", "theme",
-                     "title", "toggle_maximize"});
+  c.allow("window", {"activity_name",
+                     "available_monitors",
+                     "close",
+                     "current_monitor",
+                     "cursor_position",
+                     "destroy",
+                     "get_all_windows",
+                     "inner_position",
+                     "inner_size",
+                     "internal_toggle_maximize",
+                     "is_always_on_top",
+                     "is_closable",
+                     "is_decorated",
+                     "is_enabled",
+                     "is_focused",
+                     "is_fullscreen",
+                     "is_maximizable",
+                     "is_maximized",
+                     "is_minimizable",
+                     "is_minimized",
+                     "is_resizable",
+                     "is_visible",
+                     "minimize",
+                     "monitor_from_point",
+                     "outer_position",
+                     "outer_size",
+                     "primary_monitor",
+                     "scale_factor",
+                     "scene_identifier",
+                     "set_background_color",
+                     "set_focus",
+                     "show",
+                     "start_dragging",
+                     "theme",
+                     "title",
+                     "toggle_maximize"});
   return c;
 }
 

@@ -18,23 +18,23 @@ struct PackageInfo {
 };
 
 struct BuildSettings {
-  std::string frontend_dist;         // the page's build output, relative to the host's sources
-  unsigned dev_server_port;          // the page's development server, development builds only
+  std::string frontend_dist;              // the page's build output, relative to the host's sources
+  unsigned dev_server_port;               // the page's development server, development builds only
   std::vector<std::string> bundle_icons;  // images the packaging step takes the icons from
 };
 
 struct UpdaterSettings {
-  std::vector<std::string> endpoints;      // URL templates with {{target}}, {{arch}}, {{current_version}}
-  std::string pubkey;                      // Base64 of minisign's public-key text
-  std::string install_mode;                // "basicUi"
-  std::vector<std::string> installer_args; // passed to the installer after the mode's switches
+  std::vector<std::string> endpoints;       // URL templates with {{target}}, {{arch}}, {{current_version}}
+  std::string pubkey;                       // Base64 of minisign's public-key text
+  std::string install_mode;                 // "basicUi"
+  std::vector<std::string> installer_args;  // passed to the installer after the mode's switches
 };
 
 struct AppContext {
-  platform::AppConfig config;        // what the shell is built from
-  PackageInfo package;               // package information
-  BuildSettings build;               // where the page came from
-  UpdaterSettings updater;           // also under config.plugins["updater"]
+  platform::AppConfig config;  // what the shell is built from
+  PackageInfo package;         // package information
+  BuildSettings build;         // where the page came from
+  UpdaterSettings updater;     // also under config.plugins["updater"]
 };
 
 // The path the updater appends to the update server's address.

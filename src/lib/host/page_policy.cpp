@@ -6,9 +6,7 @@ namespace zelmor::host {
 
 namespace {
 
-bool host_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
-}
+bool host_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-'; }
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 namespace zelmor::host {
 
 struct RevealFallback {
-  platform::AppHandle* app;    // lives as long as the process
-  std::uint64_t delay_secs;    // wait before the one check
+  platform::AppHandle* app;  // lives as long as the process
+  std::uint64_t delay_secs;  // wait before the one check
 };
 
 inline constexpr std::uint64_t kRevealDelaySecs = 8;

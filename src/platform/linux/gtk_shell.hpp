@@ -82,13 +82,13 @@ class GtkWindowImpl : public Window, public PageHost {
   GtkShell& shell_;
   std::string label_;
   std::atomic<bool> alive_{true};
-  GtkWidget* window_ = nullptr;    // main thread only
-  WebKitWebView* view_ = nullptr;  // main thread only
-  GtkCssProvider* css_ = nullptr;  // the window's background colour
-  std::string start_path_;         // the page loaded at start, and again when its process died
+  GtkWidget* window_ = nullptr;                            // main thread only
+  WebKitWebView* view_ = nullptr;                          // main thread only
+  GtkCssProvider* css_ = nullptr;                          // the window's background colour
+  std::string start_path_;                                 // the page loaded at start, and again when its process died
   GtkWidget* stopped_message_ = nullptr;                   // the message that the page stopped, while shown
   std::function<void(PageStoppedChoice)> stopped_choice_;  // who gets its answer
-  int last_width_ = 0;             // logical size last reported to the page
+  int last_width_ = 0;                                     // logical size last reported to the page
   int last_height_ = 0;
   struct Press {
     bool held = false;  // the left button is down over the web view

@@ -41,8 +41,10 @@ std::string write_installer(std::span<const std::uint8_t> bytes, std::string& pa
   while (failure.empty() && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failure = system_error("cannot write the installer file", errno);
-    else done += static_cast<std::size_t>(n);
+    if (n < 0)
+      failure = system_error("cannot write the installer file", errno);
+    else
+      done += static_cast<std::size_t>(n);
   }
   // A file still open for writing cannot be executed (ETXTBSY).
   if (::close(fd) != 0 && failure.empty()) failure = system_error("cannot write the installer file", errno);

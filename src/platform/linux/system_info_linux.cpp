@@ -67,8 +67,7 @@ class LinuxSystemInfo final : public SystemInfo {
     // clock tick keeps the previous figure.
     if (last_times_ && times->total > last_times_->total) {
       const double total = static_cast<double>(times->total - last_times_->total);
-      const std::uint64_t idle_ticks =
-          times->idle >= last_times_->idle ? times->idle - last_times_->idle : 0;
+      const std::uint64_t idle_ticks = times->idle >= last_times_->idle ? times->idle - last_times_->idle : 0;
       const double busy = total - std::min(static_cast<double>(idle_ticks), total);
       global_usage_ = static_cast<float>(100.0 * busy / total);
     }

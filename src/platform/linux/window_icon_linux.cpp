@@ -13,8 +13,8 @@ namespace {
 GdkPixbuf* decode_png(const IconImage& image, std::string& error) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
   GError* err = nullptr;
-  const bool ok = gdk_pixbuf_loader_write(loader, image.png, image.png_size, &err) &&
-                  gdk_pixbuf_loader_close(loader, &err);
+  const bool ok =
+      gdk_pixbuf_loader_write(loader, image.png, image.png_size, &err) && gdk_pixbuf_loader_close(loader, &err);
   GdkPixbuf* decoded = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   GdkPixbuf* result = nullptr;
   if (decoded == nullptr) {

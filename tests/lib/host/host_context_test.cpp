@@ -66,13 +66,25 @@ TEST(GeneratedContext, TheCapabilityGrantsExactlyTheShellCommandsOfThePageToWind
   const platform::Capability cap = host::page_capability();
   EXPECT_EQ(cap.size(), 106u);
   EXPECT_EQ(cap.windows, std::vector<std::string>{"main"});
-  for (const auto& [plugin, command] : std::vector<std::pair<std::string, std::string>>{
-           {"clipboard-manager", "read_text"}, {"clipboard-manager", "write_text"}, {"dialog", "save"},
-           {"event", "listen"}, {"event", "unlisten"}, {"path", "resolve_directory"}, {"path", "join"},
-           {"webview", "set_webview_background_color"}, {"window", "destroy"}, {"window", "inner_size"},
-           {"window", "is_maximized"}, {"window", "minimize"}, {"window", "set_background_color"},
-           {"window", "show"}, {"window", "toggle_maximize"}, {"window", "start_dragging"},
-           {"window", "internal_toggle_maximize"}, {"opener", "open_url"}}) {
+  for (const auto& [plugin, command] :
+       std::vector<std::pair<std::string, std::string>>{{"clipboard-manager", "read_text"},
+                                                        {"clipboard-manager", "write_text"},
+                                                        {"dialog", "save"},
+                                                        {"event", "listen"},
+                                                        {"event", "unlisten"},
+                                                        {"path", "resolve_directory"},
+                                                        {"path", "join"},
+                                                        {"webview", "set_webview_background_color"},
+                                                        {"window", "destroy"},
+                                                        {"window", "inner_size"},
+                                                        {"window", "is_maximized"},
+                                                        {"window", "minimize"},
+                                                        {"window", "set_background_color"},
+                                                        {"window", "show"},
+                                                        {"window", "toggle_maximize"},
+                                                        {"window", "start_dragging"},
+                                                        {"window", "internal_toggle_maximize"},
+                                                        {"opener", "open_url"}}) {
     EXPECT_TRUE(cap.permits("main", {plugin, command})) << plugin << "|" << command;
   }
   EXPECT_FALSE(cap.permits("main", {"window", "set_title"}));

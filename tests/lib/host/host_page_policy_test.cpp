@@ -63,7 +63,8 @@ TEST(PageHead, GoesFirstIntoTheHeadWithItsValuesEscaped) {
     std::string served;
   };
   for (const Case& c : {
-           Case{"<html><head><title>Z</title></head></html>", "<html><head>" + elements + "<title>Z</title></head></html>"},
+           Case{"<html><head><title>Z</title></head></html>",
+                "<html><head>" + elements + "<title>Z</title></head></html>"},
            Case{"<HTML><HEAD lang=x><title>", "<HTML><HEAD lang=x>" + elements + "<title>"},
            Case{"<body><header>t</header></body>", elements + "<body><header>t</header></body>"},
            Case{"", elements},

@@ -12,8 +12,8 @@ TEST(RevealFallback, ShowsTheWindowWithoutFocusOnlyWhenItIsHiddenOrCannotBeAsked
     std::optional<bool> visible;
     std::vector<std::string> calls;
   };
-  for (const Case& c : {Case{false, {"is_visible", "show"}}, Case{std::nullopt, {"is_visible", "show"}},
-                        Case{true, {"is_visible"}}}) {
+  for (const Case& c :
+       {Case{false, {"is_visible", "show"}}, Case{std::nullopt, {"is_visible", "show"}}, Case{true, {"is_visible"}}}) {
     FakeApp app;
     app.window->visible = c.visible;
     host::reveal_window_fallback({&app, 0});

@@ -51,7 +51,8 @@ TEST(WindowIcon, TheProgramCarriesTheMarkAtEverySizeAndDecodesItToOpaqueRgba) {
     EXPECT_EQ(image.height, sizes[i]);
     ASSERT_EQ(image.rgba.size(), std::size_t{sizes[i]} * sizes[i] * 4);
     // The square fills the icon to its corners in the accent colour.
-    for (const auto& [x, y] : {std::pair{0u, 0u}, {sizes[i] - 1, 0u}, {0u, sizes[i] - 1}, {sizes[i] - 1, sizes[i] - 1}}) {
+    for (const auto& [x, y] :
+         {std::pair{0u, 0u}, {sizes[i] - 1, 0u}, {0u, sizes[i] - 1}, {sizes[i] - 1, sizes[i] - 1}}) {
       EXPECT_EQ(pixel_at(image, x, y), kAccent) << x << "," << y;
     }
   }

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "lib/app_state.hpp"
-#include "platform/json_duplicates.hpp"
 #include "lib/router.hpp"
 #include "lib/run_commands.hpp"
+#include "platform/json_duplicates.hpp"
 
 namespace zelmor::command_testing {
 
@@ -25,9 +25,7 @@ struct Result {
 inline Result ok(std::string text) { return {true, std::move(text)}; }
 inline Result err(std::string text) { return {false, std::move(text)}; }
 
-inline std::ostream& operator<<(std::ostream& out, const Result& r) {
-  return out << (r.ok ? "ok " : "err ") << r.text;
-}
+inline std::ostream& operator<<(std::ostream& out, const Result& r) { return out << (r.ok ? "ok " : "err ") << r.text; }
 
 class CapturingReply : public platform::CommandReply {
  public:

@@ -24,8 +24,8 @@ struct FakeEngine {
   std::atomic<bool> release{false};  // publish the end now
   std::mutex mutex;
   std::optional<SeenRequest> request;  // what the last run was given
-  Wheel result{7, 11, 13};            // published as the run's best
-  std::uint8_t complete = 1;          // published with it; 2 with no result is a run that gave none
+  Wheel result{7, 11, 13};             // published as the run's best
+  std::uint8_t complete = 1;           // published with it; 2 with no result is a run that gave none
 
   EngineMain main() {
     return [this](RunRequest r) {

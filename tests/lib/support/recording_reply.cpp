@@ -1,7 +1,7 @@
 #include "lib/support/recording_reply.hpp"
 
-#include "platform/json_duplicates.hpp"
 #include "lib/router.hpp"
+#include "platform/json_duplicates.hpp"
 
 namespace zelmor::testing {
 

@@ -4,8 +4,7 @@ namespace zelmor::testing {
 
 namespace {
 
-void extend(unsigned v, unsigned k, unsigned next, NumberMask so_far, unsigned size,
-            std::vector<NumberMask>& out) {
+void extend(unsigned v, unsigned k, unsigned next, NumberMask so_far, unsigned size, std::vector<NumberMask>& out) {
   if (size == k) {
     out.push_back(so_far);
     return;

@@ -65,8 +65,7 @@ TEST(InvokeRunner, AnswersLinesThatAreNoRequestWithAnErrorAndGoesOn) {
   const std::string bad_string = R"({"cmd":")" + std::string(500'000, 'x') + "\x01";
   const std::string answer = run.line(bad_string);
   EXPECT_LT(answer.size(), 400u) << answer.substr(0, 400);
-  EXPECT_NE(answer.find("last read: '\\\"" + std::string(39, 'x') + "…'"), std::string::npos)
-      << answer.substr(0, 400);
+  EXPECT_NE(answer.find("last read: '\\\"" + std::string(39, 'x') + "…'"), std::string::npos) << answer.substr(0, 400);
   // A line of any length was read whole into memory.
   const std::string huge = R"({"cmd":"app_version","args":{"pad":")" + std::string(3 << 20, 'x') + R"("}})";
   EXPECT_EQ(run.line(huge), R"({"err":"line longer than 1048576 bytes"})");

@@ -60,7 +60,8 @@ TEST(UpdateInstall, StartsTheVerifiedInstallerAndEndsTheProcessWithCodeZero) {
     const auto record = tmp.path() / "record.txt";
     ::setenv("ZELMOR_RECORDER_OUT", record.c_str(), 1);
     ::setenv("TMPDIR", tmp.path().c_str(), 1);
-    Invoker invoke({"--update-endpoint", server.origin() + "/" + dir + "/v1/update/{{target}}/{{arch}}/{{current_version}}",
+    Invoker invoke({"--update-endpoint",
+                    server.origin() + "/" + dir + "/v1/update/{{target}}/{{arch}}/{{current_version}}",
                     "--update-pubkey", release_key().setting(), "--test-ca", server.ca_file()});
     ::unsetenv("TMPDIR");
 

@@ -97,8 +97,8 @@ std::string MinisignKey::sign(const Bytes& bytes, const std::string& trusted_com
   static int counter = 0;
   const fs::path file = dir_.path() / ("signed-" + std::to_string(++counter));
   write_file(file, bytes);
-  run(std::string("minisign -S ") + (prehashed ? "" : "-l ") + "-s '" + (dir_.path() / "key.sec").string() +
-      "' -m '" + file.string() + "' -x '" + file.string() + ".minisig' -t '" + trusted_comment + "'");
+  run(std::string("minisign -S ") + (prehashed ? "" : "-l ") + "-s '" + (dir_.path() / "key.sec").string() + "' -m '" +
+      file.string() + "' -x '" + file.string() + ".minisig' -t '" + trusted_comment + "'");
   const Bytes sig = read_file(file.string() + ".minisig");
   return base64(std::string(sig.begin(), sig.end()));
 }
@@ -125,8 +125,8 @@ UpdateServer::UpdateServer() {
   const std::string folder = root_.path().string();
   const std::string log = (work_.path() / "requests.log").string();
   const std::string workdir = (work_.path() / "tls").string();
-  std::vector<std::string> args = {"python3", script, folder, "--exit-on-eof", "--lifetime", "900",
-                                   "--log", log, "--workdir", workdir};
+  std::vector<std::string> args = {"python3", script,  folder, "--exit-on-eof", "--lifetime",
+                                   "900",     "--log", log,    "--workdir",     workdir};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
