@@ -357,10 +357,10 @@ void GtkWindowImpl::check_page_responds(std::chrono::milliseconds wait, std::fun
     webkit_web_view_evaluate_javascript(w->view_, "true", -1, nullptr, nullptr, nullptr,
                                         &GtkWindowImpl::on_probe_answered, new std::shared_ptr<bool>(answered));
     post_to_main_after(rest, [self, answered, answer = std::move(answer)] {
-      const auto w = std::static_pointer_cast<GtkWindowImpl>(self.lock());
-      if (!w || !w->alive()) return;
-      const bool responds = *answered && webkit_web_view_get_is_web_process_responsive(w->view_) != FALSE;
-      guarded(w->shell_, "the close request", [&answer, responds] { answer(responds); });
+      const auto later = std::static_pointer_cast<GtkWindowImpl>(self.lock());
+      if (!later || !later->alive()) return;
+      const bool responds = *answered && webkit_web_view_get_is_web_process_responsive(later->view_) != FALSE;
+      guarded(later->shell_, "the close request", [&answer, responds] { answer(responds); });
     });
   });
 }
