@@ -8,10 +8,10 @@
 // byte is saturated, the slot of its one cover where the byte is 1 (written
 // only as a count reaches 1, and read where it rises from 1), and nothing
 // of use otherwise. Where a count falls to 1 the remaining cover is searched
-// among the present games (other_cover), which it keeps side by side:
-// cheap on a few hundred games, dear on thousands. Figure: Rule (40,6,3,6)
-// 10.8 -> 7.9 s against counts alone in 2 bytes; Rule (35..41,6,3,6) 1.5x
-// to 1.7x the build of 2896d60; the sole slots: bench/HISTORY.md.
+// among the present games (other_cover), which it keeps side by side.
+// Figure: Rule (40,6,3,6) 10.8 -> 7.9 s against counts alone in 2 bytes;
+// Rule (35..45,6,3,6) 1.4x to 1.7x the build of 2896d60; the sole slots and
+// the large designs: bench/HISTORY.md.
 #include <algorithm>
 #include <cstdint>
 

@@ -9,9 +9,9 @@
 //   layout         design
 //   ByteCounts     at most kMostSlotsSearched slots: one byte per formation,
 //                  a formation's other cover searched among the games
-//                  (byte_counts.hpp): Rule (35,6,3,6), (40,6,3,6)
-//   PackedCovers   more slots: count and XOR in one 6-byte entry
-//                  (packed_covers.hpp): Rule (45,6,3,6), (34,21,5,6)
+//                  (byte_counts.hpp): Rule (35..45,6,3,6), (34,21,5,6)
+//   PackedCovers   more slots, which the byte counts cannot name: count and
+//                  XOR in one 6-byte entry (packed_covers.hpp)
 //   CountsAndXors  never chosen: the other phases' two lists
 //                  (counts_and_xors.hpp), the reference for the layout test
 #include <cstddef>
@@ -27,9 +27,13 @@ namespace zelmor {
 enum class CountLayout { ByteCounts, PackedCovers, CountsAndXors };
 
 // The designs whose reduction finds a formation's other cover among the
-// games rather than keeping the XORs: past this, the search over the games
-// cost more than the XORs' extra cache lines (bench/HISTORY.md).
-inline constexpr std::size_t kMostSlotsSearched = 1024;
+// games rather than keeping the XORs: all whose slots the byte counts name.
+// Only a count falling to 1 searches, and only the present games (a fifth
+// of the slots), so the search stays cheap on thousands of slots, where the
+// packed covers' entries, six times the bytes', wait on memory: Rule
+// (43,6,3,6) and (45,6,3,6) 1.4x and 1.6x faster with the byte counts, 45 in
+// 113 MiB against 161 (bench/HISTORY.md).
+inline constexpr std::size_t kMostSlotsSearched = kMostNamedSlots;
 
 // The layout for a reduction of a design of `slots` slots.
 CountLayout choose_count_layout(std::size_t slots);

@@ -1,7 +1,7 @@
 // other_cover: the search among the games that stands in for a formation's
-// XOR of covering slots while the reduction keeps its counts in ByteCounts. It runs
-// only where a count leaves or reaches 1, and reads only the present games
-// (a design there has a few hundred), eight at a time.
+// XOR of covering slots while the reduction keeps its counts in ByteCounts.
+// It runs only where a count falls to 1, and reads only the present games
+// (a fifth of the slots a reduction has used), eight at a time.
 #include <cstddef>
 #include <limits>
 

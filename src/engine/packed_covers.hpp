@@ -1,11 +1,10 @@
 #pragma once
 // PackedCovers, the reduction's count layout on designs of more than
-// kMostSlotsSearched slots: each formation's 2-byte count and the XOR of its
-// covering slots side by side in one 6-byte entry (covers), so an update
-// waits on one cache line instead of the two of CountsAndXors. The XOR
-// keeps the sole cover one look-up, which on a design of thousands of games
-// is cheaper than ByteCounts' search among them. Figure: bench/HISTORY.md,
-// "Rule-only runs of large sets".
+// kMostSlotsSearched slots, more than the byte counts' 2-byte slots name:
+// each formation's 2-byte count and the XOR of its covering slots side by
+// side in one 6-byte entry (covers), so an update waits on one cache line
+// instead of the two of CountsAndXors, and the sole cover is one look-up.
+// Figure: bench/HISTORY.md, "Rule-only runs of large sets".
 #include <algorithm>
 #include <cstdint>
 
