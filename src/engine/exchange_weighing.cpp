@@ -161,6 +161,7 @@ WeighingShape weighing_shape(const EngineState& state) {
   shape.b_count = b_count;
   shape.a_tabled = a_lister.indices() != nullptr;
   shape.memo_fill = a_lister.count() * SubsetLister(p.v - p.k, p.m - p.t).count();
+  shape.outside = p.m - p.t;
   shape.one_outside = p.m - p.t == 1;
   shape.direct = state.rank.direct();
   shape.sixteen_numbers = p.v <= 16;
@@ -204,7 +205,12 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // fills and searches. Longer moves count their gains among the uncovered
   // formations while those are fewer than the pairs, and their losses from
   // the memo where its counts fit (its fill ranks v - k B subsets per A, not
-  // v - k - 1).
+  // v - k - 1) and two numbers or more lie outside the match. With one or
+  // none, a move's losses counted until the sure rejection cost less than
+  // the memo's upkeep, a search per changed single cover and number of the
+  // game: anneal (18,8,4,4) 0.72 -> 0.46 s, (21,7,4,5) 0.47 -> 0.30 s,
+  // (20,10,5,5) 0.63 -> 0.53 s, (19,6,4,5) 0.95 -> 0.75 s, against (18,6,4,6)
+  // and (15,6,4,6), level either way (bench/HISTORY.md).
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
                                         Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses};
   // The triple sums, whose states lie in a few pages, where the whole-mask
@@ -214,6 +220,7 @@ Weighing choose_weighing(const WeighingShape& shape) {
   if (shape.triple_numbers > kMostTriplesByMask && weighing_applies(Weighing::ShortSums, shape))
     return Weighing::ShortSums;
   for (const Weighing w : kOrder) {
+    if (w == Weighing::MemoLosses && shape.outside < 2) continue;
     if (weighing_applies(w, shape)) return w;
   }
   return Weighing::CountedLosses;

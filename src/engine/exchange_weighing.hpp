@@ -36,17 +36,19 @@ namespace zelmor {
 //   ShortRanks     a single B, fewer than kShortPairs pairs, byte-table ranks:
 //                  (64,3,2,2)
 //   Extensions     the rest with m - t = 1 and v <= 16: (15,6,4,5)
-//   MemoLosses     the rest, where a loss memo entry's fill ranks at most
-//                  kMostMemoFill: (15,6,4,6), (18,6,4,6), (20,10,5,5)
-//   CountedLosses  the rest: (22,6,3,6), (30,6,3,6)
+//   MemoLosses     the rest with m - t >= 2, where a loss memo entry's fill
+//                  ranks at most kMostMemoFill: (15,6,4,6), (18,6,4,6)
+//   CountedLosses  the rest: (18,8,4,4), (21,7,4,5), (20,10,5,5), (22,6,3,6),
+//                  (30,6,3,6)
 //
 // MemoLosses and CountedLosses weigh every pair (weigh_exchange) while more
-// formations are uncovered than their gain sets hold (UncoveredMasks::kMost).
+// formations are uncovered than their gain sets hold (UncoveredMasks: 64
+// for MemoLosses, about as many as the pairs for CountedLosses).
 enum class Weighing { Free, ShortSums, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
 
 // What a set's shape offers the weighings. a_tabled: whether the A subsets'
 // combinations are stored; memo_fill: what a loss memo entry's fill would
-// rank; one_outside: m - t = 1; direct: whether ranks are whole-mask
+// rank; outside: m - t; one_outside: m - t = 1; direct: whether ranks are whole-mask
 // look-ups; sixteen_numbers: v <= 16, which the cover extensions' number
 // sets hold; quick_pdep: whether the processor paths deposit bits quickly;
 // triple_numbers: v where t = m = 3 and v <= kMostTripleNumbers (the triple
@@ -56,6 +58,7 @@ struct WeighingShape {
   std::size_t b_count = 0;
   bool a_tabled = false;
   std::size_t memo_fill = 0;
+  unsigned outside = 0;
   bool one_outside = false;
   bool direct = false;
   bool sixteen_numbers = false;

@@ -1,10 +1,12 @@
 #pragma once
-// Weighing::CountedLosses, long moves whose loss memo fill would rank too
-// much ((30,6,3,6): 20,240 formations): the gains counted among the few
-// uncovered formations (UncoveredMasks), the losses counted move by move
-// from the first pair until the acceptance is sure to fail. With more
-// uncovered formations than the gain sets hold, every pair is weighed. It
-// keeps only the gain sets, which a version of the design keeps valid.
+// Weighing::CountedLosses, long moves with at most one number outside the
+// match ((18,8,4,4), (21,7,4,5), (20,10,5,5)), or whose loss memo fill
+// would rank too much ((30,6,3,6): 20,240 formations): the gains counted
+// among the few uncovered formations (UncoveredMasks), the losses counted
+// move by move from the first pair until the acceptance is sure to fail.
+// With more uncovered formations than the gain sets hold, every pair is
+// weighed. It keeps only the gain sets, which a version of the design keeps
+// valid.
 #include <cstdint>
 #include <limits>
 
@@ -22,7 +24,10 @@ template <class Bits>
 class CountedLossesWeighing : public WeighingBase {
  public:
   CountedLossesWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : WeighingBase(state, design, pairs), states_(design.mask_states.data()), t_(state.params.t) {}
+      : WeighingBase(state, design, pairs),
+        gain_sets_(UncoveredMasks::worth(pairs.pairs())),
+        states_(design.mask_states.data()),
+        t_(state.params.t) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
     ranked_ = !gain_sets_.refresh(design_.uncovered, design_.version);
