@@ -141,6 +141,24 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
   return summed_delta(lost, gained);
 }
 
+// CountedLosses with whole-mask ranks: count_losses with each A subset made
+// by one pdep of its pattern over the kept numbers, where listing them was a
+// quarter of anneal (18,8,4,4). The B subsets hold none of out|a's numbers:
+// out|a|b is their sum, which the load's address adds.
+[[gnu::target("bmi,bmi2")]] inline std::int64_t count_losses_pdep(const std::uint8_t* states,
+                                                                  const NumberMask* patterns, std::size_t a_count,
+                                                                  NumberMask a_source, NumberMask out,
+                                                                  const NumberMask* bs, std::size_t b_count,
+                                                                  std::int64_t enough) {
+  std::int64_t losses = 0;
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const std::uint8_t* row = states + (out | _pdep_u64(patterns[x], a_source));
+    for (std::size_t y = 0; y < b_count; ++y) losses += row[bs[y]] == kOneCover;
+    if (losses >= enough) return losses;
+  }
+  return losses;
+}
+
 // rank_pairs for m - t = 1 with whole-mask ranks (the moves weighed by
 // CoverExtensions::delta_pdep): each A subset by one pdep, each B one number
 // of bs, ascending as the lister lists single numbers. Without the two lists
