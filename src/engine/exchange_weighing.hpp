@@ -151,6 +151,21 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
                                                                   const NumberMask* bs, std::size_t b_count,
                                                                   std::int64_t enough) {
   std::int64_t losses = 0;
+  if (b_count == 1) {
+    // A single B: the loads of eight A subsets at a time, then the test,
+    // where a test per load kept them from overlapping.
+    const std::uint8_t* base = states + (out | bs[0]);
+    std::size_t x = 0;
+    for (; x + 8 <= a_count; x += 8) {
+      std::uint32_t ones = 0;
+#pragma GCC unroll 8
+      for (std::size_t j = 0; j < 8; ++j) ones += base[_pdep_u64(patterns[x + j], a_source)] == kOneCover;
+      losses += ones;
+      if (losses >= enough) return losses;
+    }
+    for (; x < a_count; ++x) losses += base[_pdep_u64(patterns[x], a_source)] == kOneCover;
+    return losses;
+  }
   for (std::size_t x = 0; x < a_count; ++x) {
     const std::uint8_t* row = states + (out | _pdep_u64(patterns[x], a_source));
     for (std::size_t y = 0; y < b_count; ++y) losses += row[bs[y]] == kOneCover;
