@@ -196,6 +196,16 @@ bool weighing_applies(Weighing w, const WeighingShape& shape) {
   return false;
 }
 
+namespace {
+
+// Whether the loss memo pays for its upkeep: with two numbers or more
+// outside the match, or one and moves of fewer than kMostMemoOnePairs pairs.
+bool memo_worth(const WeighingShape& shape) {
+  return shape.outside >= 2 || (shape.outside == 1 && shape.a_count * shape.b_count < kMostMemoOnePairs);
+}
+
+}  // namespace
+
 Weighing choose_weighing(const WeighingShape& shape) {
   // In order of speed, the first that applies. Short moves with a single B
   // weigh from the mask states where ranks are whole-mask look-ups, with one
@@ -205,12 +215,12 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // fills and searches. Longer moves count their gains among the uncovered
   // formations while those are fewer than the pairs, and their losses from
   // the memo where its counts fit (its fill ranks v - k B subsets per A, not
-  // v - k - 1) and two numbers or more lie outside the match. With one or
-  // none, a move's losses counted until the sure rejection cost less than
-  // the memo's upkeep, a search per changed single cover and number of the
-  // game: anneal (18,8,4,4) 0.72 -> 0.46 s, (21,7,4,5) 0.47 -> 0.30 s,
-  // (20,10,5,5) 0.63 -> 0.53 s, (19,6,4,5) 0.95 -> 0.75 s, against (18,6,4,6)
-  // and (15,6,4,6), level either way (bench/HISTORY.md).
+  // v - k - 1) and it pays for its upkeep (memo_worth). With t = m, or one
+  // number outside and many pairs, a move's losses counted until the sure
+  // rejection cost less than the memo's upkeep, a search per changed single
+  // cover and number of the game: anneal (18,8,4,4) 1.6x, (21,7,4,5) 1.7x,
+  // (20,10,5,5) 1.4x; (19,6,4,5), 120 pairs, 0.64x, which keeps the memo
+  // (bench/HISTORY.md).
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
                                         Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses};
   // The triple sums, whose states lie in a few pages, where the whole-mask
@@ -220,7 +230,7 @@ Weighing choose_weighing(const WeighingShape& shape) {
   if (shape.triple_numbers > kMostTriplesByMask && weighing_applies(Weighing::ShortSums, shape))
     return Weighing::ShortSums;
   for (const Weighing w : kOrder) {
-    if (w == Weighing::MemoLosses && shape.outside < 2) continue;
+    if (w == Weighing::MemoLosses && !memo_worth(shape)) continue;
     if (weighing_applies(w, shape)) return w;
   }
   return Weighing::CountedLosses;

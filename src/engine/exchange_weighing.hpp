@@ -36,8 +36,9 @@ namespace zelmor {
 //   ShortRanks     a single B, fewer than kShortPairs pairs, byte-table ranks:
 //                  (64,3,2,2)
 //   Extensions     the rest with m - t = 1 and v <= 16: (15,6,4,5)
-//   MemoLosses     the rest with m - t >= 2, where a loss memo entry's fill
-//                  ranks at most kMostMemoFill: (15,6,4,6), (18,6,4,6)
+//   MemoLosses     the rest with m - t >= 2, or m - t = 1 and fewer than
+//                  kMostMemoOnePairs pairs, where a loss memo entry's fill
+//                  ranks at most kMostMemoFill: (15,6,4,6), (18,6,4,6), (19,6,4,5)
 //   CountedLosses  the rest: (18,8,4,4), (21,7,4,5), (20,10,5,5), (22,6,3,6),
 //                  (30,6,3,6)
 //

@@ -1,6 +1,6 @@
 #pragma once
-// Weighing::CountedLosses, long moves with at most one number outside the
-// match ((18,8,4,4), (21,7,4,5), (20,10,5,5)), or whose loss memo fill
+// Weighing::CountedLosses, long moves of t = m or of one number outside the
+// match and many pairs ((18,8,4,4), (21,7,4,5), (20,10,5,5)), or whose loss memo fill
 // would rank too much ((30,6,3,6): 20,240 formations): the gains counted
 // among the few uncovered formations (UncoveredMasks), the losses counted
 // move by move from the first pair until the acceptance is sure to fail.

@@ -1,6 +1,7 @@
 #pragma once
 // Weighing::MemoLosses, long moves with two numbers or more outside the
-// match where a loss memo entry's fill is cheap (at most kMostMemoFill
+// match, or one and fewer than kMostMemoOnePairs pairs, where a loss memo
+// entry's fill is cheap (at most kMostMemoFill
 // formations): the gains counted among the few
 // uncovered formations (UncoveredMasks, per number the set of those that
 // hold it), the losses from the loss memo (LossMemo: per game and number
