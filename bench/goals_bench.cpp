@@ -7,9 +7,10 @@
 // minute; --benchmark_filter=-Large leaves it out). Each case prints its
 // figure and "x_plain", the plain reading's recorded time (or rate) over this
 // build's; the summary at the end gives the median ratio of each workload and
-// the geometric means over the first five workloads and over the annealing
-// of 17 to 25 numbers. bench/goals_side_by_side.sh instead runs this build
-// and the plain reading (or another commit's engine) at the same time, and
+// the geometric means over the first five workloads, over the annealing
+// of 17 to 25 numbers and over the sets whose moves meet many pairs.
+// bench/goals_side_by_side.sh instead runs this build and the plain reading
+// (or another commit's engine) at the same time, and
 // bench-goals --compare prints the ratios of those runs.
 //
 // The plain figures below were measured with this same file built against
@@ -67,6 +68,14 @@ constexpr double kPlainAnneal17646 = 1.912;   // (17,6,4,6), seed 1, 200,000 mov
 constexpr double kPlainAnneal19645 = 2.506;   // (19,6,4,5), seed 1, 500,000 moves per pass
 constexpr double kPlainAnneal22633 = 1.824;   // (22,6,3,3), seed 1, 2,000,000 moves per pass
 constexpr double kPlainAnneal25633 = 2.851;   // (25,6,3,3), seed 1, 2,000,000 moves per pass
+// Sets whose moves meet 32 pairs or more (eight numbers a game with t = m,
+// seven with t < m), cooling 0.9999995: the plain reading's medians of
+// three runs, side by side with this build (bench/goals_side_by_side.sh,
+// load about 3, 2026-12-17 21:49).
+constexpr double kPlainAnneal17844 = 1.549;  // (17,8,4,4), seed 4242, 800,000 moves per pass
+constexpr double kPlainAnneal18844 = 1.620;  // (18,8,4,4), seed 4242, 800,000 moves per pass
+constexpr double kPlainAnneal20745 = 1.321;  // (20,7,4,5), seed 4242, 150,000 moves per pass
+constexpr double kPlainAnneal21745 = 1.456;  // (21,7,4,5), seed 4242, 150,000 moves per pass
 // (25,15,14,15) with a 60 s limit: construction seconds, reduction exchange tries per second.
 constexpr double kPlainLargeConstruction = 0.88;
 constexpr double kPlainLargeTries = 24'400;
@@ -154,6 +163,22 @@ void BM_Anneal25633(benchmark::State& s) {
   whole_run(s, "anneal (25,6,3,3)", {25, 6, 3, 3}, 2'000'000, true, kPlainAnneal25633);
 }
 
+// Moves that meet many pairs: 35 with eight numbers a game and t = m, 20 x
+// (v - 8) with seven and m - t = 1; with the run tool's default cooling, as
+// `zelmor-engine run V K T M --seed 4242 --iterations N` runs them.
+void BM_Anneal17844(benchmark::State& s) {
+  whole_run(s, "anneal (17,8,4,4)", {17, 8, 4, 4}, 800'000, true, kPlainAnneal17844, 4242, 0.9999995);
+}
+void BM_Anneal18844(benchmark::State& s) {
+  whole_run(s, "anneal (18,8,4,4)", {18, 8, 4, 4}, 800'000, true, kPlainAnneal18844, 4242, 0.9999995);
+}
+void BM_Anneal20745(benchmark::State& s) {
+  whole_run(s, "anneal (20,7,4,5)", {20, 7, 4, 5}, 150'000, true, kPlainAnneal20745, 4242, 0.9999995);
+}
+void BM_Anneal21745(benchmark::State& s) {
+  whole_run(s, "anneal (21,7,4,5)", {21, 7, 4, 5}, 150'000, true, kPlainAnneal21745, 4242, 0.9999995);
+}
+
 // (25,15,14,15): its construction, then its reduction up to a 60 s limit
 // counted from the end of the construction; the figure is exchange tries
 // ("moves" of the reduction) per second.
@@ -200,6 +225,10 @@ BENCHMARK(BM_Anneal17646)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Anneal19645)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Anneal22633)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Anneal25633)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal17844)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal18844)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal20745)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Anneal21745)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_LargeConstructionAndReduction)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 double median(std::vector<double> v) {
@@ -209,30 +238,42 @@ double median(std::vector<double> v) {
 }
 
 // The workloads by benchmark, and which goal each belongs to: the five
-// first ones, and the annealing of 17 to 25 numbers.
+// first ones, the annealing of 17 to 25 numbers, and the moves that meet
+// many pairs.
+enum class Goal { FirstFive, PastSixteen, ManyPairs };
 struct Workload {
   const char* benchmark;
   const char* name;
-  bool past_sixteen;
+  Goal goal;
 };
 constexpr Workload kWorkloads[] = {
-    {"BM_Anneal12644", "anneal (12,6,4,4)", false}, {"BM_Anneal15645", "anneal (15,6,4,5)", false},
-    {"BM_Anneal15646", "anneal (15,6,4,6)", false}, {"BM_Rule201055", "Rule (20,10,5,5)", false},
-    {"BM_Rule30636", "Rule (30,6,3,6)", false},     {"BM_Anneal17633", "anneal (17,6,3,3)", true},
-    {"BM_Anneal20633", "anneal (20,6,3,3)", true},  {"BM_Anneal201055", "anneal (20,10,5,5)", true},
-    {"BM_Anneal18646", "anneal (18,6,4,6)", true},  {"BM_Anneal17646", "anneal (17,6,4,6)", true},
-    {"BM_Anneal19645", "anneal (19,6,4,5)", true},  {"BM_Anneal22633", "anneal (22,6,3,3)", true},
-    {"BM_Anneal25633", "anneal (25,6,3,3)", true},
+    {"BM_Anneal12644", "anneal (12,6,4,4)", Goal::FirstFive},
+    {"BM_Anneal15645", "anneal (15,6,4,5)", Goal::FirstFive},
+    {"BM_Anneal15646", "anneal (15,6,4,6)", Goal::FirstFive},
+    {"BM_Rule201055", "Rule (20,10,5,5)", Goal::FirstFive},
+    {"BM_Rule30636", "Rule (30,6,3,6)", Goal::FirstFive},
+    {"BM_Anneal17633", "anneal (17,6,3,3)", Goal::PastSixteen},
+    {"BM_Anneal20633", "anneal (20,6,3,3)", Goal::PastSixteen},
+    {"BM_Anneal201055", "anneal (20,10,5,5)", Goal::PastSixteen},
+    {"BM_Anneal18646", "anneal (18,6,4,6)", Goal::PastSixteen},
+    {"BM_Anneal17646", "anneal (17,6,4,6)", Goal::PastSixteen},
+    {"BM_Anneal19645", "anneal (19,6,4,5)", Goal::PastSixteen},
+    {"BM_Anneal22633", "anneal (22,6,3,3)", Goal::PastSixteen},
+    {"BM_Anneal25633", "anneal (25,6,3,3)", Goal::PastSixteen},
+    {"BM_Anneal17844", "anneal (17,8,4,4)", Goal::ManyPairs},
+    {"BM_Anneal18844", "anneal (18,8,4,4)", Goal::ManyPairs},
+    {"BM_Anneal20745", "anneal (20,7,4,5)", Goal::ManyPairs},
+    {"BM_Anneal21745", "anneal (21,7,4,5)", Goal::ManyPairs},
 };
 
 void print_geometric_means(const std::map<std::string, double>& ratio) {
-  for (const bool past : {false, true}) {
+  for (const Goal goal : {Goal::FirstFive, Goal::PastSixteen, Goal::ManyPairs}) {
     double log_sum = 0;
     double least = 0;
     int count = 0;
     int wanted = 0;
     for (const Workload& w : kWorkloads) {
-      if (w.past_sixteen != past) continue;
+      if (w.goal != goal) continue;
       ++wanted;
       const auto found = ratio.find(w.name);
       if (found == ratio.end()) continue;
@@ -241,7 +282,9 @@ void print_geometric_means(const std::map<std::string, double>& ratio) {
       ++count;
     }
     if (count != wanted) continue;
-    const char* label = past ? "17 to 25 numbers" : "the first five";
+    const char* label = goal == Goal::FirstFive     ? "the first five"
+                        : goal == Goal::PastSixteen ? "17 to 25 numbers"
+                                                    : "moves of many pairs";
     std::printf("  %-34s %6.2fx (least %.2fx)\n", (std::string("geometric mean, ") + label).c_str(),
                 std::exp(log_sum / count), least);
   }

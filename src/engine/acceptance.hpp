@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/combinatorics.hpp"
 #include "engine/fast_draws.hpp"
@@ -21,10 +22,23 @@ namespace zelmor {
 // -ln u <= ln 2 * (-e - f). The bound exceeds -ln u by at most 0.06, and the
 // margin keeps the shortcut clear of rounding, so decisions match the full
 // test.
-std::int64_t rejection_from(double u, double temperature);
+// Inline, as sure_rejection: a call of each was a fifth of anneal (18,8,4,4).
+[[gnu::always_inline]] inline std::int64_t rejection_from(double u, double temperature) {
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  if (!(temperature > 0)) return temperature == 0 ? 1 : kNever;
+  if (!(u > 0)) return kNever;
+  const auto bits = std::bit_cast<std::uint64_t>(u);
+  const int e = static_cast<int>(bits >> 52) - 1023;
+  const double f = static_cast<double>(bits & ((std::uint64_t{1} << 52) - 1)) * 0x1.0p-52;
+  const double threshold = temperature * 0.6931471805599453 * (static_cast<double>(-e) - f);
+  if (!(threshold < 1e15)) return kNever;
+  return static_cast<std::int64_t>(threshold * (1 + 1e-9)) + 2;
+}
 
 // rejection_from for the generator's next unit draw, which it does not make.
-std::int64_t sure_rejection(const SplitMix64& rng, double temperature);
+[[gnu::always_inline]] inline std::int64_t sure_rejection(const SplitMix64& rng, double temperature) {
+  return rejection_from(peek_unit(rng), temperature);
+}
 
 // The acceptance test of a move that would uncover delta > 0 formations more,
 // with its unit draw. `sure` is temperature * ln 2 * (1 + 1e-9), or negative

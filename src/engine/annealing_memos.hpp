@@ -136,20 +136,40 @@ void list_uncovered(const EngineState& state, std::vector<NumberMask>& masks);
 // rank.
 class UncoveredMasks {
  public:
-  static constexpr std::size_t kMost = 64;  // formations the number sets hold
+  static constexpr std::size_t kWords = 4;           // 64-formation words per number
+  static constexpr std::size_t kMost = 64 * kWords;  // formations the number sets can hold
 
-  // False when more than kMost formations are uncovered.
+  static constexpr std::size_t kFew = 64;
+
+  // Sets of at most `most` formations (up to kMost): past it, every pair is
+  // weighed instead.
+  explicit UncoveredMasks(std::size_t most) : most_(std::min(most, kMost)) {}
+
+  // The most formations worth the sets for moves of this many pairs: about
+  // as many as the pairs, between kFew and kMost. Past them, a scan of the
+  // sets and their rebuilding after each accepted move cost more than the
+  // ranks of every pair: anneal (18,8,4,4), of 35 pairs, 0.46 s with 32 or
+  // 64 and 0.58 s with 128; (21,7,4,5), of 260 pairs, 0.40 s with 64 and
+  // 0.30 s with 128 or 256; (19,6,4,5), of 120, 0.91 s with 64 and 0.75 s
+  // with 128 (bench/HISTORY.md).
+  static std::size_t worth(std::size_t pairs) { return std::clamp(pairs, kFew, kMost); }
+
+  // False when more than `most` formations are uncovered.
   bool refresh(const std::vector<NumberMask>& uncovered, std::uint64_t version) {
     if (version != version_) {
       version_ = version;
       const std::size_t n = uncovered.size();
-      if (n > kMost) return held_ = false;
-      std::fill(std::begin(holding_), std::end(holding_), std::uint64_t{0});
+      if (n > most_) return held_ = false;
+      // Only the words that hold formations are read: the sets clear those.
+      words_ = (n + 63) / 64;
+      for (std::size_t number = 0; number < 64; ++number) {
+        for (std::size_t w = 0; w < words_; ++w) holding_[number][w] = 0;
+      }
       for (std::size_t i = 0; i < n; ++i) {
         const NumberMask f = uncovered[i];
         masks_[i] = f;
         for (NumberMask rest = f; rest != 0; rest &= rest - 1)
-          holding_[std::countr_zero(rest)] |= std::uint64_t{1} << i;
+          holding_[std::countr_zero(rest)][i / 64] |= std::uint64_t{1} << (i % 64);
       }
       held_ = true;
     }
@@ -163,15 +183,22 @@ class UncoveredMasks {
   template <class Bits>
   [[gnu::always_inline]] std::int64_t gains(NumberMask game, NumberMask out, NumberMask in, unsigned t) const {
     std::int64_t gains = 0;
-    for (std::uint64_t i = holding_[std::countr_zero(in)] & ~holding_[std::countr_zero(out)]; i != 0; i &= i - 1) {
-      gains += Bits::count(masks_[std::countr_zero(i)] & game) + 1 == t;
+    const std::uint64_t* with_in = holding_[std::countr_zero(in)];
+    const std::uint64_t* with_out = holding_[std::countr_zero(out)];
+    for (std::size_t w = 0; w < words_; ++w) {
+      const NumberMask* masks = masks_ + 64 * w;
+      for (std::uint64_t i = with_in[w] & ~with_out[w]; i != 0; i &= i - 1) {
+        gains += Bits::count(masks[std::countr_zero(i)] & game) + 1 == t;
+      }
     }
     return gains;
   }
 
  private:
   NumberMask masks_[kMost] = {};
-  std::uint64_t holding_[64] = {};  // per number: bit i when formation i holds it
+  std::uint64_t holding_[64][kWords] = {};  // per number: bit i of word i / 64 when formation i holds it
+  std::size_t most_;
+  std::size_t words_ = 0;  // words that hold formations
   std::uint64_t version_ = ~std::uint64_t{0};
   bool held_ = false;
 };

@@ -161,6 +161,7 @@ WeighingShape weighing_shape(const EngineState& state) {
   shape.b_count = b_count;
   shape.a_tabled = a_lister.indices() != nullptr;
   shape.memo_fill = a_lister.count() * SubsetLister(p.v - p.k, p.m - p.t).count();
+  shape.outside = p.m - p.t;
   shape.one_outside = p.m - p.t == 1;
   shape.direct = state.rank.direct();
   shape.sixteen_numbers = p.v <= 16;
@@ -195,6 +196,16 @@ bool weighing_applies(Weighing w, const WeighingShape& shape) {
   return false;
 }
 
+namespace {
+
+// Whether the loss memo pays for its upkeep: with two numbers or more
+// outside the match, or one and moves of fewer than kMostMemoOnePairs pairs.
+bool memo_worth(const WeighingShape& shape) {
+  return shape.outside >= 2 || (shape.outside == 1 && shape.a_count * shape.b_count < kMostMemoOnePairs);
+}
+
+}  // namespace
+
 Weighing choose_weighing(const WeighingShape& shape) {
   // In order of speed, the first that applies. Short moves with a single B
   // weigh from the mask states where ranks are whole-mask look-ups, with one
@@ -204,7 +215,12 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // fills and searches. Longer moves count their gains among the uncovered
   // formations while those are fewer than the pairs, and their losses from
   // the memo where its counts fit (its fill ranks v - k B subsets per A, not
-  // v - k - 1).
+  // v - k - 1) and it pays for its upkeep (memo_worth). With t = m, or one
+  // number outside and many pairs, a move's losses counted until the sure
+  // rejection cost less than the memo's upkeep, a search per changed single
+  // cover and number of the game: anneal (18,8,4,4) 1.6x, (21,7,4,5) 1.7x,
+  // (20,10,5,5) 1.4x; (19,6,4,5), 120 pairs, 0.64x, which keeps the memo
+  // (bench/HISTORY.md).
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
                                         Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses};
   // The triple sums, whose states lie in a few pages, where the whole-mask
@@ -214,6 +230,7 @@ Weighing choose_weighing(const WeighingShape& shape) {
   if (shape.triple_numbers > kMostTriplesByMask && weighing_applies(Weighing::ShortSums, shape))
     return Weighing::ShortSums;
   for (const Weighing w : kOrder) {
+    if (w == Weighing::MemoLosses && !memo_worth(shape)) continue;
     if (weighing_applies(w, shape)) return w;
   }
   return Weighing::CountedLosses;

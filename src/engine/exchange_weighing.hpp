@@ -36,17 +36,20 @@ namespace zelmor {
 //   ShortRanks     a single B, fewer than kShortPairs pairs, byte-table ranks:
 //                  (64,3,2,2)
 //   Extensions     the rest with m - t = 1 and v <= 16: (15,6,4,5)
-//   MemoLosses     the rest, where a loss memo entry's fill ranks at most
-//                  kMostMemoFill: (15,6,4,6), (18,6,4,6), (20,10,5,5)
-//   CountedLosses  the rest: (22,6,3,6), (30,6,3,6)
+//   MemoLosses     the rest with m - t >= 2, or m - t = 1 and fewer than
+//                  kMostMemoOnePairs pairs, where a loss memo entry's fill
+//                  ranks at most kMostMemoFill: (15,6,4,6), (18,6,4,6), (19,6,4,5)
+//   CountedLosses  the rest: (18,8,4,4), (21,7,4,5), (20,10,5,5), (22,6,3,6),
+//                  (30,6,3,6)
 //
 // MemoLosses and CountedLosses weigh every pair (weigh_exchange) while more
-// formations are uncovered than their gain sets hold (UncoveredMasks::kMost).
+// formations are uncovered than their gain sets hold (UncoveredMasks: 64
+// for MemoLosses, about as many as the pairs for CountedLosses).
 enum class Weighing { Free, ShortSums, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
 
 // What a set's shape offers the weighings. a_tabled: whether the A subsets'
 // combinations are stored; memo_fill: what a loss memo entry's fill would
-// rank; one_outside: m - t = 1; direct: whether ranks are whole-mask
+// rank; outside: m - t; one_outside: m - t = 1; direct: whether ranks are whole-mask
 // look-ups; sixteen_numbers: v <= 16, which the cover extensions' number
 // sets hold; quick_pdep: whether the processor paths deposit bits quickly;
 // triple_numbers: v where t = m = 3 and v <= kMostTripleNumbers (the triple
@@ -56,6 +59,7 @@ struct WeighingShape {
   std::size_t b_count = 0;
   bool a_tabled = false;
   std::size_t memo_fill = 0;
+  unsigned outside = 0;
   bool one_outside = false;
   bool direct = false;
   bool sixteen_numbers = false;
@@ -136,6 +140,39 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
     gained += with_in[a];
   }
   return summed_delta(lost, gained);
+}
+
+// CountedLosses with whole-mask ranks: count_losses with each A subset made
+// by one pdep of its pattern over the kept numbers, where listing them was a
+// quarter of anneal (18,8,4,4). The B subsets hold none of out|a's numbers:
+// out|a|b is their sum, which the load's address adds.
+[[gnu::target("bmi,bmi2")]] inline std::int64_t count_losses_pdep(const std::uint8_t* states,
+                                                                  const NumberMask* patterns, std::size_t a_count,
+                                                                  NumberMask a_source, NumberMask out,
+                                                                  const NumberMask* bs, std::size_t b_count,
+                                                                  std::int64_t enough) {
+  std::int64_t losses = 0;
+  if (b_count == 1) {
+    // A single B: the loads of eight A subsets at a time, then the test,
+    // where a test per load kept them from overlapping.
+    const std::uint8_t* base = states + (out | bs[0]);
+    std::size_t x = 0;
+    for (; x + 8 <= a_count; x += 8) {
+      std::uint32_t ones = 0;
+#pragma GCC unroll 8
+      for (std::size_t j = 0; j < 8; ++j) ones += base[_pdep_u64(patterns[x + j], a_source)] == kOneCover;
+      losses += ones;
+      if (losses >= enough) return losses;
+    }
+    for (; x < a_count; ++x) losses += base[_pdep_u64(patterns[x], a_source)] == kOneCover;
+    return losses;
+  }
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const std::uint8_t* row = states + (out | _pdep_u64(patterns[x], a_source));
+    for (std::size_t y = 0; y < b_count; ++y) losses += row[bs[y]] == kOneCover;
+    if (losses >= enough) return losses;
+  }
+  return losses;
 }
 
 // rank_pairs for m - t = 1 with whole-mask ranks (the moves weighed by

@@ -42,6 +42,8 @@ class MovePairs {
   std::size_t pairs() const { return a_count() * b_count(); }
   // The A subsets as patterns of positions among the kept numbers (for pdep).
   const NumberMask* patterns() const { return patterns_.data(); }
+  // Whether the patterns are there (the lister stores its combinations).
+  bool patterns_listed() const { return !patterns_.empty(); }
   // Whether a move's single B is empty (m = t).
   bool no_b() const { return b_lister_.r() == 0; }
 

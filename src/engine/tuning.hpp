@@ -43,6 +43,11 @@ inline constexpr std::size_t kShortPairs = 32;
 // there is no figure of the bound itself.
 inline constexpr std::size_t kMostMemoFill = 4096;
 
+// With one number outside the match, moves of this many pairs or more count
+// their losses instead of keeping the loss memo: anneal (21,7,4,5), 260
+// pairs, ran 1.7x so, (19,6,4,5), 120 pairs, 0.64x.
+inline constexpr std::size_t kMostMemoOnePairs = 200;
+
 // The sets whose formation counts outgrow the second-level cache, and whose
 // add_game and remove_game therefore fetch the counts ahead (kFetchAhead).
 inline constexpr std::size_t kAheadFormations = std::size_t{1} << 16;

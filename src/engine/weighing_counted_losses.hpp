@@ -1,16 +1,20 @@
 #pragma once
-// Weighing::CountedLosses, long moves whose loss memo fill would rank too
-// much ((30,6,3,6): 20,240 formations): the gains counted among the few
-// uncovered formations (UncoveredMasks), the losses counted move by move
-// from the first pair until the acceptance is sure to fail. With more
-// uncovered formations than the gain sets hold, every pair is weighed. It
-// keeps only the gain sets, which a version of the design keeps valid.
+// Weighing::CountedLosses, long moves of t = m or of one number outside the
+// match and many pairs ((18,8,4,4), (21,7,4,5), (20,10,5,5)), or whose loss memo fill
+// would rank too much ((30,6,3,6): 20,240 formations): the gains counted
+// among the few uncovered formations (UncoveredMasks), the losses counted
+// move by move from the first pair until the acceptance is sure to fail.
+// With more uncovered formations than the gain sets hold, every pair is
+// weighed. It keeps only the gain sets, which a version of the design keeps
+// valid.
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "engine/acceptance.hpp"
 #include "engine/annealing_design.hpp"
 #include "engine/annealing_memos.hpp"
+#include "engine/cpu_paths.hpp"
 #include "engine/engine_state.hpp"
 #include "engine/exchange_weighing.hpp"
 #include "engine/move_pairs.hpp"
@@ -22,17 +26,33 @@ template <class Bits>
 class CountedLossesWeighing : public WeighingBase {
  public:
   CountedLossesWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : WeighingBase(state, design, pairs), states_(design.mask_states.data()), t_(state.params.t) {}
+      : WeighingBase(state, design, pairs),
+        gain_sets_(UncoveredMasks::worth(pairs.pairs())),
+        states_(design.mask_states.data()),
+        t_(state.params.t),
+        deposits_(state.rank.direct() && states_ != nullptr && pairs.patterns_listed()) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
     ranked_ = !gain_sets_.refresh(design_.uncovered, design_.version);
     if (ranked_) return weigh_every_pair(state_, pairs_, move, temperature, rng, design_.formations);
     const std::int64_t gained = gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_);
-    const NumberMask* as = pairs_.a_list(move);
     const NumberMask* bs = pairs_.b_list(move);
     // Losses beyond the gains by the sure rejection need not be counted.
     const std::int64_t reject = sure_rejection(rng, temperature);
     const std::int64_t enough = reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
+#ifdef ZELMOR_X86
+    // The deposit bits run only where PDEP is quick.
+    if constexpr (std::is_same_v<Bits, DepositBits>) {
+      if (deposits_) {
+        const std::int64_t delta =
+            count_losses_pdep(states_, pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out, bs,
+                              pairs_.b_count(), enough) -
+            gained;
+        return delta <= 0 || accept_worse(delta, temperature, sure_factor(temperature), rng);
+      }
+    }
+#endif
+    const NumberMask* as = pairs_.a_list(move);
     const std::int64_t delta =
         with_rank_chunks(state_.rank,
                          [&](auto chunks) {
@@ -51,6 +71,7 @@ class CountedLossesWeighing : public WeighingBase {
   UncoveredMasks gain_sets_;
   const std::uint8_t* states_;
   unsigned t_;
+  bool deposits_;        // whether the losses are counted by count_losses_pdep
   bool ranked_ = false;  // whether the weighing left the pairs' ranks in the formations
 };
 

@@ -1,6 +1,8 @@
 #pragma once
-// Weighing::MemoLosses, long moves where a loss memo entry's fill is cheap
-// (at most kMostMemoFill formations): the gains counted among the few
+// Weighing::MemoLosses, long moves with two numbers or more outside the
+// match, or one and fewer than kMostMemoOnePairs pairs, where a loss memo
+// entry's fill is cheap (at most kMostMemoFill
+// formations): the gains counted among the few
 // uncovered formations (UncoveredMasks, per number the set of those that
 // hold it), the losses from the loss memo (LossMemo: per game and number
 // taken out, the formations of one cover it meets, in all and per number
@@ -28,6 +30,7 @@ class MemoLossesWeighing : public WeighingBase {
         // The memo's entries hold the m - t of all v - k numbers outside.
         all_b_lister_(state.params.v - state.params.k, state.params.m - state.params.t),
         loss_memo_(pairs.a_lister(), all_b_lister_, state.params, state.games.size()),
+        gain_sets_(UncoveredMasks::kFew),
         states_(design.mask_states.data()),
         t_(state.params.t) {}
 

@@ -38,10 +38,12 @@ struct ForcedWeighing {
 // the same wheel and the same counters. The sets reach every weighing: an
 // exchange that changes nothing, short moves with whole-mask ranks and
 // without, one number outside the match, and longer moves; triple sums
-// where the whole-mask states fit too, and of 32 numbers, their last.
+// where the whole-mask states fit too, and of 32 numbers, their last; long
+// moves of t = m and of one number outside, whose gain sets hold more
+// formations than the loss memo's.
 TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
-  const ParamsDto sets[] = {{10, 8, 2, 5}, {12, 6, 4, 4}, {12, 6, 4, 5}, {13, 6, 4, 6}, {20, 6, 3, 3},
-                            {20, 6, 3, 4}, {26, 6, 3, 3}, {26, 6, 3, 4}, {32, 7, 3, 3}};
+  const ParamsDto sets[] = {{10, 8, 2, 5}, {12, 6, 4, 4}, {12, 6, 4, 5}, {13, 6, 4, 6}, {20, 6, 3, 3}, {20, 6, 3, 4},
+                            {26, 6, 3, 3}, {26, 6, 3, 4}, {32, 7, 3, 3}, {18, 8, 4, 4}, {21, 7, 4, 5}};
   std::set<Weighing> ran;
   for (const ParamsDto& params : sets) {
     SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
