@@ -71,10 +71,13 @@ for (const [how, hang, again] of hangs) {
       await hang(app, pids);
       let code;
       const until = Date.now() + (again ? PATIENCE_MS : 0);
-      do {
-        await promisify(execFile)(closeRequest, ['Zelmor']);
-        code = await app.exitCode(again ? 5000 : 15000).catch(() => undefined);
-      } while (code === undefined && Date.now() < until);
+      await promisify(execFile)(closeRequest, ['Zelmor']);
+      code = await app.exitCode(again ? 5000 : 15000).catch(() => undefined);
+      while (code === undefined && Date.now() < until) {
+        // The window may be gone by now, the program on its way out.
+        await promisify(execFile)(closeRequest, ['Zelmor']).catch(() => {});
+        code = await app.exitCode(5000).catch(() => undefined);
+      }
       assert.equal(code, 0, 'the close request did not end the program');
       // No web process is left behind, stopped or busy for good.
       const deadline = Date.now() + 15000;
