@@ -45,3 +45,8 @@ run 22 6 3 6 --seed 7 --iterations 20000
 # Short moves of t = m = 3 past 22 numbers, weighed from the triple sums.
 run 25 6 3 3 --seed 7 --iterations 50000
 run 28 7 3 3 --seed 3 --iterations 20000
+# Long moves that meet many pairs (t = m with 8 numbers a game, m - t = 1
+# with 7), weighed by counted losses, their gains from the mask states while
+# more formations are uncovered than the gain sets hold.
+run 18 8 4 4 --seed 4242 --iterations 100000
+run 21 7 4 5 --seed 4242 --iterations 30000

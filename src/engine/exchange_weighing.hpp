@@ -175,6 +175,27 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
   return losses;
 }
 
+// The gains of the same exchange (formations in|a|b that no game covers),
+// all of them: where more formations are uncovered than the gain sets hold,
+// this reads one state a pair where weigh_exchange ranked each pair twice
+// and listed the A subsets, which an accepted move ranks afterwards.
+[[gnu::target("bmi,bmi2")]] inline std::int64_t count_gains_pdep(const std::uint8_t* states, const NumberMask* patterns,
+                                                                 std::size_t a_count, NumberMask a_source,
+                                                                 NumberMask in, const NumberMask* bs,
+                                                                 std::size_t b_count) {
+  std::uint32_t gains = 0;
+  if (b_count == 1) {
+    const std::uint8_t* base = states + (in | bs[0]);
+    for (std::size_t x = 0; x < a_count; ++x) gains += base[_pdep_u64(patterns[x], a_source)] == kNoCover;
+    return gains;
+  }
+  for (std::size_t x = 0; x < a_count; ++x) {
+    const std::uint8_t* row = states + (in | _pdep_u64(patterns[x], a_source));
+    for (std::size_t y = 0; y < b_count; ++y) gains += row[bs[y]] == kNoCover;
+  }
+  return gains;
+}
+
 // rank_pairs for m - t = 1 with whole-mask ranks (the moves weighed by
 // CoverExtensions::delta_pdep): each A subset by one pdep, each B one number
 // of bs, ascending as the lister lists single numbers. Without the two lists

@@ -33,17 +33,17 @@ class CountedLossesWeighing : public WeighingBase {
         deposits_(state.rank.direct() && states_ != nullptr && pairs.patterns_listed()) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
-    ranked_ = !gain_sets_.refresh(design_.uncovered, design_.version);
-    if (ranked_) return weigh_every_pair(state_, pairs_, move, temperature, rng, design_.formations);
-    const std::int64_t gained = gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_);
-    const NumberMask* bs = pairs_.b_list(move);
-    // Losses beyond the gains by the sure rejection need not be counted.
-    const std::int64_t reject = sure_rejection(rng, temperature);
-    const std::int64_t enough = reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
+    const bool held = gain_sets_.refresh(design_.uncovered, design_.version);
 #ifdef ZELMOR_X86
     // The deposit bits run only where PDEP is quick.
     if constexpr (std::is_same_v<Bits, DepositBits>) {
       if (deposits_) {
+        ranked_ = false;
+        const NumberMask* bs = pairs_.b_list(move);
+        const std::int64_t gained = held ? gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_)
+                                         : count_gains_pdep(states_, pairs_.patterns(), pairs_.a_count(),
+                                                            MovePairs::a_source(move), move.in, bs, pairs_.b_count());
+        const std::int64_t enough = enough_losses(gained, temperature, rng);
         const std::int64_t delta =
             count_losses_pdep(states_, pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out, bs,
                               pairs_.b_count(), enough) -
@@ -52,6 +52,11 @@ class CountedLossesWeighing : public WeighingBase {
       }
     }
 #endif
+    ranked_ = !held;
+    if (ranked_) return weigh_every_pair(state_, pairs_, move, temperature, rng, design_.formations);
+    const std::int64_t gained = gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_);
+    const NumberMask* bs = pairs_.b_list(move);
+    const std::int64_t enough = enough_losses(gained, temperature, rng);
     const NumberMask* as = pairs_.a_list(move);
     const std::int64_t delta =
         with_rank_chunks(state_.rank,
@@ -68,6 +73,13 @@ class CountedLossesWeighing : public WeighingBase {
   }
 
  private:
+  // Losses beyond the gains by the sure rejection need not be counted.
+  [[gnu::always_inline]] static std::int64_t enough_losses(std::int64_t gained, double temperature,
+                                                           const SplitMix64& rng) {
+    const std::int64_t reject = sure_rejection(rng, temperature);
+    return reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
+  }
+
   UncoveredMasks gain_sets_;
   const std::uint8_t* states_;
   unsigned t_;
