@@ -307,6 +307,23 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
   }
 }
 
+[[gnu::target("avx512f,avx512vl,avx512bw,avx512vpopcntdq,popcnt")]] std::int64_t count_uncovered_gains_avx512(
+    const NumberMask* uncovered, std::size_t n, NumberMask game, NumberMask out, NumberMask in, unsigned t) {
+  const __m512i in_or_out = _mm512_set1_epi64(static_cast<long long>(in | out));
+  const __m512i only_in = _mm512_set1_epi64(static_cast<long long>(in));
+  const __m512i kept = _mm512_set1_epi64(static_cast<long long>(game & ~out));
+  const __m512i fewer = _mm512_set1_epi64(static_cast<long long>(t - 1));
+  std::int64_t gains = 0;
+  for (std::size_t i = 0; i < n; i += 8) {
+    const auto lanes = static_cast<__mmask8>(n - i >= 8 ? 0xFF : (1u << (n - i)) - 1);
+    const __m512i f = _mm512_maskz_loadu_epi64(lanes, uncovered + i);
+    const __mmask8 holds_in = _mm512_mask_cmpeq_epi64_mask(lanes, _mm512_and_si512(f, in_or_out), only_in);
+    const __m512i met = _mm512_popcnt_epi64(_mm512_and_si512(f, kept));
+    gains += __builtin_popcount(_mm512_mask_cmpeq_epi64_mask(holds_in, met, fewer));
+  }
+  return gains;
+}
+
 [[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
                                                  std::size_t count, NumberMask a_source, NumberMask in_b,
                                                  NumberMask out_b, ExchangeFormations& formations) {

@@ -196,6 +196,11 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
   return gains;
 }
 
+// The gains of an exchange among the uncovered formations themselves, eight
+// a step: those that hold in, not out, and t - 1 numbers of the game.
+[[gnu::target("avx512f,avx512vl,avx512bw,avx512vpopcntdq,popcnt")]] std::int64_t count_uncovered_gains_avx512(
+    const NumberMask* uncovered, std::size_t n, NumberMask game, NumberMask out, NumberMask in, unsigned t);
+
 // rank_pairs for m - t = 1 with whole-mask ranks (the moves weighed by
 // CoverExtensions::delta_pdep): each A subset by one pdep, each B one number
 // of bs, ascending as the lister lists single numbers. Without the two lists

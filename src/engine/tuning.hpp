@@ -48,6 +48,14 @@ inline constexpr std::size_t kMostMemoFill = 4096;
 // pairs, ran 1.7x so, (19,6,4,5), 120 pairs, 0.64x.
 inline constexpr std::size_t kMostMemoOnePairs = 200;
 
+// Moves of fewer pairs than this, weighed by counted losses with the mask
+// states, count their gains from the states (a load per pair) on every
+// move instead of keeping the gain sets, whose rebuilding after each
+// accepted move cost more: side by side, anneal (17,8,4,4), 35 pairs, ran
+// 1.31x so and (18,8,4,4) 1.10x; (20,10,5,5), 126 pairs, 1.00x; (21,7,4,5)
+// and (20,7,4,5), 260 pairs, 0.76x, where the sets stay.
+inline constexpr std::size_t kMostPairsGainsByStates = 128;
+
 // The sets whose formation counts outgrow the second-level cache, and whose
 // add_game and remove_game therefore fetch the counts ahead (kFetchAhead).
 inline constexpr std::size_t kAheadFormations = std::size_t{1} << 16;

@@ -1,12 +1,18 @@
 #pragma once
 // Weighing::CountedLosses, long moves of t = m or of one number outside the
-// match and many pairs ((18,8,4,4), (21,7,4,5), (20,10,5,5)), or whose loss memo fill
-// would rank too much ((30,6,3,6): 20,240 formations): the gains counted
-// among the few uncovered formations (UncoveredMasks), the losses counted
-// move by move from the first pair until the acceptance is sure to fail.
-// With more uncovered formations than the gain sets hold, every pair is
-// weighed. It keeps only the gain sets, which a version of the design keeps
-// valid.
+// match and many pairs ((18,8,4,4), (21,7,4,5), (20,10,5,5)), or whose loss
+// memo fill would rank too much ((30,6,3,6): 20,240 formations): the gains
+// counted among the few uncovered formations, the losses counted move by
+// move from the first pair until the acceptance is sure to fail. Where the
+// ranks are whole-mask look-ups and PDEP is quick, the losses are read from
+// the mask states, and the gains from the uncovered masks eight at a time
+// with AVX-512 (the gain sets' rebuilding after each accepted move, and a
+// state load per pair, cost more: anneal (17,8,4,4) 1.50x, (18,8,4,4)
+// 1.20x, (21,7,4,5) 1.07x, (20,10,5,5) 1.11x), else from the gain sets
+// (UncoveredMasks) or the mask states (kMostPairsGainsByStates). Elsewhere
+// the gains come from the gain sets, and with more uncovered formations than
+// they hold every pair is weighed. It keeps only the gain sets, which a
+// version of the design keeps valid.
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -30,19 +36,27 @@ class CountedLossesWeighing : public WeighingBase {
         gain_sets_(UncoveredMasks::worth(pairs.pairs())),
         states_(design.mask_states.data()),
         t_(state.params.t),
-        deposits_(state.rank.direct() && states_ != nullptr && pairs.patterns_listed()) {}
+        deposits_(state.rank.direct() && states_ != nullptr && pairs.patterns_listed()),
+        gains_by_states_(deposits_ && pairs.pairs() < kMostPairsGainsByStates),
+        scans_(deposits_ && cpu_paths().avx512_counts) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
-    const bool held = gain_sets_.refresh(design_.uncovered, design_.version);
 #ifdef ZELMOR_X86
     // The deposit bits run only where PDEP is quick.
     if constexpr (std::is_same_v<Bits, DepositBits>) {
       if (deposits_) {
         ranked_ = false;
         const NumberMask* bs = pairs_.b_list(move);
-        const std::int64_t gained = held ? gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_)
-                                         : count_gains_pdep(states_, pairs_.patterns(), pairs_.a_count(),
-                                                            MovePairs::a_source(move), move.in, bs, pairs_.b_count());
+        std::int64_t gained;
+        if (scans_) {
+          gained = count_uncovered_gains_avx512(design_.uncovered.data(), design_.uncovered.size(), move.game, move.out,
+                                                move.in, t_);
+        } else if (!gains_by_states_ && gain_sets_.refresh(design_.uncovered, design_.version)) {
+          gained = gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_);
+        } else {
+          gained = count_gains_pdep(states_, pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.in,
+                                    bs, pairs_.b_count());
+        }
         const std::int64_t enough = enough_losses(gained, temperature, rng);
         const std::int64_t delta =
             count_losses_pdep(states_, pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out, bs,
@@ -52,6 +66,7 @@ class CountedLossesWeighing : public WeighingBase {
       }
     }
 #endif
+    const bool held = gain_sets_.refresh(design_.uncovered, design_.version);
     ranked_ = !held;
     if (ranked_) return weigh_every_pair(state_, pairs_, move, temperature, rng, design_.formations);
     const std::int64_t gained = gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_);
@@ -83,8 +98,10 @@ class CountedLossesWeighing : public WeighingBase {
   UncoveredMasks gain_sets_;
   const std::uint8_t* states_;
   unsigned t_;
-  bool deposits_;        // whether the losses are counted by count_losses_pdep
-  bool ranked_ = false;  // whether the weighing left the pairs' ranks in the formations
+  bool deposits_;         // whether the losses are counted by count_losses_pdep
+  bool gains_by_states_;  // whether the gains are, on every move, by count_gains_pdep
+  bool scans_;            // whether the gains are counted by count_uncovered_gains_avx512
+  bool ranked_ = false;   // whether the weighing left the pairs' ranks in the formations
 };
 
 }  // namespace zelmor
