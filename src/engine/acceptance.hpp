@@ -59,6 +59,17 @@ namespace zelmor {
   return exponent >= -746.0 && std::exp(exponent) > u;
 }
 
+// accept_worse for a caller that has the bound of the draw it makes
+// (sure_rejection before it): the draw, then the exponential only below the
+// bound, with the decisions of accept_worse.
+[[gnu::always_inline]] inline bool accept_worse_below(std::int64_t delta, std::int64_t reject, double temperature,
+                                                      SplitMix64& rng) {
+  const double u = draw_unit(rng);
+  if (delta >= reject) return false;
+  const double exponent = -static_cast<double>(delta) / temperature;
+  return exponent >= -746.0 && std::exp(exponent) > u;
+}
+
 // The factor `sure` of accept_worse.
 inline double sure_factor(double temperature) {
   return temperature > 0 ? temperature * 0.6931471805599453 * (1 + 1e-9) : -1.0;

@@ -57,12 +57,13 @@ class CountedLossesWeighing : public WeighingBase {
           gained = count_gains_pdep(states_, pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.in,
                                     bs, pairs_.b_count());
         }
-        const std::int64_t enough = enough_losses(gained, temperature, rng);
+        const std::int64_t reject = sure_rejection(rng, temperature);
+        const std::int64_t enough = enough_losses(gained, reject);
         const std::int64_t delta =
             count_losses_pdep(states_, pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out, bs,
                               pairs_.b_count(), enough) -
             gained;
-        return delta <= 0 || accept_worse(delta, temperature, sure_factor(temperature), rng);
+        return delta <= 0 || accept_worse_below(delta, reject, temperature, rng);
       }
     }
 #endif
@@ -71,7 +72,8 @@ class CountedLossesWeighing : public WeighingBase {
     if (ranked_) return weigh_every_pair(state_, pairs_, move, temperature, rng, design_.formations);
     const std::int64_t gained = gain_sets_.template gains<Bits>(move.game, move.out, move.in, t_);
     const NumberMask* bs = pairs_.b_list(move);
-    const std::int64_t enough = enough_losses(gained, temperature, rng);
+    const std::int64_t reject = sure_rejection(rng, temperature);
+    const std::int64_t enough = enough_losses(gained, reject);
     const NumberMask* as = pairs_.a_list(move);
     const std::int64_t delta =
         with_rank_chunks(state_.rank,
@@ -80,7 +82,7 @@ class CountedLossesWeighing : public WeighingBase {
                                                                         bs, pairs_.b_count(), enough);
                          }) -
         gained;
-    return delta <= 0 || accept_worse(delta, temperature, sure_factor(temperature), rng);
+    return delta <= 0 || accept_worse_below(delta, reject, temperature, rng);
   }
   [[gnu::always_inline]] void apply(const Move& move) {
     if (!ranked_) pairs_.rank_all(state_, move, design_.formations);
@@ -89,9 +91,7 @@ class CountedLossesWeighing : public WeighingBase {
 
  private:
   // Losses beyond the gains by the sure rejection need not be counted.
-  [[gnu::always_inline]] static std::int64_t enough_losses(std::int64_t gained, double temperature,
-                                                           const SplitMix64& rng) {
-    const std::int64_t reject = sure_rejection(rng, temperature);
+  [[gnu::always_inline]] static std::int64_t enough_losses(std::int64_t gained, std::int64_t reject) {
     return reject > std::numeric_limits<std::int64_t>::max() - gained ? reject : gained + reject;
   }
 
