@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <vector>
 
 #include "engine/count_layout.hpp"
@@ -18,41 +20,38 @@ namespace {
 
 // The subset lists an exchange attempt walks, sized once per reduction.
 struct ExchangeLists {
-  SubsetLister a_lister;               // t-1 of the game's other k-1 numbers
-  std::size_t b_count;                 // m-t subsets of the v-k numbers outside the game
-  SubsetLister others_lister;          // m-t of the v-k-1 numbers neither in the game nor coming in
-  std::vector<NumberMask> a_list;      // per exchange: a_lister's subsets
-  std::vector<NumberMask> others;      // per exchange: others_lister's subsets
-  std::vector<NumberMask> sole;        // per attempt: formations the game alone covers at exactly t
-  std::vector<std::uint32_t> ranks;    // per A subset: the ranks of its formations
-  std::vector<NumberMask> formations;  // per batch: formations ranked by the byte tables
+  SubsetLister a_lister;                  // t-1 of the game's other k-1 numbers
+  std::size_t b_count;                    // m-t subsets of the v-k numbers outside the game
+  SubsetLister others_lister;             // m-t of the v-k-1 numbers neither in the game nor coming in
+  std::vector<NumberMask> a_list;         // per exchange: a_lister's subsets
+  std::vector<NumberMask> others;         // per exchange: others_lister's subsets
+  std::array<NumberMask, 64> candidates;  // per attempt: the numbers that may replace each of the game's
+  std::vector<std::uint32_t> ranks;       // per A subset: the ranks of its formations
+  std::vector<NumberMask> formations;     // per batch: formations ranked by the byte tables
 };
 
-// The formations the game alone covers at exactly t numbers, once per
-// attempt, out of its sole list: an exchange of one number moves only those.
+// The numbers that may replace each number L of the game, by L's place,
+// in one pass over its sole list per attempt: every formation this game
+// alone covers through L at exactly t numbers must keep a cover, so the
+// incoming number has to lie in all of them, and an intersection does not
+// depend on the order the formations are met. Each listed formation meets
+// the game in t numbers or more: t steps over its first numbers in the game
+// meet all of an exact one's, and a wider one (which no exchange of one
+// number uncovers) intersects as every number. Per number tried, a pass of
+// its own over the list took 9 % of Rule (22,9,5,6), most attempts trying
+// every number of the game.
 template <class Bits>
-[[gnu::always_inline]] inline void list_exact_sole(const EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
+[[gnu::always_inline]] inline void list_candidates(const EngineState& state, std::uint32_t slot, NumberMask outside,
+                                                   ExchangeLists& lists) {
   const NumberMask game = state.games[slot];
   const unsigned t = state.params.t;
-  lists.sole.clear();
+  NumberMask* candidates = lists.candidates.data();
+  for (NumberMask g = game; g != 0; g &= g - 1) candidates[std::countr_zero(g)] = outside;
   for (const NumberMask f : state.sole_formations[slot]) {
-    if (Bits::count(f & game) == t) lists.sole.push_back(f);
+    NumberMask x = f & game;
+    const NumberMask kept = Bits::count(x) == t ? f : ~NumberMask{0};
+    for (unsigned i = 0; i < t; ++i, x &= x - 1) candidates[std::countr_zero(x)] &= kept;
   }
-}
-
-// The numbers that may replace `leave`: every formation this game alone
-// covers through `leave` at exactly t numbers must keep a cover, so the
-// incoming number has to lie in all of them. The intersection does not
-// depend on the order the formations are met, only its cost does.
-[[gnu::always_inline]] inline NumberMask listed_candidates(NumberMask leave, NumberMask outside,
-                                                           const ExchangeLists& lists) {
-  NumberMask candidates = outside;
-  for (const NumberMask f : lists.sole) {
-    if ((f & leave) == 0) continue;
-    candidates &= f;
-    if (candidates == 0) break;
-  }
-  return candidates;
 }
 
 // One gain (or loss) of a cover by the slot for each of the n ranked
@@ -161,13 +160,13 @@ template <class Bits, class Layout>
   if (state.params.t == state.params.m) {
     for (const NumberMask f : state.sole_formations[slot]) sole_union |= f;
   } else {
-    list_exact_sole<Bits>(state, slot, lists);
+    list_candidates<Bits>(state, slot, outside, lists);
   }
   for (NumberMask rest = game; rest != 0;) {
     const NumberMask leave = Bits::draw(state.rng, rest);
     ++state.moves;
     const NumberMask candidates = state.params.t == state.params.m ? ((leave & sole_union) != 0 ? 0 : outside)
-                                                                   : listed_candidates(leave, outside, lists);
+                                                                   : lists.candidates[std::countr_zero(leave)];
     if (candidates != 0) {
       exchange<Layout>(state, slot, leave, Bits::draw(state.rng, candidates), lists);
       return true;
