@@ -6,7 +6,10 @@
 // the low kSlotBits, which name every slot of a design of up to
 // kMostNarrowSlots. An update writes one entry, as the byte counts do, and a
 // count falling to 1 reads its other cover from the XOR instead of searching
-// the games: on Rule (22,9,5,6) that search took 9 % of the run.
+// the games: on Rule (22,9,5,6) that search took 9 % of the run. 11 bits
+// name the 1,253 slots of Rule (24,9,5,6) and the 1,559 of (20,10,5,5); the
+// count's 5 then saturate at 31, above most counts of such designs (the
+// instructions of Rule (22,9,5,6) 0.06 % more than with 10 and 6).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +20,7 @@
 
 namespace zelmor {
 
-inline constexpr unsigned kSlotBits = 10;
+inline constexpr unsigned kSlotBits = 11;
 inline constexpr unsigned kCountBits = 16 - kSlotBits;
 inline constexpr std::size_t kMostNarrowSlots = std::size_t{1} << kSlotBits;
 
