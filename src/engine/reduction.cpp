@@ -104,21 +104,27 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
   }
   const FormationRanker::View rank = state.rank.view();
   NumberMask* formations = lists.formations.data();
-  std::size_t n = 0;
-  const auto flush = [&] {
+  // The batch's length is passed, not captured: captured, it lived on the
+  // stack, where each formation stored might have changed it, and every
+  // formation was loaded back to be ranked.
+  const auto flush = [&](std::size_t count) {
     count_ranked<Layout, Gain>(
-        state, ranks, n, [&](std::size_t y) { return formations[y]; }, slot);
-    n = 0;
+        state, ranks, count, [&](std::size_t y) { return formations[y]; }, slot);
   };
+  std::size_t n = 0;
   for (std::size_t i = 0; i < a_count; ++i) {
     const NumberMask a = x | a_list[i];
     for (std::size_t y = 0; y < b_count; ++y) {
-      formations[n] = a | listed[y];
-      ranks[n] = rank.rank<Chunks>(formations[n]);
-      if (++n == kRankBatch) flush();
+      const NumberMask formation = a | listed[y];
+      formations[n] = formation;
+      ranks[n] = rank.rank<Chunks>(formation);
+      if (++n == kRankBatch) {
+        flush(n);
+        n = 0;
+      }
     }
   }
-  flush();
+  flush(n);
 }
 
 // swap_number, with the formations listed from the stored subset lists and
