@@ -34,12 +34,10 @@ struct ExchangeLists {
 // in one pass over its sole list per attempt: every formation this game
 // alone covers through L at exactly t numbers must keep a cover, so the
 // incoming number has to lie in all of them, and an intersection does not
-// depend on the order the formations are met. Each listed formation meets
-// the game in t numbers or more: t steps over its first numbers in the game
-// meet all of an exact one's, and a wider one (which no exchange of one
-// number uncovers) intersects as every number. Per number tried, a pass of
-// its own over the list took 9 % of Rule (22,9,5,6), most attempts trying
-// every number of the game.
+// depend on the order the formations are met. A formation meeting the game
+// in more than t numbers, which no exchange of one number uncovers, is
+// passed over. Per number tried, a pass of its own over the list took 9 %
+// of Rule (22,9,5,6), most attempts trying every number of the game.
 template <class Bits>
 [[gnu::always_inline]] inline void list_candidates(const EngineState& state, std::uint32_t slot, NumberMask outside,
                                                    ExchangeLists& lists) {
@@ -49,8 +47,8 @@ template <class Bits>
   for (NumberMask g = game; g != 0; g &= g - 1) candidates[std::countr_zero(g)] = outside;
   for (const NumberMask f : state.sole_formations[slot]) {
     NumberMask x = f & game;
-    const NumberMask kept = Bits::count(x) == t ? f : ~NumberMask{0};
-    for (unsigned i = 0; i < t; ++i, x &= x - 1) candidates[std::countr_zero(x)] &= kept;
+    if (Bits::count(x) != t) continue;
+    for (; x != 0; x &= x - 1) candidates[std::countr_zero(x)] &= f;
   }
 }
 
