@@ -41,7 +41,9 @@ inline constexpr std::size_t kMostSlotsSearched = kMostNamedSlots;
 
 // The formations of the designs whose reduction keeps NarrowCovers: their
 // entries fit the second-level cache with room to spare, where a count
-// falling to 1 is common enough for the byte counts' search to weigh.
+// falling to 1 is common enough for the byte counts' search to weigh. On
+// larger sets the bytes' density wins: Rule (35,6,3,6), 1.6 M formations,
+// ran 0.86x on narrow covers, (30,6,3,6), 594 k, level.
 inline constexpr std::size_t kMostNarrowFormations = std::size_t{1} << 18;
 
 // The layout for a reduction of a design of `slots` slots and `formations`
