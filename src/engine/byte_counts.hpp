@@ -1,6 +1,7 @@
 #pragma once
 // ByteCounts, the reduction's count layout on designs of at most
-// kMostSlotsSearched slots: per formation one byte of its count up to
+// kMostSlotsSearched slots (but the small ones of NarrowCovers, where the
+// search below weighs): per formation one byte of its count up to
 // kSaturated (cover_bytes), and no XOR. The reduction only asks whether a
 // count is 0, 1, 2 or more, and the bytes of a large set (3.8 M formations
 // at (40,6,3,6)) lie six times as dense in the caches as packed covers.

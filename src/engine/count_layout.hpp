@@ -7,6 +7,9 @@
 // says what it keeps and why:
 //
 //   layout         design
+//   NarrowCovers   at most kMostNarrowSlots slots and kMostNarrowFormations
+//                  formations: count and XOR in one 2-byte entry
+//                  (narrow_covers.hpp): Rule (20..24,8..10,5,6), (20,10,5,5)
 //   ByteCounts     at most kMostSlotsSearched slots: one byte per formation,
 //                  a formation's other cover searched among the games
 //                  (byte_counts.hpp): Rule (35..45,6,3,6), (34,21,5,6)
@@ -20,11 +23,12 @@
 #include "engine/byte_counts.hpp"
 #include "engine/counts_and_xors.hpp"
 #include "engine/engine_state.hpp"
+#include "engine/narrow_covers.hpp"
 #include "engine/packed_covers.hpp"
 
 namespace zelmor {
 
-enum class CountLayout { ByteCounts, PackedCovers, CountsAndXors };
+enum class CountLayout { ByteCounts, NarrowCovers, PackedCovers, CountsAndXors };
 
 // The designs whose reduction finds a formation's other cover among the
 // games rather than keeping the XORs: all whose slots the byte counts name.
@@ -35,8 +39,16 @@ enum class CountLayout { ByteCounts, PackedCovers, CountsAndXors };
 // 113 MiB against 161 (bench/HISTORY.md).
 inline constexpr std::size_t kMostSlotsSearched = kMostNamedSlots;
 
-// The layout for a reduction of a design of `slots` slots.
-CountLayout choose_count_layout(std::size_t slots);
+// The formations of the designs whose reduction keeps NarrowCovers: their
+// entries fit the second-level cache with room to spare, where a count
+// falling to 1 is common enough for the byte counts' search to weigh. On
+// larger sets the bytes' density wins: Rule (35,6,3,6), 1.6 M formations,
+// ran 0.86x on narrow covers, (30,6,3,6), 594 k, level.
+inline constexpr std::size_t kMostNarrowFormations = std::size_t{1} << 18;
+
+// The layout for a reduction of a design of `slots` slots and `formations`
+// formations.
+CountLayout choose_count_layout(std::size_t slots, std::size_t formations);
 
 // The layout of the reduction that starts on this state: the chosen one, or
 // the one forced for tests where it fits the design.
@@ -50,6 +62,7 @@ void force_count_layout(std::optional<CountLayout> layout);
 template <class F>
 decltype(auto) with_count_layout(CountLayout layout, F&& f) {
   switch (layout) {
+    case CountLayout::NarrowCovers: return f(NarrowCovers{});
     case CountLayout::PackedCovers: return f(PackedCovers{});
     case CountLayout::CountsAndXors: return f(CountsAndXors{});
     case CountLayout::ByteCounts: break;

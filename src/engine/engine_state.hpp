@@ -69,6 +69,9 @@ struct EngineState : RunCounters, BestWheel {
     std::uint32_t slots;
   };
   std::vector<Cover, LargePageAllocator<Cover>> covers;
+  // NarrowCovers: each formation's count and XOR in one 2-byte entry
+  // (cover_count holds the exact count past its saturation).
+  std::vector<std::uint16_t> narrow_covers;
   // Kept only during the reduction (sole_lists.hpp): per slot, the
   // formations that game alone covers, and per such formation its place in
   // that list. The exchange search then reads a game's few sole formations

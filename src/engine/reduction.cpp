@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <vector>
 
 #include "engine/count_layout.hpp"
@@ -18,41 +20,36 @@ namespace {
 
 // The subset lists an exchange attempt walks, sized once per reduction.
 struct ExchangeLists {
-  SubsetLister a_lister;               // t-1 of the game's other k-1 numbers
-  std::size_t b_count;                 // m-t subsets of the v-k numbers outside the game
-  SubsetLister others_lister;          // m-t of the v-k-1 numbers neither in the game nor coming in
-  std::vector<NumberMask> a_list;      // per exchange: a_lister's subsets
-  std::vector<NumberMask> others;      // per exchange: others_lister's subsets
-  std::vector<NumberMask> sole;        // per attempt: formations the game alone covers at exactly t
-  std::vector<std::uint32_t> ranks;    // per A subset: the ranks of its formations
-  std::vector<NumberMask> formations;  // per batch: formations ranked by the byte tables
+  SubsetLister a_lister;                  // t-1 of the game's other k-1 numbers
+  std::size_t b_count;                    // m-t subsets of the v-k numbers outside the game
+  SubsetLister others_lister;             // m-t of the v-k-1 numbers neither in the game nor coming in
+  std::vector<NumberMask> a_list;         // per exchange: a_lister's subsets
+  std::vector<NumberMask> others;         // per exchange: others_lister's subsets
+  std::array<NumberMask, 64> candidates;  // per attempt: the numbers that may replace each of the game's
+  std::vector<std::uint32_t> ranks;       // per A subset: the ranks of its formations
+  std::vector<NumberMask> formations;     // per batch: formations ranked by the byte tables
 };
 
-// The formations the game alone covers at exactly t numbers, once per
-// attempt, out of its sole list: an exchange of one number moves only those.
+// The numbers that may replace each number L of the game, by L's place,
+// in one pass over its sole list per attempt: every formation this game
+// alone covers through L at exactly t numbers must keep a cover, so the
+// incoming number has to lie in all of them, and an intersection does not
+// depend on the order the formations are met. A formation meeting the game
+// in more than t numbers, which no exchange of one number uncovers, is
+// passed over. Per number tried, a pass of its own over the list took 9 %
+// of Rule (22,9,5,6), most attempts trying every number of the game.
 template <class Bits>
-[[gnu::always_inline]] inline void list_exact_sole(const EngineState& state, std::uint32_t slot, ExchangeLists& lists) {
+[[gnu::always_inline]] inline void list_candidates(const EngineState& state, std::uint32_t slot, NumberMask outside,
+                                                   ExchangeLists& lists) {
   const NumberMask game = state.games[slot];
   const unsigned t = state.params.t;
-  lists.sole.clear();
+  NumberMask* candidates = lists.candidates.data();
+  for (NumberMask g = game; g != 0; g &= g - 1) candidates[std::countr_zero(g)] = outside;
   for (const NumberMask f : state.sole_formations[slot]) {
-    if (Bits::count(f & game) == t) lists.sole.push_back(f);
+    NumberMask x = f & game;
+    if (Bits::count(x) != t) continue;
+    for (; x != 0; x &= x - 1) candidates[std::countr_zero(x)] &= f;
   }
-}
-
-// The numbers that may replace `leave`: every formation this game alone
-// covers through `leave` at exactly t numbers must keep a cover, so the
-// incoming number has to lie in all of them. The intersection does not
-// depend on the order the formations are met, only its cost does.
-[[gnu::always_inline]] inline NumberMask listed_candidates(NumberMask leave, NumberMask outside,
-                                                           const ExchangeLists& lists) {
-  NumberMask candidates = outside;
-  for (const NumberMask f : lists.sole) {
-    if ((f & leave) == 0) continue;
-    candidates &= f;
-    if (candidates == 0) break;
-  }
-  return candidates;
 }
 
 // One gain (or loss) of a cover by the slot for each of the n ranked
@@ -105,21 +102,27 @@ void count_exchanged(EngineState& state, std::uint32_t slot, NumberMask x, Numbe
   }
   const FormationRanker::View rank = state.rank.view();
   NumberMask* formations = lists.formations.data();
-  std::size_t n = 0;
-  const auto flush = [&] {
+  // The batch's length is passed, not captured: captured, it lived on the
+  // stack, where each formation stored might have changed it, and every
+  // formation was loaded back to be ranked.
+  const auto flush = [&](std::size_t count) {
     count_ranked<Layout, Gain>(
-        state, ranks, n, [&](std::size_t y) { return formations[y]; }, slot);
-    n = 0;
+        state, ranks, count, [&](std::size_t y) { return formations[y]; }, slot);
   };
+  std::size_t n = 0;
   for (std::size_t i = 0; i < a_count; ++i) {
     const NumberMask a = x | a_list[i];
     for (std::size_t y = 0; y < b_count; ++y) {
-      formations[n] = a | listed[y];
-      ranks[n] = rank.rank<Chunks>(formations[n]);
-      if (++n == kRankBatch) flush();
+      const NumberMask formation = a | listed[y];
+      formations[n] = formation;
+      ranks[n] = rank.rank<Chunks>(formation);
+      if (++n == kRankBatch) {
+        flush(n);
+        n = 0;
+      }
     }
   }
-  flush();
+  flush(n);
 }
 
 // swap_number, with the formations listed from the stored subset lists and
@@ -161,13 +164,13 @@ template <class Bits, class Layout>
   if (state.params.t == state.params.m) {
     for (const NumberMask f : state.sole_formations[slot]) sole_union |= f;
   } else {
-    list_exact_sole<Bits>(state, slot, lists);
+    list_candidates<Bits>(state, slot, outside, lists);
   }
   for (NumberMask rest = game; rest != 0;) {
     const NumberMask leave = Bits::draw(state.rng, rest);
     ++state.moves;
     const NumberMask candidates = state.params.t == state.params.m ? ((leave & sole_union) != 0 ? 0 : outside)
-                                                                   : listed_candidates(leave, outside, lists);
+                                                                   : lists.candidates[std::countr_zero(leave)];
     if (candidates != 0) {
       exchange<Layout>(state, slot, leave, Bits::draw(state.rng, candidates), lists);
       return true;

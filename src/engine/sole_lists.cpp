@@ -56,6 +56,7 @@ void drop_sole_lists(EngineState& state, CountsAfterSoleLists counts) {
   if (counts == CountsAfterSoleLists::kDropped) {
     release_list(state.covers);
     release_list(state.cover_bytes);
+    release_list(state.narrow_covers);
     release_list(state.cover_count);
     release_list(state.cover_xor);
     return;
@@ -125,6 +126,7 @@ void swap_listed_number(EngineState& state, std::uint32_t slot, NumberMask out, 
 
 ZELMOR_SOLE_LISTS_WITH(ByteCounts)
 ZELMOR_SOLE_LISTS_WITH(PackedCovers)
+ZELMOR_SOLE_LISTS_WITH(NarrowCovers)
 ZELMOR_SOLE_LISTS_WITH(CountsAndXors)
 
 #undef ZELMOR_SOLE_LISTS_WITH

@@ -12,7 +12,8 @@
 namespace zelmor {
 namespace {
 
-constexpr CountLayout kAllLayouts[] = {CountLayout::ByteCounts, CountLayout::PackedCovers, CountLayout::CountsAndXors};
+constexpr CountLayout kAllLayouts[] = {CountLayout::ByteCounts, CountLayout::NarrowCovers, CountLayout::PackedCovers,
+                                       CountLayout::CountsAndXors};
 
 // Forces a count layout for the reductions of one scope.
 struct ForcedLayout {

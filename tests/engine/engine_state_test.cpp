@@ -27,7 +27,8 @@ using testing::mask_of;
 using testing::sort_games;
 using testing::subsets_of;
 
-constexpr CountLayout kAllLayouts[] = {CountLayout::ByteCounts, CountLayout::PackedCovers, CountLayout::CountsAndXors};
+constexpr CountLayout kAllLayouts[] = {CountLayout::ByteCounts, CountLayout::NarrowCovers, CountLayout::PackedCovers,
+                                       CountLayout::CountsAndXors};
 
 // A design's operations, plain or, while `kept` holds a layout, with the
 // sole lists kept in it (the reduction's forms).
@@ -67,6 +68,8 @@ struct Design {
   std::optional<std::uint32_t> xored(std::uint32_t f) const {
     if (!kept || kept == CountLayout::CountsAndXors) return s.cover_xor[f];
     if (kept == CountLayout::PackedCovers) return std::uint32_t{s.covers[f].slots};
+    if (kept == CountLayout::NarrowCovers)
+      return static_cast<std::uint32_t>(s.narrow_covers[f] & NarrowCovers::kSlotMask);
     return std::nullopt;
   }
 };
@@ -85,7 +88,9 @@ std::string inconsistency(const Design& d) {
   // Each layout's lists hold entries only while it is kept.
   const bool bytes = d.kept == CountLayout::ByteCounts;
   const bool packed = d.kept == CountLayout::PackedCovers;
-  if (bytes == s.cover_bytes.empty() || packed == s.covers.empty() || (bytes || packed) != s.cover_xor.empty())
+  const bool narrow = d.kept == CountLayout::NarrowCovers;
+  if (bytes == s.cover_bytes.empty() || packed == s.covers.empty() || narrow == s.narrow_covers.empty() ||
+      (bytes || packed || narrow) != s.cover_xor.empty())
     return "count layouts";
   if (d.kept.has_value() == s.sole_place.empty()) return "sole lists outside a reduction";
   std::vector<std::uint32_t> unique(s.games.size(), 0);
@@ -277,8 +282,8 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
     while (!s.uncovered.empty()) d.add(random_game(gen, p));
   };
   cover_all();
-  // A design this small keeps the counts in bytes and gives the XORs' storage back.
-  ASSERT_EQ(reduction_count_layout(s), CountLayout::ByteCounts);
+  // A design this small keeps each count and XOR in 2 bytes and gives the XORs' storage back.
+  ASSERT_EQ(reduction_count_layout(s), CountLayout::NarrowCovers);
   d.keep(reduction_count_layout(s));
   ASSERT_EQ(inconsistency(d), "");
   EXPECT_EQ(s.cover_xor.capacity(), 0u);
@@ -304,25 +309,44 @@ TEST(EngineState, SoleListsKeptOverACoveringDesignStayExactAndGiveTheStorageBack
   EXPECT_EQ(inconsistency(d), "");
 }
 
-// Up to kMostSlotsSearched slots a reduction keeps byte counts, past it
-// packed covers. Each layout must keep the counts and the sole lists exact
-// through removals and exchanges, the byte counts also where they saturate
+// Small designs of few formations keep narrow covers, others up to
+// kMostSlotsSearched slots byte counts, past it packed covers. Each layout
+// must keep the counts and the sole lists exact through removals and
+// exchanges, the byte counts and the narrow covers also where they saturate
 // and keep the exact count apart: 700 games of (9,4,2,3) cover most
-// formations over 255 times.
+// formations over 255 times, and 160 games about 65 times, which their
+// removals take down through the narrow covers' saturation.
 TEST(EngineState, SoleListsStayExactInEveryLayoutWithSaturatedByteCounts) {
-  EXPECT_EQ(choose_count_layout(kMostSlotsSearched), CountLayout::ByteCounts);
-  EXPECT_EQ(choose_count_layout(kMostSlotsSearched + 1), CountLayout::PackedCovers);
-  for (const CountLayout layout : kAllLayouts) {
+  EXPECT_EQ(choose_count_layout(kMostNarrowSlots, kMostNarrowFormations), CountLayout::NarrowCovers);
+  EXPECT_EQ(choose_count_layout(kMostNarrowSlots + 1, kMostNarrowFormations), CountLayout::ByteCounts);
+  EXPECT_EQ(choose_count_layout(kMostNarrowSlots, kMostNarrowFormations + 1), CountLayout::ByteCounts);
+  EXPECT_EQ(choose_count_layout(kMostSlotsSearched, kMostNarrowFormations), CountLayout::ByteCounts);
+  EXPECT_EQ(choose_count_layout(kMostSlotsSearched + 1, kMostNarrowFormations), CountLayout::PackedCovers);
+  struct Case {
+    CountLayout layout;
+    std::size_t games;
+  };
+  std::vector<Case> cases;
+  for (const CountLayout layout : kAllLayouts) cases.push_back({layout, 700});
+  cases.push_back({CountLayout::NarrowCovers, 160});
+  for (const Case& c : cases) {
+    const CountLayout layout = c.layout;
     SCOPED_TRACE(static_cast<int>(layout));
+    SCOPED_TRACE(c.games);
     const ParamsDto p{9, 4, 2, 3};
     std::mt19937_64 gen(8);
     EngineState s = new_engine_state(p, 3);
     Design d{s, std::nullopt};
     s.collect_redundant = true;
-    while (s.games.size() < 700) d.add(random_game(gen, p));
+    while (s.games.size() < c.games) d.add(random_game(gen, p));
     d.keep(layout);
     if (layout == CountLayout::ByteCounts) {
       EXPECT_NE(std::count(s.cover_bytes.begin(), s.cover_bytes.end(), kSaturated), 0);
+    }
+    if (layout == CountLayout::NarrowCovers) {
+      EXPECT_NE(std::count_if(s.narrow_covers.begin(), s.narrow_covers.end(),
+                              [](std::uint16_t e) { return (e >> kSlotBits) == NarrowCovers::kCountSaturated; }),
+                0);
     }
     ASSERT_EQ(inconsistency(d), "");
     for (int op = 0; op < 600; ++op) {
@@ -330,7 +354,7 @@ TEST(EngineState, SoleListsStayExactInEveryLayoutWithSaturatedByteCounts) {
       do {
         slot = static_cast<std::uint32_t>(gen() % s.games.size());
       } while (s.present[slot] == 0);
-      if (gen() % 3 == 0) {
+      if (gen() % 3 == 0 && s.game_count > 8) {
         d.remove(slot);
       } else {
         d.swap(slot, random_member(gen, s.games[slot]), random_member(gen, s.full_mask & ~s.games[slot]));
