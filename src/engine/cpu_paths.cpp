@@ -22,4 +22,11 @@ CpuPaths detect_cpu_paths() {
 // A run's thread starts after this write, which orders it before the run's reads.
 void force_portable_paths(bool on) { detail::current_cpu_paths = on ? CpuPaths{} : detail::detect_cpu_paths(); }
 
+void force_cpu_paths(const CpuPaths& paths) {
+  const CpuPaths offered = detail::detect_cpu_paths();
+  detail::current_cpu_paths =
+      CpuPaths{paths.popcnt && offered.popcnt, paths.quick_pdep && offered.quick_pdep,
+               paths.avx512_counts && offered.avx512_counts, paths.avx512_draws && offered.avx512_draws};
+}
+
 }  // namespace zelmor

@@ -40,6 +40,10 @@ inline const CpuPaths& cpu_paths() { return detail::current_cpu_paths; }
 // For tests, between runs: every run started after this call takes the
 // portable paths (on = true) or again what the processor offers (on = false).
 void force_portable_paths(bool on);
+// For tests, between runs: every run started after this call takes only
+// these of the processor's paths (force_portable_paths(false) gives them
+// all back).
+void force_cpu_paths(const CpuPaths& paths);
 
 // Bit counts, member draws and the i-th member: portable, or with POPCNT
 // and PDEP (a draw is then one deposit of the drawn bit, where the portable

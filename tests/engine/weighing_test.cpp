@@ -73,6 +73,32 @@ TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
   }
 }
 
+// The counted losses' gains are counted among the uncovered masks with
+// AVX-512, and without it from the mask states or the gain sets: each way
+// must give the same run. Long moves of t = m (gains from the states on
+// every move) and of one number outside (the gain sets while they hold the
+// uncovered formations, the states past them).
+TEST(Weighing, CountedLossesGainsGiveTheSameRunWithAndWithoutAvx512) {
+  if (!cpu_paths().quick_pdep || !cpu_paths().avx512_counts) GTEST_SKIP() << "no AVX-512 counts to leave out";
+  struct Restore {
+    ~Restore() { force_portable_paths(false); }
+  } restore;
+  CpuPaths without = cpu_paths();
+  without.avx512_counts = false;
+  for (const ParamsDto params : {ParamsDto{18, 8, 4, 4}, ParamsDto{17, 8, 4, 4}, ParamsDto{21, 7, 4, 5}}) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
+    force_portable_paths(false);
+    const Progress offered = anneal_run(params);
+    force_cpu_paths(without);
+    const Progress p = anneal_run(params);
+    EXPECT_EQ(p.best, offered.best);
+    EXPECT_EQ(p.max_total, offered.max_total);
+    EXPECT_EQ(p.moves, offered.moves);
+    EXPECT_EQ(p.moved, offered.moved);
+    EXPECT_EQ(p.deleted, offered.deleted);
+  }
+}
+
 // A weighing that does not apply to a set is not forced on it: the run
 // weighs as it would have.
 TEST(Weighing, ForcingAWeighingThatDoesNotApplyKeepsTheChoice) {
