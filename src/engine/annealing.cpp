@@ -187,7 +187,9 @@ template <class Bits>
       [[fallthrough]];
     case Weighing::ShortStates: return with(ShortStatesWeighing<Bits>(state, design, pairs));
     case Weighing::ShortRanks: return with(ShortRanksWeighing<Bits>(state, design, pairs));
-    case Weighing::Extensions: return with(ExtensionsWeighing<Bits>(state, design, pairs));
+    case Weighing::Extensions:
+      if (design.extensions.narrow()) return with(ExtensionsWeighing<Bits, std::uint16_t>(state, design, pairs));
+      return with(ExtensionsWeighing<Bits, std::uint32_t>(state, design, pairs));
     case Weighing::MemoLosses: return with(MemoLossesWeighing<Bits>(state, design, pairs));
     case Weighing::CountedLosses: break;
   }

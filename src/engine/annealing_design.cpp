@@ -17,7 +17,7 @@ namespace {
 // of the slot and an addition per formation, was a fifth of an exchange's
 // instructions (the default set 0.90 -> 0.84 s without it). Sums: the states
 // lie by triple sums, at the indices the weighing left in formations.
-template <bool States, bool Extensions, bool Sums = false>
+template <bool States, bool Extensions, bool Sums = false, class Half = std::uint16_t>
 [[gnu::always_inline]] inline void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
                                                 std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
                                                 const ExchangeFormations& formations, std::size_t pairs) {
@@ -50,7 +50,7 @@ template <bool States, bool Extensions, bool Sums = false>
         pos[last] = at;
       }
       pos[f] = kNoPosition;
-      if constexpr (Extensions) extensions.flip_none(gain_masks[i]);
+      if constexpr (Extensions) extensions.flip_none<Half>(gain_masks[i]);
     }
     count[f] = static_cast<std::uint16_t>(c + 1);
     cover[f] ^= s;
@@ -71,7 +71,7 @@ template <bool States, bool Extensions, bool Sums = false>
       pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);
       uncovered_masks.push_back(loss_masks[i]);
-      if constexpr (Extensions) extensions.flip_none(loss_masks[i]);
+      if constexpr (Extensions) extensions.flip_none<Half>(loss_masks[i]);
     }
     if constexpr (States) states[Sums ? loss_sums[i] : loss_masks[i]] = cover_state(c);
     if constexpr (Extensions) {
@@ -80,7 +80,7 @@ template <bool States, bool Extensions, bool Sums = false>
     }
   }
   (void)gain_masks, (void)gain_sums, (void)loss_sums;
-  if constexpr (Extensions) extensions.flip_single(crossing, crossed);
+  if constexpr (Extensions) extensions.flip_single<Half>(crossing, crossed);
 }
 
 // apply_swap for the annealing, with the mask states and the uncovered masks
@@ -104,8 +104,11 @@ template <bool States, bool Extensions, bool Sums = false>
     return;
   }
   // Gains before losses: a formation is never counted uncovered in between.
-  if (extensions.on()) {
+  if (extensions.on() && extensions.narrow()) {
     apply_counts<false, true>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+  } else if (extensions.on()) {
+    apply_counts<false, true, false, std::uint32_t>(state, nullptr, extensions, uncovered_masks, slot, formations,
+                                                    pairs);
   } else if (mask_states.by_sums()) {
     apply_counts<true, false, true>(state, mask_states.data(), extensions, uncovered_masks, slot, formations, pairs);
   } else if (mask_states.on()) {

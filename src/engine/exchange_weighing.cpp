@@ -164,7 +164,6 @@ WeighingShape weighing_shape(const EngineState& state) {
   shape.outside = p.m - p.t;
   shape.one_outside = p.m - p.t == 1;
   shape.direct = state.rank.direct();
-  shape.sixteen_numbers = p.v <= 16;
   shape.quick_pdep = cpu_paths().quick_pdep;
   if (p.t == 3 && p.m == 3 && p.v <= kMostTripleNumbers) shape.triple_numbers = p.v;
   return shape;
@@ -189,7 +188,7 @@ bool weighing_applies(Weighing w, const WeighingShape& shape) {
 #else
     case Weighing::ShortDeposits: return false;
 #endif
-    case Weighing::Extensions: return shape.one_outside && shape.direct && shape.sixteen_numbers && shape.a_tabled;
+    case Weighing::Extensions: return shape.one_outside && shape.direct && shape.a_tabled;
     case Weighing::MemoLosses: return LossMemo::fits(shape.memo_fill);
     case Weighing::CountedLosses: return true;
   }
@@ -218,9 +217,10 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // v - k - 1) and it pays for its upkeep (memo_worth). With t = m, or one
   // number outside and many pairs, a move's losses counted until the sure
   // rejection cost less than the memo's upkeep, a search per changed single
-  // cover and number of the game: anneal (18,8,4,4) 1.6x, (21,7,4,5) 1.7x,
-  // (20,10,5,5) 1.4x; (19,6,4,5), 120 pairs, 0.64x, which keeps the memo
-  // (bench/HISTORY.md).
+  // cover and number of the game: anneal (18,8,4,4) 1.6x, (20,10,5,5) 1.4x
+  // (bench/HISTORY.md). Where the extensions reach past 16 numbers, they
+  // weigh faster than either: anneal (19,6,4,5) 2.3x the memo, (21,7,4,5)
+  // 1.1x the counted losses.
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
                                         Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses};
   // The triple sums, whose states lie in a few pages, where the whole-mask

@@ -35,12 +35,12 @@ namespace zelmor {
 //   ShortStates    the same where PDEP is slow or missing
 //   ShortRanks     a single B, fewer than kShortPairs pairs, byte-table ranks:
 //                  (64,3,2,2)
-//   Extensions     the rest with m - t = 1 and v <= 16: (15,6,4,5)
+//   Extensions     the rest with m - t = 1 and whole-mask ranks: (15,6,4,5),
+//                  (19,6,4,5), (21,7,4,5)
 //   MemoLosses     the rest with m - t >= 2, or m - t = 1 and fewer than
 //                  kMostMemoOnePairs pairs, where a loss memo entry's fill
-//                  ranks at most kMostMemoFill: (15,6,4,6), (18,6,4,6), (19,6,4,5)
-//   CountedLosses  the rest: (18,8,4,4), (21,7,4,5), (20,10,5,5), (22,6,3,6),
-//                  (30,6,3,6)
+//                  ranks at most kMostMemoFill: (15,6,4,6), (18,6,4,6)
+//   CountedLosses  the rest: (18,8,4,4), (20,10,5,5), (22,6,3,6), (30,6,3,6)
 //
 // MemoLosses and CountedLosses weigh every pair (weigh_exchange) while more
 // formations are uncovered than their gain sets hold (UncoveredMasks: 64
@@ -50,8 +50,7 @@ enum class Weighing { Free, ShortSums, ShortDeposits, ShortStates, ShortRanks, E
 // What a set's shape offers the weighings. a_tabled: whether the A subsets'
 // combinations are stored; memo_fill: what a loss memo entry's fill would
 // rank; outside: m - t; one_outside: m - t = 1; direct: whether ranks are whole-mask
-// look-ups; sixteen_numbers: v <= 16, which the cover extensions' number
-// sets hold; quick_pdep: whether the processor paths deposit bits quickly;
+// look-ups; quick_pdep: whether the processor paths deposit bits quickly;
 // triple_numbers: v where t = m = 3 and v <= kMostTripleNumbers (the triple
 // sums index the formations), else 0.
 struct WeighingShape {
@@ -62,7 +61,6 @@ struct WeighingShape {
   unsigned outside = 0;
   bool one_outside = false;
   bool direct = false;
-  bool sixteen_numbers = false;
   bool quick_pdep = false;
   unsigned triple_numbers = 0;
 };

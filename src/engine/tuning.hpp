@@ -45,7 +45,8 @@ inline constexpr std::size_t kMostMemoFill = 4096;
 
 // With one number outside the match, moves of this many pairs or more count
 // their losses instead of keeping the loss memo: anneal (21,7,4,5), 260
-// pairs, ran 1.7x so, (19,6,4,5), 120 pairs, 0.64x.
+// pairs, ran 1.7x so, (19,6,4,5), 120 pairs, 0.64x. Both weigh by the
+// cover extensions now (up to 25 numbers); the bound serves larger sets.
 inline constexpr std::size_t kMostMemoOnePairs = 200;
 
 // Moves of fewer pairs than this, weighed by counted losses with the mask

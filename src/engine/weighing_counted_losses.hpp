@@ -1,6 +1,7 @@
 #pragma once
 // Weighing::CountedLosses, long moves of t = m or of one number outside the
-// match and many pairs ((18,8,4,4), (21,7,4,5), (20,10,5,5)), or whose loss
+// match and many pairs past the cover extensions' 25 numbers ((18,8,4,4),
+// (20,10,5,5); (21,7,4,5) when forced), or whose loss
 // memo fill would rank too much ((30,6,3,6): 20,240 formations): the gains
 // counted among the few uncovered formations, the losses counted move by
 // move from the first pair until the acceptance is sure to fail. Where the

@@ -1,5 +1,5 @@
 #pragma once
-// Weighing::Extensions, for m - t = 1 on sets of up to 16 numbers: a move's
+// Weighing::Extensions, for m - t = 1 on sets of up to 25 numbers: a move's
 // losses and gains are a load and a bit count per A subset of the cover
 // extensions (CoverExtensions: per t-number mask, the numbers that extend
 // it to a formation of one cover, and of none), which every accepted
@@ -18,7 +18,9 @@
 
 namespace zelmor {
 
-template <class Bits>
+// Half: the entries' number sets, std::uint16_t up to 16 numbers
+// (CoverExtensions::narrow), else std::uint32_t.
+template <class Bits, class Half>
 class ExtensionsWeighing : public WeighingBase {
  public:
   ExtensionsWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
@@ -31,13 +33,13 @@ class ExtensionsWeighing : public WeighingBase {
     std::int64_t delta;
 #ifdef ZELMOR_X86
     if constexpr (std::is_same_v<Bits, DepositBits>) {
-      delta = design_.extensions.delta_pdep(pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out,
-                                            move.in, outside, beyond);
+      delta = design_.extensions.template delta_pdep<Half>(
+          pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out, move.in, outside, beyond);
     } else
 #endif
     {
-      delta = design_.extensions.template delta<Bits>(pairs_.a_list(move), pairs_.a_count(), move.out, move.in, outside,
-                                                      beyond);
+      delta = design_.extensions.template delta<Bits, Half>(pairs_.a_list(move), pairs_.a_count(), move.out, move.in,
+                                                            outside, beyond);
     }
     return delta <= 0 || accept_worse(delta, temperature, sure_factor(temperature), rng);
   }

@@ -122,12 +122,20 @@ std::int64_t fresh_gains(const EngineState& state, std::uint32_t slot, NumberMas
   return fresh_count(state, slot, out, in, in, 0);
 }
 
+// Calls body with a value of the cover extensions' Half.
+template <class Body>
+decltype(auto) with_half(const CoverExtensions& e, Body&& body) {
+  if (e.narrow()) return body(std::uint16_t{});
+  return body(std::uint32_t{});
+}
+
 // The cover extensions, flipped for the formations an exchange moves across
 // one cover or none (as the annealing lists them), weigh every move as a
 // fresh count does, and equal a rebuild from the counts; t = 1 (empty A
-// subsets) and a full 16 numbers are the edges of the shape they serve.
+// subsets), a full 16 numbers in the narrow entries and 17 and 25 in the
+// wide ones are the edges of the shape they serve.
 TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
-  const ParamsDto sets[] = {{15, 6, 4, 5}, {16, 7, 3, 4}, {10, 4, 1, 2}};
+  const ParamsDto sets[] = {{15, 6, 4, 5}, {16, 7, 3, 4}, {10, 4, 1, 2}, {17, 6, 4, 5}, {25, 5, 2, 3}};
   std::mt19937_64 gen(37);
   for (const ParamsDto& p : sets) {
     EngineState state = new_engine_state(p, 1);
@@ -148,15 +156,19 @@ TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
       const NumberMask game = state.games[slot];
       a_lister.list(game & ~out, as.data());
       const NumberMask outside = state.full_mask & ~game & ~in;
-      const std::int64_t delta = e.delta<PortableBits>(as.data(), as.size(), out, in, outside, state.full_mask & ~game);
+      return with_half(e, [&](auto half) {
+        using Half = decltype(half);
+        const std::int64_t delta =
+            e.delta<PortableBits, Half>(as.data(), as.size(), out, in, outside, state.full_mask & ~game);
 #ifdef ZELMOR_X86
-      if (cpu_paths().quick_pdep) {
-        EXPECT_EQ(
-            e.delta_pdep(patterns.data(), patterns.size(), game & ~out, out, in, outside, state.full_mask & ~game),
-            delta);
-      }
+        if (cpu_paths().quick_pdep) {
+          EXPECT_EQ(e.delta_pdep<Half>(patterns.data(), patterns.size(), game & ~out, out, in, outside,
+                                       state.full_mask & ~game),
+                    delta);
+        }
 #endif
-      return delta;
+        return delta;
+      });
     };
     int accepted = 0;
     for (int move = 0; move < 400; ++move) {
@@ -181,13 +193,15 @@ TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
       auto tell = [&](std::uint16_t was, std::uint32_t f, NumberMask mask) {
         const std::uint16_t now = state.cover_count[f];
         if ((was == 1) != (now == 1)) crossing[crossed++] = mask;
-        if ((was == 0) != (now == 0)) extensions.flip_none(mask);
+        if ((was == 0) != (now == 0)) {
+          with_half(extensions, [&](auto half) { extensions.flip_none<decltype(half)>(mask); });
+        }
       };
       for (std::size_t i = 0; i < pairs; ++i) {
         tell(before[i], formations.gains[i], formations.gain_masks[i]);
         tell(before[pairs + i], formations.losses[i], formations.loss_masks[i]);
       }
-      extensions.flip_single(crossing, crossed);
+      with_half(extensions, [&](auto half) { extensions.flip_single<decltype(half)>(crossing, crossed); });
       ++accepted;
     }
     EXPECT_GT(accepted, 100);

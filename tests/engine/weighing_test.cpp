@@ -77,7 +77,8 @@ TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
 // AVX-512, and without it from the mask states or the gain sets: each way
 // must give the same run. Long moves of t = m (gains from the states on
 // every move) and of one number outside (the gain sets while they hold the
-// uncovered formations, the states past them).
+// uncovered formations, the states past them), which the cover extensions
+// weigh unless the counted losses are forced.
 TEST(Weighing, CountedLossesGainsGiveTheSameRunWithAndWithoutAvx512) {
   if (!cpu_paths().quick_pdep || !cpu_paths().avx512_counts) GTEST_SKIP() << "no AVX-512 counts to leave out";
   struct Restore {
@@ -85,6 +86,7 @@ TEST(Weighing, CountedLossesGainsGiveTheSameRunWithAndWithoutAvx512) {
   } restore;
   CpuPaths without = cpu_paths();
   without.avx512_counts = false;
+  ForcedWeighing forced(Weighing::CountedLosses);
   for (const ParamsDto params : {ParamsDto{18, 8, 4, 4}, ParamsDto{17, 8, 4, 4}, ParamsDto{21, 7, 4, 5}}) {
     SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
     force_portable_paths(false);
