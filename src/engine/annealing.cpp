@@ -188,6 +188,11 @@ template <class Bits>
     case Weighing::ShortStates: return with(ShortStatesWeighing<Bits>(state, design, pairs));
     case Weighing::ShortRanks: return with(ShortRanksWeighing<Bits>(state, design, pairs));
     case Weighing::Extensions:
+#ifdef ZELMOR_X86
+      if constexpr (std::is_same_v<Bits, DepositBits>) {
+        if (design.extensions.singles_only()) return with(ExtensionsWeighing<Bits, SinglesOnly>(state, design, pairs));
+      }
+#endif
       if (design.extensions.narrow()) return with(ExtensionsWeighing<Bits, std::uint16_t>(state, design, pairs));
       return with(ExtensionsWeighing<Bits, std::uint32_t>(state, design, pairs));
     case Weighing::MemoLosses: return with(MemoLossesWeighing<Bits>(state, design, pairs));

@@ -106,6 +106,8 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
   // Gains before losses: a formation is never counted uncovered in between.
   if (extensions.on() && extensions.narrow()) {
     apply_counts<false, true>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+  } else if (extensions.on() && extensions.singles_only()) {
+    apply_counts<false, true, false, SinglesOnly>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
   } else if (extensions.on()) {
     apply_counts<false, true, false, std::uint32_t>(state, nullptr, extensions, uncovered_masks, slot, formations,
                                                     pairs);

@@ -39,9 +39,21 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions
                                                                const ExchangeFormations& formations, std::size_t pairs);
 #endif
 
+// Whether the cover extensions keep only the single covers' sets past 16
+// numbers: where the moves run with PDEP and count the uncovered formations
+// eight at a time (count_uncovered_gains_avx512), the gains are counted so.
+inline bool extensions_singles_only() {
+#ifdef ZELMOR_X86
+  return cpu_paths().popcnt && cpu_paths().quick_pdep && cpu_paths().avx512_counts;
+#else
+  return false;
+#endif
+}
+
 struct AnnealingDesign {
   AnnealingDesign(EngineState& state, Weighing weighing, std::size_t pairs)
-      : mask_states(state, mask_states_layout(weighing)), extensions(state, weighing == Weighing::Extensions) {
+      : mask_states(state, mask_states_layout(weighing)),
+        extensions(state, weighing == Weighing::Extensions, extensions_singles_only()) {
     extensions.reserve(2 * pairs);
     formations.reserve(pairs);
     rebuild(state);

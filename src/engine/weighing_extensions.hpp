@@ -19,12 +19,15 @@
 namespace zelmor {
 
 // Half: the entries' number sets, std::uint16_t up to 16 numbers
-// (CoverExtensions::narrow), else std::uint32_t.
+// (CoverExtensions::narrow), else std::uint32_t, or SinglesOnly: the losses
+// from the extensions and the gains counted among the uncovered masks
+// eight at a time (count_uncovered_gains_avx512), whose scan costs less than
+// the flips of the none sets and the lines they spread over.
 template <class Bits, class Half>
 class ExtensionsWeighing : public WeighingBase {
  public:
   ExtensionsWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
-      : WeighingBase(state, design, pairs), full_(state.full_mask) {}
+      : WeighingBase(state, design, pairs), full_(state.full_mask), t_(state.params.t) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
     // Gains by the numbers beyond the game only (in is no b).
@@ -32,7 +35,12 @@ class ExtensionsWeighing : public WeighingBase {
     const NumberMask outside = pairs_.b_source(move);
     std::int64_t delta;
 #ifdef ZELMOR_X86
-    if constexpr (std::is_same_v<Bits, DepositBits>) {
+    if constexpr (std::is_same_v<Half, SinglesOnly>) {
+      delta = design_.extensions.losses_pdep(pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out,
+                                             outside) -
+              count_uncovered_gains_avx512(design_.uncovered.data(), design_.uncovered.size(), move.game, move.out,
+                                           move.in, t_);
+    } else if constexpr (std::is_same_v<Bits, DepositBits>) {
       delta = design_.extensions.template delta_pdep<Half>(
           pairs_.patterns(), pairs_.a_count(), MovePairs::a_source(move), move.out, move.in, outside, beyond);
     } else
@@ -58,6 +66,7 @@ class ExtensionsWeighing : public WeighingBase {
 
  private:
   NumberMask full_;
+  unsigned t_;
 };
 
 }  // namespace zelmor

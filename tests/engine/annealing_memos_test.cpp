@@ -147,6 +147,9 @@ TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
     CoverExtensions extensions(state, true);
     extensions.rebuild(state);
     extensions.reserve(2 * pairs);
+    // Past 16 numbers, the single covers' sets alone as well, for the losses.
+    CoverExtensions singles(state, true, true);
+    singles.rebuild(state);
     std::vector<NumberMask> as(a_lister.count());
     std::vector<NumberMask> bs(b_lister.count());
     ExchangeFormations formations;
@@ -177,6 +180,14 @@ TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
       ASSERT_EQ(weigh(extensions, slot, out, in),
                 fresh_losses(state, slot, out, in) - fresh_gains(state, slot, out, in))
           << "v " << p.v << ", move " << move;
+#ifdef ZELMOR_X86
+      if (singles.singles_only() && cpu_paths().quick_pdep) {
+        ASSERT_EQ(
+            singles.losses_pdep(patterns.data(), patterns.size(), game & ~out, out, state.full_mask & ~game & ~in),
+            fresh_losses(state, slot, out, in))
+            << "v " << p.v << ", move " << move;
+      }
+#endif
       if (gen() % 3 != 0) continue;
       b_lister.list(state.full_mask & ~game & ~in, bs.data());
       with_rank_chunks(state.rank, [&](auto chunks) {
@@ -202,6 +213,7 @@ TEST(CoverExtensions, WeighAsAFreshCountAfterAcceptedExchanges) {
         tell(before[pairs + i], formations.losses[i], formations.loss_masks[i]);
       }
       with_half(extensions, [&](auto half) { extensions.flip_single<decltype(half)>(crossing, crossed); });
+      if (singles.singles_only()) singles.flip_single<SinglesOnly>(crossing, crossed);
       ++accepted;
     }
     EXPECT_GT(accepted, 100);

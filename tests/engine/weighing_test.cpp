@@ -101,6 +101,31 @@ TEST(Weighing, CountedLossesGainsGiveTheSameRunWithAndWithoutAvx512) {
   }
 }
 
+// Past 16 numbers the cover extensions keep only the single covers' sets
+// where the gains are counted among the uncovered masks with AVX-512, and
+// both kinds of set without it: each way must give the same run.
+TEST(Weighing, ExtensionsGiveTheSameRunWithAndWithoutAvx512) {
+  if (!cpu_paths().quick_pdep || !cpu_paths().avx512_counts) GTEST_SKIP() << "no AVX-512 counts to leave out";
+  struct Restore {
+    ~Restore() { force_portable_paths(false); }
+  } restore;
+  CpuPaths without = cpu_paths();
+  without.avx512_counts = false;
+  ForcedWeighing forced(Weighing::Extensions);
+  for (const ParamsDto params : {ParamsDto{21, 7, 4, 5}, ParamsDto{17, 6, 4, 5}}) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
+    force_portable_paths(false);
+    const Progress offered = anneal_run(params);
+    force_cpu_paths(without);
+    const Progress p = anneal_run(params);
+    EXPECT_EQ(p.best, offered.best);
+    EXPECT_EQ(p.max_total, offered.max_total);
+    EXPECT_EQ(p.moves, offered.moves);
+    EXPECT_EQ(p.moved, offered.moved);
+    EXPECT_EQ(p.deleted, offered.deleted);
+  }
+}
+
 // A weighing that does not apply to a set is not forced on it: the run
 // weighs as it would have.
 TEST(Weighing, ForcingAWeighingThatDoesNotApplyKeepsTheChoice) {
