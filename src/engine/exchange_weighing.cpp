@@ -324,6 +324,26 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister) {
   return gains;
 }
 
+[[gnu::target("avx512f,avx512vl,avx512bw,popcnt")]] std::int64_t count_uncovered_within_avx512(
+    const NumberMask* uncovered, std::size_t n, NumberMask allowed) {
+  const __m512i outside = _mm512_set1_epi64(static_cast<long long>(~allowed));
+  std::int64_t gains = 0;
+  std::size_t i = 0;
+  // Sixteen a step while they last: the loop's count and test cost as much
+  // as the test of eight.
+  for (; i + 16 <= n; i += 16) {
+    const __mmask8 low = _mm512_testn_epi64_mask(_mm512_loadu_si512(uncovered + i), outside);
+    const __mmask8 high = _mm512_testn_epi64_mask(_mm512_loadu_si512(uncovered + i + 8), outside);
+    gains += __builtin_popcount(low) + __builtin_popcount(high);
+  }
+  for (; i < n; i += 8) {
+    const auto lanes = static_cast<__mmask8>(n - i >= 8 ? 0xFF : (1u << (n - i)) - 1);
+    const __m512i f = _mm512_maskz_loadu_epi64(lanes, uncovered + i);
+    gains += __builtin_popcount(_mm512_mask_testn_epi64_mask(lanes, f, outside));
+  }
+  return gains;
+}
+
 [[gnu::target("bmi,bmi2")]] void rank_short_pdep(const FormationRanker::View& rank, const NumberMask* patterns,
                                                  std::size_t count, NumberMask a_source, NumberMask in_b,
                                                  NumberMask out_b, ExchangeFormations& formations) {

@@ -199,6 +199,13 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
 [[gnu::target("avx512f,avx512vl,avx512bw,avx512vpopcntdq,popcnt")]] std::int64_t count_uncovered_gains_avx512(
     const NumberMask* uncovered, std::size_t n, NumberMask game, NumberMask out, NumberMask in, unsigned t);
 
+// count_uncovered_gains_avx512 for t = m: an uncovered formation within the
+// game's kept numbers and in holds in (within the kept ones alone, the game
+// covers it), so one test a formation counts it, where the general count
+// tests in, out and the kept numbers met.
+[[gnu::target("avx512f,avx512vl,avx512bw,popcnt")]] std::int64_t count_uncovered_within_avx512(
+    const NumberMask* uncovered, std::size_t n, NumberMask allowed);
+
 // rank_pairs for m - t = 1 with whole-mask ranks (the moves weighed by
 // CoverExtensions::delta_pdep): each A subset by one pdep, each B one number
 // of bs, ascending as the lister lists single numbers. Without the two lists

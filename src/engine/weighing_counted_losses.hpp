@@ -39,7 +39,8 @@ class CountedLossesWeighing : public WeighingBase {
         t_(state.params.t),
         deposits_(state.rank.direct() && states_ != nullptr && pairs.patterns_listed()),
         gains_by_states_(deposits_ && pairs.pairs() < kMostPairsGainsByStates),
-        scans_(deposits_ && cpu_paths().avx512_counts) {}
+        scans_(deposits_ && cpu_paths().avx512_counts),
+        t_is_m_(state.params.t == state.params.m) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
 #ifdef ZELMOR_X86
@@ -49,7 +50,10 @@ class CountedLossesWeighing : public WeighingBase {
         ranked_ = false;
         const NumberMask* bs = pairs_.b_list(move);
         std::int64_t gained;
-        if (scans_) {
+        if (scans_ && t_is_m_) {
+          gained = count_uncovered_within_avx512(design_.uncovered.data(), design_.uncovered.size(),
+                                                 MovePairs::a_source(move) | move.in);
+        } else if (scans_) {
           gained = count_uncovered_gains_avx512(design_.uncovered.data(), design_.uncovered.size(), move.game, move.out,
                                                 move.in, t_);
         } else if (!gains_by_states_ && gain_sets_.refresh(design_.uncovered, design_.version)) {
@@ -102,6 +106,7 @@ class CountedLossesWeighing : public WeighingBase {
   bool deposits_;         // whether the losses are counted by count_losses_pdep
   bool gains_by_states_;  // whether the gains are, on every move, by count_gains_pdep
   bool scans_;            // whether the gains are counted by count_uncovered_gains_avx512
+  bool t_is_m_;           // and then by count_uncovered_within_avx512
   bool ranked_ = false;   // whether the weighing left the pairs' ranks in the formations
 };
 

@@ -73,47 +73,35 @@ TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
   }
 }
 
-// The counted losses' gains are counted among the uncovered masks with
-// AVX-512, and without it from the mask states or the gain sets: each way
-// must give the same run. Long moves of t = m (gains from the states on
-// every move) and of one number outside (the gain sets while they hold the
+// The gains of two weighings are counted among the uncovered masks with
+// AVX-512, and without it otherwise: each way must give the same run. The
+// counted losses' long moves of t = m (gains from the states on every move
+// without it) and of one number outside (the gain sets while they hold the
 // uncovered formations, the states past them), which the cover extensions
-// weigh unless the counted losses are forced.
-TEST(Weighing, CountedLossesGainsGiveTheSameRunWithAndWithoutAvx512) {
+// weigh unless the counted losses are forced; and the extensions past 16
+// numbers, which keep only the single covers' sets with AVX-512 and both
+// kinds without it.
+TEST(Weighing, GainsGiveTheSameRunWithAndWithoutAvx512) {
   if (!cpu_paths().quick_pdep || !cpu_paths().avx512_counts) GTEST_SKIP() << "no AVX-512 counts to leave out";
   struct Restore {
     ~Restore() { force_portable_paths(false); }
   } restore;
   CpuPaths without = cpu_paths();
   without.avx512_counts = false;
-  ForcedWeighing forced(Weighing::CountedLosses);
-  for (const ParamsDto params : {ParamsDto{18, 8, 4, 4}, ParamsDto{17, 8, 4, 4}, ParamsDto{21, 7, 4, 5}}) {
+  struct Case {
+    Weighing weighing;
+    ParamsDto params;
+  };
+  const Case cases[] = {{Weighing::CountedLosses, {18, 8, 4, 4}},
+                        {Weighing::CountedLosses, {17, 8, 4, 4}},
+                        {Weighing::CountedLosses, {21, 7, 4, 5}},
+                        {Weighing::Extensions, {21, 7, 4, 5}},
+                        {Weighing::Extensions, {17, 6, 4, 5}}};
+  for (const Case& c : cases) {
+    const ParamsDto params = c.params;
     SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
-    force_portable_paths(false);
-    const Progress offered = anneal_run(params);
-    force_cpu_paths(without);
-    const Progress p = anneal_run(params);
-    EXPECT_EQ(p.best, offered.best);
-    EXPECT_EQ(p.max_total, offered.max_total);
-    EXPECT_EQ(p.moves, offered.moves);
-    EXPECT_EQ(p.moved, offered.moved);
-    EXPECT_EQ(p.deleted, offered.deleted);
-  }
-}
-
-// Past 16 numbers the cover extensions keep only the single covers' sets
-// where the gains are counted among the uncovered masks with AVX-512, and
-// both kinds of set without it: each way must give the same run.
-TEST(Weighing, ExtensionsGiveTheSameRunWithAndWithoutAvx512) {
-  if (!cpu_paths().quick_pdep || !cpu_paths().avx512_counts) GTEST_SKIP() << "no AVX-512 counts to leave out";
-  struct Restore {
-    ~Restore() { force_portable_paths(false); }
-  } restore;
-  CpuPaths without = cpu_paths();
-  without.avx512_counts = false;
-  ForcedWeighing forced(Weighing::Extensions);
-  for (const ParamsDto params : {ParamsDto{21, 7, 4, 5}, ParamsDto{17, 6, 4, 5}}) {
-    SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
+    SCOPED_TRACE(static_cast<int>(c.weighing));
+    ForcedWeighing forced(c.weighing);
     force_portable_paths(false);
     const Progress offered = anneal_run(params);
     force_cpu_paths(without);
