@@ -1,15 +1,17 @@
 #pragma once
-// Weighing::CountedLosses, long moves of t = m or of one number outside the
-// match and many pairs past the cover extensions' 25 numbers ((18,8,4,4),
-// (20,10,5,5); (21,7,4,5) when forced), or whose loss
-// memo fill would rank too much ((30,6,3,6): 20,240 formations): the gains
-// counted among the few uncovered formations, the losses counted move by
-// move from the first pair until the acceptance is sure to fail. Where the
-// ranks are whole-mask look-ups and PDEP is quick, the losses are read from
-// the mask states, and the gains from the uncovered masks eight at a time
-// with AVX-512 (the gain sets' rebuilding after each accepted move, and a
-// state load per pair, cost more: anneal (17,8,4,4) 1.50x, (18,8,4,4)
-// 1.20x, (21,7,4,5) 1.07x, (20,10,5,5) 1.11x), else from the gain sets
+// Weighing::CountedLosses, long moves of t = m ((18,8,4,4), (20,10,5,5)),
+// or of one number outside the match and many pairs where the cover
+// extensions do not reach (ranks not whole-mask look-ups; (21,7,4,5) when
+// forced), or whose loss memo fill would rank too much ((30,6,3,6): 20,240
+// formations): the gains counted among the few uncovered formations, the
+// losses counted move by move from the first pair until the acceptance is
+// sure to fail. Where the ranks are whole-mask look-ups and PDEP is quick,
+// the losses are read from the mask states, and the gains from the
+// uncovered masks eight at a time with AVX-512 (the gain sets' rebuilding
+// after each accepted move, and a state load per pair, cost more: anneal
+// (17,8,4,4) 1.50x, (18,8,4,4) 1.20x, (21,7,4,5) 1.07x, (20,10,5,5)
+// 1.11x), for t = m by one test a formation (count_uncovered_within_avx512:
+// (17,8,4,4) and (18,8,4,4) a further 1.04x-1.05x), else from the gain sets
 // (UncoveredMasks) or the mask states (kMostPairsGainsByStates). Elsewhere
 // the gains come from the gain sets, and with more uncovered formations than
 // they hold every pair is weighed. It keeps only the gain sets, which a
