@@ -106,8 +106,10 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
   // Gains before losses: a formation is never counted uncovered in between.
   if (extensions.on() && extensions.narrow()) {
     apply_counts<false, true>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
-  } else if (extensions.on() && extensions.singles_only()) {
+#ifdef ZELMOR_X86
+  } else if (extensions.on() && extensions.singles_only()) {  // only where AVX-512 counts the gains
     apply_counts<false, true, false, SinglesOnly>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+#endif
   } else if (extensions.on()) {
     apply_counts<false, true, false, std::uint32_t>(state, nullptr, extensions, uncovered_masks, slot, formations,
                                                     pairs);

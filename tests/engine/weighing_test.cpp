@@ -27,6 +27,15 @@ Progress anneal_run(ParamsDto params) {
   return shared->copy();
 }
 
+// Two runs that made the same decisions: the same wheel and counters.
+void expect_same_run(const Progress& p, const Progress& expected) {
+  EXPECT_EQ(p.best, expected.best);
+  EXPECT_EQ(p.max_total, expected.max_total);
+  EXPECT_EQ(p.moves, expected.moves);
+  EXPECT_EQ(p.moved, expected.moved);
+  EXPECT_EQ(p.deleted, expected.deleted);
+}
+
 // Forces a weighing for the runs of one scope.
 struct ForcedWeighing {
   explicit ForcedWeighing(Weighing w) { force_weighing(w); }
@@ -57,11 +66,7 @@ TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
       ForcedWeighing forced(w);
       ASSERT_EQ(annealing_weighing(ready), w);
       const Progress p = anneal_run(params);
-      EXPECT_EQ(p.best, chosen.best);
-      EXPECT_EQ(p.max_total, chosen.max_total);
-      EXPECT_EQ(p.moves, chosen.moves);
-      EXPECT_EQ(p.moved, chosen.moved);
-      EXPECT_EQ(p.deleted, chosen.deleted);
+      expect_same_run(p, chosen);
       EXPECT_EQ(p.complete, 1);
       ran.insert(w);
     }
@@ -105,12 +110,7 @@ TEST(Weighing, GainsGiveTheSameRunWithAndWithoutAvx512) {
     force_portable_paths(false);
     const Progress offered = anneal_run(params);
     force_cpu_paths(without);
-    const Progress p = anneal_run(params);
-    EXPECT_EQ(p.best, offered.best);
-    EXPECT_EQ(p.max_total, offered.max_total);
-    EXPECT_EQ(p.moves, offered.moves);
-    EXPECT_EQ(p.moved, offered.moved);
-    EXPECT_EQ(p.deleted, offered.deleted);
+    expect_same_run(anneal_run(params), offered);
   }
 }
 
