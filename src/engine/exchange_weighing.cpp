@@ -219,8 +219,8 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // rejection cost less than the memo's upkeep, a search per changed single
   // cover and number of the game: anneal (18,8,4,4) 1.6x, (20,10,5,5) 1.4x
   // (bench/HISTORY.md). Where the extensions reach past 16 numbers, they
-  // weigh faster than either: anneal (19,6,4,5) 2.3x the memo, (21,7,4,5)
-  // 1.1x the counted losses.
+  // weigh faster than either: with AVX-512, anneal (19,6,4,5) 1.27x the
+  // memo, (20,7,4,5) and (21,7,4,5) 1.09x-1.11x the counted losses.
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
                                         Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses};
   // The triple sums, whose states lie in a few pages, where the whole-mask
