@@ -21,6 +21,7 @@
 #include "engine/weighing_short_ranks.hpp"
 #include "engine/weighing_short_states.hpp"
 #include "engine/weighing_short_sums.hpp"
+#include "engine/weighing_sole_counts.hpp"
 
 namespace zelmor {
 
@@ -196,6 +197,7 @@ template <class Bits>
       if (design.extensions.narrow()) return with(ExtensionsWeighing<Bits, std::uint16_t>(state, design, pairs));
       return with(ExtensionsWeighing<Bits, std::uint32_t>(state, design, pairs));
     case Weighing::MemoLosses: return with(MemoLossesWeighing<Bits>(state, design, pairs));
+    case Weighing::SoleCounts: return with(SoleCountsWeighing<Bits>(state, design, pairs));
     case Weighing::CountedLosses: break;
   }
   return with(CountedLossesWeighing<Bits>(state, design, pairs));

@@ -16,11 +16,14 @@ namespace {
 // thousands of accepted moves on the default set, and its upkeep, a select
 // of the slot and an addition per formation, was a fifth of an exchange's
 // instructions (the default set 0.90 -> 0.84 s without it). Sums: the states
-// lie by triple sums, at the indices the weighing left in formations.
-template <bool States, bool Extensions, bool Sums = false, class Half = std::uint16_t>
+// lie by triple sums, at the indices the weighing left in formations. Sole:
+// the single covers per game and number move with each formation that
+// crosses one cover (0 -> 1 and 1 -> 2 move the row of its one cover then).
+template <bool States, bool Extensions, bool Sums = false, class Half = std::uint16_t, bool Sole = false>
 [[gnu::always_inline]] inline void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
-                                                std::vector<NumberMask>& uncovered_masks, std::uint32_t s,
-                                                const ExchangeFormations& formations, std::size_t pairs) {
+                                                SoleNumberCounts& sole_counts, std::vector<NumberMask>& uncovered_masks,
+                                                std::uint32_t s, const ExchangeFormations& formations,
+                                                std::size_t pairs) {
   std::uint16_t* count = state.cover_count.data();
   std::uint32_t* cover = state.cover_xor.data();
   std::uint32_t* pos = state.uncovered_pos.data();
@@ -35,6 +38,9 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
   // entries, which those that do not would cost as much.
   NumberMask* crossing = extensions.room();
   std::size_t crossed = 0;
+  SoleNumberCounts::Change* changes = sole_counts.room();
+  std::size_t changed = 0;
+  const auto own_row = static_cast<std::uint32_t>(s * SoleNumberCounts::kRow);
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = gains[i];
     const std::uint16_t c = count[f];
@@ -53,7 +59,17 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
       if constexpr (Extensions) extensions.flip_none<Half>(gain_masks[i]);
     }
     count[f] = static_cast<std::uint16_t>(c + 1);
-    cover[f] ^= s;
+    const std::uint32_t was = cover[f];
+    cover[f] = was ^ s;
+    // The game becomes the one cover of an empty formation, or the one cover
+    // it had stops being so. The masks by ANDs: a select of the mask or 0
+    // was a branch, taken at even odds (anneal (18,8,4,4) 1.3x the time).
+    if constexpr (Sole) {
+      const NumberMask g = gain_masks[i];
+      changes[changed] = {c == 0 ? own_row : static_cast<std::uint32_t>(was * SoleNumberCounts::kRow),
+                          g & (NumberMask{0} - (c == 0)), g & (NumberMask{0} - (c == 1))};
+      changed += c <= 1;
+    }
     // A gained formation has a cover now: one when it had none.
     if constexpr (States) states[Sums ? gain_sums[i] : gain_masks[i]] = c == 0 ? kOneCover : 0;
     // 0 -> 1 and 1 -> 2 cross one cover.
@@ -66,7 +82,15 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
     const std::uint32_t f = losses[i];
     const auto c = static_cast<std::uint16_t>(count[f] - 1);
     count[f] = c;
-    cover[f] ^= s;
+    const std::uint32_t now = cover[f] ^ s;
+    cover[f] = now;
+    // The game was the formation's one cover, or the one left is now.
+    if constexpr (Sole) {
+      const NumberMask l = loss_masks[i];
+      changes[changed] = {c == 0 ? own_row : static_cast<std::uint32_t>(now * SoleNumberCounts::kRow),
+                          l & (NumberMask{0} - (c == 1)), l & (NumberMask{0} - (c == 0))};
+      changed += c <= 1;
+    }
     if (c == 0 && pos[f] == kNoPosition) {
       pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);
@@ -79,14 +103,15 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
       crossed += c <= 1;
     }
   }
-  (void)gain_masks, (void)gain_sums, (void)loss_sums;
+  (void)gain_masks, (void)gain_sums, (void)loss_sums, (void)changes, (void)own_row;
   if constexpr (Extensions) extensions.flip_single<Half>(crossing, crossed);
+  if constexpr (Sole) sole_counts.apply(changed);
 }
 
 // apply_swap for the annealing, with the mask states and the uncovered masks
 // brought up to date as each count changes.
 [[gnu::always_inline]] inline void apply_exchange_inline(EngineState& state, MaskStates& mask_states,
-                                                         CoverExtensions& extensions,
+                                                         CoverExtensions& extensions, SoleNumberCounts& sole_counts,
                                                          std::vector<NumberMask>& uncovered_masks, std::uint32_t slot,
                                                          NumberMask out, NumberMask in,
                                                          const ExchangeFormations& formations, std::size_t pairs) {
@@ -100,25 +125,32 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
     mask_states.refresh(state, gains, pairs);
     mask_states.refresh(state, losses, pairs);
     extensions.rebuild(state);
+    sole_counts.rebuild(state);
     list_uncovered(state, uncovered_masks);
     return;
   }
   // Gains before losses: a formation is never counted uncovered in between.
   if (extensions.on() && extensions.narrow()) {
-    apply_counts<false, true>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+    apply_counts<false, true>(state, nullptr, extensions, sole_counts, uncovered_masks, slot, formations, pairs);
 #ifdef ZELMOR_X86
   } else if (extensions.on() && extensions.singles_only()) {  // only where AVX-512 counts the gains
-    apply_counts<false, true, false, SinglesOnly>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+    apply_counts<false, true, false, SinglesOnly>(state, nullptr, extensions, sole_counts, uncovered_masks, slot,
+                                                  formations, pairs);
 #endif
   } else if (extensions.on()) {
-    apply_counts<false, true, false, std::uint32_t>(state, nullptr, extensions, uncovered_masks, slot, formations,
-                                                    pairs);
+    apply_counts<false, true, false, std::uint32_t>(state, nullptr, extensions, sole_counts, uncovered_masks, slot,
+                                                    formations, pairs);
+  } else if (sole_counts.on()) {
+    apply_counts<false, false, false, std::uint16_t, true>(state, nullptr, extensions, sole_counts, uncovered_masks,
+                                                           slot, formations, pairs);
   } else if (mask_states.by_sums()) {
-    apply_counts<true, false, true>(state, mask_states.data(), extensions, uncovered_masks, slot, formations, pairs);
+    apply_counts<true, false, true>(state, mask_states.data(), extensions, sole_counts, uncovered_masks, slot,
+                                    formations, pairs);
   } else if (mask_states.on()) {
-    apply_counts<true, false>(state, mask_states.data(), extensions, uncovered_masks, slot, formations, pairs);
+    apply_counts<true, false>(state, mask_states.data(), extensions, sole_counts, uncovered_masks, slot, formations,
+                              pairs);
   } else {
-    apply_counts<false, false>(state, nullptr, extensions, uncovered_masks, slot, formations, pairs);
+    apply_counts<false, false>(state, nullptr, extensions, sole_counts, uncovered_masks, slot, formations, pairs);
   }
   finish_swap(state, slot, out, in);
 }
@@ -126,16 +158,17 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
 }  // namespace
 
 void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
-                    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
-                    const ExchangeFormations& formations, std::size_t pairs) {
-  apply_exchange_inline(state, mask_states, extensions, uncovered_masks, slot, out, in, formations, pairs);
+                    SoleNumberCounts& sole_counts, std::vector<NumberMask>& uncovered_masks, std::uint32_t slot,
+                    NumberMask out, NumberMask in, const ExchangeFormations& formations, std::size_t pairs) {
+  apply_exchange_inline(state, mask_states, extensions, sole_counts, uncovered_masks, slot, out, in, formations, pairs);
 }
 
 #ifdef ZELMOR_X86
 [[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(
-    EngineState& state, MaskStates& mask_states, CoverExtensions& extensions, std::vector<NumberMask>& uncovered_masks,
-    std::uint32_t slot, NumberMask out, NumberMask in, const ExchangeFormations& formations, std::size_t pairs) {
-  apply_exchange_inline(state, mask_states, extensions, uncovered_masks, slot, out, in, formations, pairs);
+    EngineState& state, MaskStates& mask_states, CoverExtensions& extensions, SoleNumberCounts& sole_counts,
+    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
+    const ExchangeFormations& formations, std::size_t pairs) {
+  apply_exchange_inline(state, mask_states, extensions, sole_counts, uncovered_masks, slot, out, in, formations, pairs);
 }
 #endif
 

@@ -2,7 +2,8 @@
 // What the annealing keeps of the design besides the engine state, for its
 // weighings to read, and the accepted exchange that keeps it up: the mask
 // states, the cover extensions (each on only for the weighings that read
-// them), the masks of the uncovered formations place by place, and a
+// them), the single covers per game and number (on only for the weighing
+// that reads them), the masks of the uncovered formations place by place, and a
 // version that changes with every change of the design (what the memos of
 // the weighings are valid for). Everything is rebuilt from the counts after
 // a change the annealing does not make itself (a completion's removal).
@@ -18,6 +19,7 @@
 #include "engine/exchange_weighing.hpp"
 #include "engine/move_pairs.hpp"
 #include "engine/number_mask.hpp"
+#include "engine/sole_number_counts.hpp"
 
 namespace zelmor {
 
@@ -25,8 +27,8 @@ namespace zelmor {
 // and brings the mask states, the cover extensions and the uncovered masks
 // up to date with each count it changes.
 void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
-                    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
-                    const ExchangeFormations& formations, std::size_t pairs);
+                    SoleNumberCounts& sole_counts, std::vector<NumberMask>& uncovered_masks, std::uint32_t slot,
+                    NumberMask out, NumberMask in, const ExchangeFormations& formations, std::size_t pairs);
 #ifdef ZELMOR_X86
 // apply_exchange compiled for BMI: the flips of the cover extensions, a fifth
 // of an accepted move, take each number of a formation by BLSI and BLSR,
@@ -34,6 +36,7 @@ void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions
 // other.
 [[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(EngineState& state, MaskStates& mask_states,
                                                                CoverExtensions& extensions,
+                                                               SoleNumberCounts& sole_counts,
                                                                std::vector<NumberMask>& uncovered_masks,
                                                                std::uint32_t slot, NumberMask out, NumberMask in,
                                                                const ExchangeFormations& formations, std::size_t pairs);
@@ -53,8 +56,10 @@ inline bool extensions_singles_only() {
 struct AnnealingDesign {
   AnnealingDesign(EngineState& state, Weighing weighing, std::size_t pairs)
       : mask_states(state, mask_states_layout(weighing)),
-        extensions(state, weighing == Weighing::Extensions, extensions_singles_only()) {
+        extensions(state, weighing == Weighing::Extensions, extensions_singles_only()),
+        sole_counts(state, weighing == Weighing::SoleCounts) {
     extensions.reserve(2 * pairs);
+    sole_counts.reserve(2 * pairs);
     formations.reserve(pairs);
     rebuild(state);
   }
@@ -64,6 +69,7 @@ struct AnnealingDesign {
     ++version;
     mask_states.rebuild(state);
     extensions.rebuild(state);
+    sole_counts.rebuild(state);
     list_uncovered(state, uncovered);
   }
 
@@ -72,16 +78,18 @@ struct AnnealingDesign {
   [[gnu::always_inline]] void apply(EngineState& state, const Move& move, std::size_t pairs) {
 #ifdef ZELMOR_X86
     if constexpr (std::is_same_v<Bits, DepositBits>) {
-      apply_exchange_deposit(state, mask_states, extensions, uncovered, move.slot, move.out, move.in, formations,
-                             pairs);
+      apply_exchange_deposit(state, mask_states, extensions, sole_counts, uncovered, move.slot, move.out, move.in,
+                             formations, pairs);
       return;
     }
 #endif
-    apply_exchange(state, mask_states, extensions, uncovered, move.slot, move.out, move.in, formations, pairs);
+    apply_exchange(state, mask_states, extensions, sole_counts, uncovered, move.slot, move.out, move.in, formations,
+                   pairs);
   }
 
   MaskStates mask_states;
   CoverExtensions extensions;
+  SoleNumberCounts sole_counts;
   std::vector<NumberMask> uncovered;  // the masks of state.uncovered, place by place
   std::uint64_t version = 0;
   ExchangeFormations formations;  // the pairs of the move being weighed or applied

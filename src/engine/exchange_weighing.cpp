@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/acceptance.hpp"
+#include "engine/sole_number_counts.hpp"
 
 namespace zelmor {
 
@@ -190,6 +191,8 @@ bool weighing_applies(Weighing w, const WeighingShape& shape) {
 #endif
     case Weighing::Extensions: return shape.one_outside && shape.direct && shape.a_tabled;
     case Weighing::MemoLosses: return LossMemo::fits(shape.memo_fill);
+    // A single cover per game and number counted in a byte.
+    case Weighing::SoleCounts: return shape.outside == 0 && pairs <= SoleNumberCounts::kMostCount;
     case Weighing::CountedLosses: return true;
   }
   return false;
@@ -214,15 +217,20 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // fills and searches. Longer moves count their gains among the uncovered
   // formations while those are fewer than the pairs, and their losses from
   // the memo where its counts fit (its fill ranks v - k B subsets per A, not
-  // v - k - 1) and it pays for its upkeep (memo_worth). With t = m, or one
-  // number outside and many pairs, a move's losses counted until the sure
+  // v - k - 1) and it pays for its upkeep (memo_worth). With one number
+  // outside and many pairs, a move's losses counted until the sure
   // rejection cost less than the memo's upkeep, a search per changed single
-  // cover and number of the game: anneal (18,8,4,4) 1.6x, (20,10,5,5) 1.4x
-  // (bench/HISTORY.md). Where the extensions reach past 16 numbers, they
-  // weigh faster than either: with AVX-512, anneal (19,6,4,5) 1.27x the
-  // memo, (20,7,4,5) and (21,7,4,5) 1.09x-1.11x the counted losses.
+  // cover and number of the game. With t = m, a move's losses are one count
+  // of the single covers per game and number, which an accepted exchange
+  // moves a row per formation crossing one cover: against the counted
+  // losses, anneal (18,8,4,4) 1.2x, (20,10,5,5) 1.2x, and without AVX-512
+  // 1.5x-1.6x (bench/HISTORY.md). Where the extensions reach past 16
+  // numbers, they weigh faster than the memo or the counted losses: with
+  // AVX-512, anneal (19,6,4,5) 1.27x the memo, (20,7,4,5) and (21,7,4,5)
+  // 1.09x-1.11x the counted losses.
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
-                                        Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses};
+                                        Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses,
+                                        Weighing::SoleCounts};
   // The triple sums, whose states lie in a few pages, where the whole-mask
   // states of 23 numbers and more span 8 MB and up, a page per formation (or
   // there are none). One pdep per A subset costs fewer instructions than the

@@ -40,12 +40,25 @@ namespace zelmor {
 //   MemoLosses     the rest with m - t >= 2, or m - t = 1 and fewer than
 //                  kMostMemoOnePairs pairs, where a loss memo entry's fill
 //                  ranks at most kMostMemoFill: (15,6,4,6), (18,6,4,6)
-//   CountedLosses  the rest: (18,8,4,4), (20,10,5,5), (22,6,3,6), (30,6,3,6)
+//   SoleCounts     the rest with t = m, of at most 255 pairs (a count per
+//                  game and number in a byte): (17,8,4,4), (18,8,4,4),
+//                  (20,10,5,5)
+//   CountedLosses  the rest: (22,6,3,6), (30,6,3,6), t = m of more pairs
 //
 // MemoLosses and CountedLosses weigh every pair (weigh_exchange) while more
 // formations are uncovered than their gain sets hold (UncoveredMasks: 64
 // for MemoLosses, about as many as the pairs for CountedLosses).
-enum class Weighing { Free, ShortSums, ShortDeposits, ShortStates, ShortRanks, Extensions, MemoLosses, CountedLosses };
+enum class Weighing {
+  Free,
+  ShortSums,
+  ShortDeposits,
+  ShortStates,
+  ShortRanks,
+  Extensions,
+  MemoLosses,
+  SoleCounts,
+  CountedLosses
+};
 
 // What a set's shape offers the weighings. a_tabled: whether the A subsets'
 // combinations are stored; memo_fill: what a loss memo entry's fill would
@@ -91,7 +104,7 @@ inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == W
 
 // How the path reads the mask states (MaskStates).
 inline MaskStates::Layout mask_states_layout(Weighing w) {
-  if (w == Weighing::Extensions) return MaskStates::Layout::None;
+  if (w == Weighing::Extensions || w == Weighing::SoleCounts) return MaskStates::Layout::None;
   return w == Weighing::ShortSums ? MaskStates::Layout::BySums : MaskStates::Layout::ByMask;
 }
 
@@ -219,6 +232,14 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
                                                  std::size_t count, NumberMask a_source, NumberMask in_b,
                                                  NumberMask out_b, ExchangeFormations& formations);
 #endif
+
+// The uncovered formations within allowed, one at a time
+// (count_uncovered_within_avx512 counts them sixteen a step).
+inline std::int64_t count_uncovered_within(const NumberMask* uncovered, std::size_t n, NumberMask allowed) {
+  std::int64_t gains = 0;
+  for (std::size_t i = 0; i < n; ++i) gains += (uncovered[i] & ~allowed) == 0;
+  return gains;
+}
 
 // The ranks and masks of every pair of an accepted exchange that its
 // weighing did not rank.

@@ -1,8 +1,9 @@
 #pragma once
-// Weighing::CountedLosses, long moves of t = m ((18,8,4,4), (20,10,5,5)),
-// or of one number outside the match and many pairs where the cover
-// extensions do not reach (ranks not whole-mask look-ups; (21,7,4,5) when
-// forced), or whose loss memo fill would rank too much ((30,6,3,6): 20,240
+// Weighing::CountedLosses, long moves of t = m past what the single covers
+// per game and number count in a byte (more than 255 pairs; (18,8,4,4) and
+// (20,10,5,5) when forced), or of one number outside the match and many
+// pairs where the cover extensions do not reach (ranks not whole-mask
+// look-ups; (21,7,4,5) when forced), or whose loss memo fill would rank too much ((30,6,3,6): 20,240
 // formations): the gains counted among the few uncovered formations, the
 // losses counted move by move from the first pair until the acceptance is
 // sure to fail. Where the ranks are whole-mask look-ups and PDEP is quick,
