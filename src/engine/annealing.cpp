@@ -22,6 +22,7 @@
 #include "engine/weighing_short_states.hpp"
 #include "engine/weighing_short_sums.hpp"
 #include "engine/weighing_sole_counts.hpp"
+#include "engine/weighing_sole_outside.hpp"
 
 namespace zelmor {
 
@@ -198,6 +199,7 @@ template <class Bits>
       return with(ExtensionsWeighing<Bits, std::uint32_t>(state, design, pairs));
     case Weighing::MemoLosses: return with(MemoLossesWeighing<Bits>(state, design, pairs));
     case Weighing::SoleCounts: return with(SoleCountsWeighing<Bits>(state, design, pairs));
+    case Weighing::SoleOutside: return with(SoleOutsideWeighing<Bits>(state, design, pairs));
     case Weighing::CountedLosses: break;
   }
   return with(CountedLossesWeighing<Bits>(state, design, pairs));

@@ -19,11 +19,16 @@ namespace {
 // lie by triple sums, at the indices the weighing left in formations. Sole:
 // the single covers per game and number move with each formation that
 // crosses one cover (0 -> 1 and 1 -> 2 move the row of its one cover then).
-template <bool States, bool Extensions, bool Sums = false, class Half = std::uint16_t, bool Sole = false>
-[[gnu::always_inline]] inline void apply_counts(EngineState& state, std::uint8_t* states, CoverExtensions& extensions,
-                                                SoleNumberCounts& sole_counts, std::vector<NumberMask>& uncovered_masks,
-                                                std::uint32_t s, const ExchangeFormations& formations,
-                                                std::size_t pairs) {
+template <bool States, bool Extensions, bool Sums = false, class Half = std::uint16_t, bool Sole = false,
+          bool Outside = false>
+[[gnu::always_inline]] inline void apply_counts(EngineState& state, AnnealingDesign& design, std::uint32_t s,
+                                                NumberMask out, NumberMask in, std::size_t pairs) {
+  std::uint8_t* states = design.mask_states.data();
+  CoverExtensions& extensions = design.extensions;
+  SoleNumberCounts& sole_counts = design.sole_counts;
+  SoleOutsideCounts& sole_outside = design.sole_outside;
+  std::vector<NumberMask>& uncovered_masks = design.uncovered;
+  const ExchangeFormations& formations = design.formations;
   std::uint16_t* count = state.cover_count.data();
   std::uint32_t* cover = state.cover_xor.data();
   std::uint32_t* pos = state.uncovered_pos.data();
@@ -41,6 +46,10 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
   SoleNumberCounts::Change* changes = sole_counts.room();
   std::size_t changed = 0;
   const auto own_row = static_cast<std::uint32_t>(s * SoleNumberCounts::kRow);
+  SoleOutsideCounts::Change* moves = sole_outside.room();
+  std::size_t moved = 0;
+  SoleOutsideCounts::Change* owns = sole_outside.own_room();
+  std::size_t owned = 0;
   for (std::size_t i = 0; i < pairs; ++i) {
     const std::uint32_t f = gains[i];
     const std::uint16_t c = count[f];
@@ -70,6 +79,16 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
                           g & (NumberMask{0} - (c == 0)), g & (NumberMask{0} - (c == 1))};
       changed += c <= 1;
     }
+    // With one number outside: the game becomes the one cover, with its
+    // new numbers, or the one cover it had stops being so.
+    // Other games' changes and the exchanging game's own in lists apart:
+    // its rows add up in registers.
+    if constexpr (Outside) {
+      moves[moved] = {was, 0, gain_masks[i]};
+      moved += c == 1;
+      owns[owned] = {s, SoleOutsideCounts::kUp | SoleOutsideCounts::kAfter, gain_masks[i]};
+      owned += c == 0;
+    }
     // A gained formation has a cover now: one when it had none.
     if constexpr (States) states[Sums ? gain_sums[i] : gain_masks[i]] = c == 0 ? kOneCover : 0;
     // 0 -> 1 and 1 -> 2 cross one cover.
@@ -91,6 +110,12 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
                           l & (NumberMask{0} - (c == 1)), l & (NumberMask{0} - (c == 0))};
       changed += c <= 1;
     }
+    if constexpr (Outside) {
+      moves[moved] = {now, SoleOutsideCounts::kUp, loss_masks[i]};
+      moved += c == 1;
+      owns[owned] = {s, 0, loss_masks[i]};
+      owned += c == 0;
+    }
     if (c == 0 && pos[f] == kNoPosition) {
       pos[f] = static_cast<std::uint32_t>(state.uncovered.size());
       state.uncovered.push_back(f);
@@ -106,69 +131,66 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
   (void)gain_masks, (void)gain_sums, (void)loss_sums, (void)changes, (void)own_row;
   if constexpr (Extensions) extensions.flip_single<Half>(crossing, crossed);
   if constexpr (Sole) sole_counts.apply(changed);
+  if constexpr (Outside) sole_outside.apply(state, moved, owned, s, out, in);
+  (void)states, (void)moves, (void)moved, (void)owns, (void)owned, (void)out, (void)in;
 }
 
 // apply_swap for the annealing, with the mask states and the uncovered masks
 // brought up to date as each count changes.
-[[gnu::always_inline]] inline void apply_exchange_inline(EngineState& state, MaskStates& mask_states,
-                                                         CoverExtensions& extensions, SoleNumberCounts& sole_counts,
-                                                         std::vector<NumberMask>& uncovered_masks, std::uint32_t slot,
-                                                         NumberMask out, NumberMask in,
-                                                         const ExchangeFormations& formations, std::size_t pairs) {
-  const std::uint32_t* gains = formations.gains.data();
-  const std::uint32_t* losses = formations.losses.data();
+[[gnu::always_inline]] inline void apply_exchange_inline(EngineState& state, AnnealingDesign& design,
+                                                         std::uint32_t slot, NumberMask out, NumberMask in,
+                                                         std::size_t pairs) {
+  const std::uint32_t* gains = design.formations.gains.data();
+  const std::uint32_t* losses = design.formations.losses.data();
   // The annealing never keeps the sole lists (its weighings read cover_count,
   // which they would empty); a state that collects redundant games takes the
   // general path.
   if (state.collect_redundant) {
     apply_swap(state, slot, out, in, gains, losses, pairs);
-    mask_states.refresh(state, gains, pairs);
-    mask_states.refresh(state, losses, pairs);
-    extensions.rebuild(state);
-    sole_counts.rebuild(state);
-    list_uncovered(state, uncovered_masks);
+    design.mask_states.refresh(state, gains, pairs);
+    design.mask_states.refresh(state, losses, pairs);
+    design.extensions.rebuild(state);
+    design.sole_counts.rebuild(state);
+    design.sole_outside.rebuild(state);
+    list_uncovered(state, design.uncovered);
     return;
   }
   // Gains before losses: a formation is never counted uncovered in between.
+  const CoverExtensions& extensions = design.extensions;
   if (extensions.on() && extensions.narrow()) {
-    apply_counts<false, true>(state, nullptr, extensions, sole_counts, uncovered_masks, slot, formations, pairs);
+    apply_counts<false, true>(state, design, slot, out, in, pairs);
 #ifdef ZELMOR_X86
   } else if (extensions.on() && extensions.singles_only()) {  // only where AVX-512 counts the gains
-    apply_counts<false, true, false, SinglesOnly>(state, nullptr, extensions, sole_counts, uncovered_masks, slot,
-                                                  formations, pairs);
+    apply_counts<false, true, false, SinglesOnly>(state, design, slot, out, in, pairs);
 #endif
   } else if (extensions.on()) {
-    apply_counts<false, true, false, std::uint32_t>(state, nullptr, extensions, sole_counts, uncovered_masks, slot,
-                                                    formations, pairs);
-  } else if (sole_counts.on()) {
-    apply_counts<false, false, false, std::uint16_t, true>(state, nullptr, extensions, sole_counts, uncovered_masks,
-                                                           slot, formations, pairs);
-  } else if (mask_states.by_sums()) {
-    apply_counts<true, false, true>(state, mask_states.data(), extensions, sole_counts, uncovered_masks, slot,
-                                    formations, pairs);
-  } else if (mask_states.on()) {
-    apply_counts<true, false>(state, mask_states.data(), extensions, sole_counts, uncovered_masks, slot, formations,
-                              pairs);
+    apply_counts<false, true, false, std::uint32_t>(state, design, slot, out, in, pairs);
+  } else if (design.sole_counts.on()) {
+    apply_counts<false, false, false, std::uint16_t, true>(state, design, slot, out, in, pairs);
+  } else if (design.sole_outside.on()) {
+    apply_counts<false, false, false, std::uint16_t, false, true>(state, design, slot, out, in, pairs);
+  } else if (design.mask_states.by_sums()) {
+    apply_counts<true, false, true>(state, design, slot, out, in, pairs);
+  } else if (design.mask_states.on()) {
+    apply_counts<true, false>(state, design, slot, out, in, pairs);
   } else {
-    apply_counts<false, false>(state, nullptr, extensions, sole_counts, uncovered_masks, slot, formations, pairs);
+    apply_counts<false, false>(state, design, slot, out, in, pairs);
   }
   finish_swap(state, slot, out, in);
 }
 
 }  // namespace
 
-void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
-                    SoleNumberCounts& sole_counts, std::vector<NumberMask>& uncovered_masks, std::uint32_t slot,
-                    NumberMask out, NumberMask in, const ExchangeFormations& formations, std::size_t pairs) {
-  apply_exchange_inline(state, mask_states, extensions, sole_counts, uncovered_masks, slot, out, in, formations, pairs);
+void apply_exchange(EngineState& state, AnnealingDesign& design, std::uint32_t slot, NumberMask out, NumberMask in,
+                    std::size_t pairs) {
+  apply_exchange_inline(state, design, slot, out, in, pairs);
 }
 
 #ifdef ZELMOR_X86
-[[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(
-    EngineState& state, MaskStates& mask_states, CoverExtensions& extensions, SoleNumberCounts& sole_counts,
-    std::vector<NumberMask>& uncovered_masks, std::uint32_t slot, NumberMask out, NumberMask in,
-    const ExchangeFormations& formations, std::size_t pairs) {
-  apply_exchange_inline(state, mask_states, extensions, sole_counts, uncovered_masks, slot, out, in, formations, pairs);
+[[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(EngineState& state, AnnealingDesign& design,
+                                                               std::uint32_t slot, NumberMask out, NumberMask in,
+                                                               std::size_t pairs) {
+  apply_exchange_inline(state, design, slot, out, in, pairs);
 }
 #endif
 

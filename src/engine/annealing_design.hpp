@@ -20,26 +20,25 @@
 #include "engine/move_pairs.hpp"
 #include "engine/number_mask.hpp"
 #include "engine/sole_number_counts.hpp"
+#include "engine/sole_outside_counts.hpp"
 
 namespace zelmor {
 
-// Applies an accepted exchange (its gains and losses ranked in formations)
-// and brings the mask states, the cover extensions and the uncovered masks
-// up to date with each count it changes.
-void apply_exchange(EngineState& state, MaskStates& mask_states, CoverExtensions& extensions,
-                    SoleNumberCounts& sole_counts, std::vector<NumberMask>& uncovered_masks, std::uint32_t slot,
-                    NumberMask out, NumberMask in, const ExchangeFormations& formations, std::size_t pairs);
+struct AnnealingDesign;
+
+// Applies an accepted exchange (its gains and losses ranked in the design's
+// formations) and brings what the design keeps up to date with each count
+// it changes.
+void apply_exchange(EngineState& state, AnnealingDesign& design, std::uint32_t slot, NumberMask out, NumberMask in,
+                    std::size_t pairs);
 #ifdef ZELMOR_X86
 // apply_exchange compiled for BMI: the flips of the cover extensions, a fifth
 // of an accepted move, take each number of a formation by BLSI and BLSR,
 // where the baseline needs three instructions for the one and two for the
 // other.
-[[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(EngineState& state, MaskStates& mask_states,
-                                                               CoverExtensions& extensions,
-                                                               SoleNumberCounts& sole_counts,
-                                                               std::vector<NumberMask>& uncovered_masks,
+[[gnu::target("popcnt,bmi,bmi2")]] void apply_exchange_deposit(EngineState& state, AnnealingDesign& design,
                                                                std::uint32_t slot, NumberMask out, NumberMask in,
-                                                               const ExchangeFormations& formations, std::size_t pairs);
+                                                               std::size_t pairs);
 #endif
 
 // Whether the cover extensions keep only the single covers' sets past 16
@@ -57,9 +56,11 @@ struct AnnealingDesign {
   AnnealingDesign(EngineState& state, Weighing weighing, std::size_t pairs)
       : mask_states(state, mask_states_layout(weighing)),
         extensions(state, weighing == Weighing::Extensions, extensions_singles_only()),
-        sole_counts(state, weighing == Weighing::SoleCounts) {
+        sole_counts(state, weighing == Weighing::SoleCounts),
+        sole_outside(state, weighing == Weighing::SoleOutside) {
     extensions.reserve(2 * pairs);
     sole_counts.reserve(2 * pairs);
+    sole_outside.reserve(2 * pairs);
     formations.reserve(pairs);
     rebuild(state);
   }
@@ -70,6 +71,7 @@ struct AnnealingDesign {
     mask_states.rebuild(state);
     extensions.rebuild(state);
     sole_counts.rebuild(state);
+    sole_outside.rebuild(state);
     list_uncovered(state, uncovered);
   }
 
@@ -78,18 +80,17 @@ struct AnnealingDesign {
   [[gnu::always_inline]] void apply(EngineState& state, const Move& move, std::size_t pairs) {
 #ifdef ZELMOR_X86
     if constexpr (std::is_same_v<Bits, DepositBits>) {
-      apply_exchange_deposit(state, mask_states, extensions, sole_counts, uncovered, move.slot, move.out, move.in,
-                             formations, pairs);
+      apply_exchange_deposit(state, *this, move.slot, move.out, move.in, pairs);
       return;
     }
 #endif
-    apply_exchange(state, mask_states, extensions, sole_counts, uncovered, move.slot, move.out, move.in, formations,
-                   pairs);
+    apply_exchange(state, *this, move.slot, move.out, move.in, pairs);
   }
 
   MaskStates mask_states;
   CoverExtensions extensions;
   SoleNumberCounts sole_counts;
+  SoleOutsideCounts sole_outside;
   std::vector<NumberMask> uncovered;  // the masks of state.uncovered, place by place
   std::uint64_t version = 0;
   ExchangeFormations formations;  // the pairs of the move being weighed or applied

@@ -5,6 +5,7 @@
 
 #include "engine/acceptance.hpp"
 #include "engine/sole_number_counts.hpp"
+#include "engine/sole_outside_counts.hpp"
 
 namespace zelmor {
 
@@ -166,6 +167,8 @@ WeighingShape weighing_shape(const EngineState& state) {
   shape.one_outside = p.m - p.t == 1;
   shape.direct = state.rank.direct();
   shape.quick_pdep = cpu_paths().quick_pdep;
+  shape.numbers = p.v;
+  shape.wide_counts = cpu_paths().avx512_counts;
   if (p.t == 3 && p.m == 3 && p.v <= kMostTripleNumbers) shape.triple_numbers = p.v;
   return shape;
 }
@@ -193,6 +196,12 @@ bool weighing_applies(Weighing w, const WeighingShape& shape) {
     case Weighing::MemoLosses: return LossMemo::fits(shape.memo_fill);
     // A single cover per game and number counted in a byte.
     case Weighing::SoleCounts: return shape.outside == 0 && pairs <= SoleNumberCounts::kMostCount;
+    // A number a lane of 32, its count in 16 bits: a game's formations of
+    // one number meet it in t numbers with the A and B subsets of a move
+    // and with in.
+    case Weighing::SoleOutside:
+      return shape.one_outside && shape.numbers <= SoleOutsideCounts::kMostNumbers &&
+             shape.a_count * (shape.b_count + 1) <= 0xFFFF;
     case Weighing::CountedLosses: return true;
   }
   return false;
@@ -204,6 +213,16 @@ namespace {
 // outside the match, or one and moves of fewer than kMostMemoOnePairs pairs.
 bool memo_worth(const WeighingShape& shape) {
   return shape.outside >= 2 || (shape.outside == 1 && shape.a_count * shape.b_count < kMostMemoOnePairs);
+}
+
+// Whether the single covers split by the number outside weigh faster than
+// the cover extensions: with AVX-512 (their rows a step each, the gains
+// counted eight at a time), whole-mask ranks, and moves of many pairs.
+// Measured where the ranks are whole-mask look-ups; without AVX-512 anneal
+// (20,7,4,5) and (21,7,4,5) took 1.05x-1.09x the extensions' time, and
+// (19,6,4,5), 120 pairs, 1.05x with it.
+bool sole_outside_worth(const WeighingShape& shape) {
+  return shape.wide_counts && shape.direct && shape.a_count * shape.b_count >= kLeastSoleOutsidePairs;
 }
 
 }  // namespace
@@ -229,8 +248,8 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // AVX-512, anneal (19,6,4,5) 1.27x the memo, (20,7,4,5) and (21,7,4,5)
   // 1.09x-1.11x the counted losses.
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
-                                        Weighing::ShortRanks, Weighing::Extensions,    Weighing::MemoLosses,
-                                        Weighing::SoleCounts};
+                                        Weighing::ShortRanks, Weighing::SoleOutside,   Weighing::Extensions,
+                                        Weighing::MemoLosses, Weighing::SoleCounts};
   // The triple sums, whose states lie in a few pages, where the whole-mask
   // states of 23 numbers and more span 8 MB and up, a page per formation (or
   // there are none). One pdep per A subset costs fewer instructions than the
@@ -239,6 +258,7 @@ Weighing choose_weighing(const WeighingShape& shape) {
     return Weighing::ShortSums;
   for (const Weighing w : kOrder) {
     if (w == Weighing::MemoLosses && !memo_worth(shape)) continue;
+    if (w == Weighing::SoleOutside && !sole_outside_worth(shape)) continue;
     if (weighing_applies(w, shape)) return w;
   }
   return Weighing::CountedLosses;

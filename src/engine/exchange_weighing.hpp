@@ -35,8 +35,11 @@ namespace zelmor {
 //   ShortStates    the same where PDEP is slow or missing
 //   ShortRanks     a single B, fewer than kShortPairs pairs, byte-table ranks:
 //                  (64,3,2,2)
+//   SoleOutside    m - t = 1, whole-mask ranks, at least
+//                  kLeastSoleOutsidePairs pairs, AVX-512: (20,7,4,5),
+//                  (21,7,4,5)
 //   Extensions     the rest with m - t = 1 and whole-mask ranks: (15,6,4,5),
-//                  (19,6,4,5), (21,7,4,5)
+//                  (19,6,4,5), (21,7,4,5) without AVX-512
 //   MemoLosses     the rest with m - t >= 2, or m - t = 1 and fewer than
 //                  kMostMemoOnePairs pairs, where a loss memo entry's fill
 //                  ranks at most kMostMemoFill: (15,6,4,6), (18,6,4,6)
@@ -57,6 +60,7 @@ enum class Weighing {
   Extensions,
   MemoLosses,
   SoleCounts,
+  SoleOutside,
   CountedLosses
 };
 
@@ -65,7 +69,8 @@ enum class Weighing {
 // rank; outside: m - t; one_outside: m - t = 1; direct: whether ranks are whole-mask
 // look-ups; quick_pdep: whether the processor paths deposit bits quickly;
 // triple_numbers: v where t = m = 3 and v <= kMostTripleNumbers (the triple
-// sums index the formations), else 0.
+// sums index the formations), else 0; numbers: v; wide_counts: whether the
+// processor paths count with AVX-512.
 struct WeighingShape {
   std::size_t a_count = 0;
   std::size_t b_count = 0;
@@ -76,6 +81,8 @@ struct WeighingShape {
   bool direct = false;
   bool quick_pdep = false;
   unsigned triple_numbers = 0;
+  unsigned numbers = 0;
+  bool wide_counts = false;
 };
 
 // The shape of the annealing's moves on this state's set, on this processor.
@@ -104,7 +111,9 @@ inline bool scans_gains(Weighing w) { return w == Weighing::MemoLosses || w == W
 
 // How the path reads the mask states (MaskStates).
 inline MaskStates::Layout mask_states_layout(Weighing w) {
-  if (w == Weighing::Extensions || w == Weighing::SoleCounts) return MaskStates::Layout::None;
+  if (w == Weighing::Extensions || w == Weighing::SoleCounts || w == Weighing::SoleOutside) {
+    return MaskStates::Layout::None;
+  }
   return w == Weighing::ShortSums ? MaskStates::Layout::BySums : MaskStates::Layout::ByMask;
 }
 
@@ -232,6 +241,19 @@ std::vector<NumberMask> subset_patterns(const SubsetLister& lister);
                                                  std::size_t count, NumberMask a_source, NumberMask in_b,
                                                  NumberMask out_b, ExchangeFormations& formations);
 #endif
+
+// The gains of an exchange among the uncovered formations, one at a time
+// (count_uncovered_gains_avx512 counts them eight a step).
+inline std::int64_t count_uncovered_gains(const NumberMask* uncovered, std::size_t n, NumberMask game, NumberMask out,
+                                          NumberMask in, unsigned t) {
+  const NumberMask kept = game & ~out;
+  std::int64_t gains = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const NumberMask f = uncovered[i];
+    gains += (f & (in | out)) == in && bit_count(f & kept) == t - 1;
+  }
+  return gains;
+}
 
 // The uncovered formations within allowed, one at a time
 // (count_uncovered_within_avx512 counts them sixteen a step).

@@ -49,6 +49,13 @@ inline constexpr std::size_t kMostMemoFill = 4096;
 // cover extensions now (up to 25 numbers); the bound serves larger sets.
 inline constexpr std::size_t kMostMemoOnePairs = 200;
 
+// With one number outside the match, moves of this many pairs or more
+// weigh by the single covers split by the number outside, where AVX-512
+// moves their rows, rather than by the cover extensions: anneal (21,7,4,5),
+// 260 pairs, and (20,7,4,5), 240, ran 1.08x and 1.05x so; (19,6,4,5), 120
+// pairs, 0.95x, and the default set, 60 pairs, 0.83x. Not swept between.
+inline constexpr std::size_t kLeastSoleOutsidePairs = 200;
+
 // Moves of fewer pairs than this, weighed by counted losses with the mask
 // states, count their gains from the states (a load per pair) on every
 // move instead of keeping the gain sets, whose rebuilding after each

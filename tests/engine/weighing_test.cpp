@@ -12,9 +12,10 @@
 namespace zelmor {
 namespace {
 
-constexpr Weighing kAllWeighings[] = {Weighing::Free,        Weighing::ShortSums,  Weighing::ShortDeposits,
-                                      Weighing::ShortStates, Weighing::ShortRanks, Weighing::Extensions,
-                                      Weighing::MemoLosses,  Weighing::SoleCounts, Weighing::CountedLosses};
+constexpr Weighing kAllWeighings[] = {Weighing::Free,         Weighing::ShortSums,  Weighing::ShortDeposits,
+                                      Weighing::ShortStates,  Weighing::ShortRanks, Weighing::Extensions,
+                                      Weighing::MemoLosses,   Weighing::SoleCounts, Weighing::SoleOutside,
+                                      Weighing::CountedLosses};
 
 Progress anneal_run(ParamsDto params) {
   RunRequest r;
@@ -78,15 +79,17 @@ TEST(Weighing, EveryWeighingThatAppliesGivesTheChosenRun) {
   }
 }
 
-// The gains of three weighings are counted among the uncovered masks with
+// The gains of four weighings are counted among the uncovered masks with
 // AVX-512, and without it otherwise: each way must give the same run. The
-// single covers per game and number of t = m (each row moved in one step
-// with AVX-512, a byte at a time without); the counted losses' long moves of
-// t = m (gains from the states on every move without it) and of one number
-// outside (the gain sets while they hold the uncovered formations, the
-// states past them), which the cover extensions weigh unless the counted
-// losses are forced; and the extensions past 16 numbers, which keep only
-// the single covers' sets with AVX-512 and both kinds without it.
+// single covers per game and number of t = m, and those split by the number
+// outside of m - t = 1 (each row moved in one step with AVX-512, the
+// exchanging game's summed in registers, a count at a time without); the
+// counted losses' long moves of t = m (gains from the states on every move
+// without it) and of one number outside (the gain sets while they hold the
+// uncovered formations, the states past them), which other weighings take
+// unless the counted losses are forced; and the extensions past 16
+// numbers, which keep only the single covers' sets with AVX-512 and both
+// kinds without it.
 TEST(Weighing, GainsGiveTheSameRunWithAndWithoutAvx512) {
   if (!cpu_paths().quick_pdep || !cpu_paths().avx512_counts) GTEST_SKIP() << "no AVX-512 counts to leave out";
   struct Restore {
@@ -98,9 +101,10 @@ TEST(Weighing, GainsGiveTheSameRunWithAndWithoutAvx512) {
     Weighing weighing;
     ParamsDto params;
   };
-  const Case cases[] = {{Weighing::SoleCounts, {18, 8, 4, 4}},    {Weighing::CountedLosses, {18, 8, 4, 4}},
-                        {Weighing::CountedLosses, {17, 8, 4, 4}}, {Weighing::CountedLosses, {21, 7, 4, 5}},
-                        {Weighing::Extensions, {21, 7, 4, 5}},    {Weighing::Extensions, {17, 6, 4, 5}}};
+  const Case cases[] = {{Weighing::SoleCounts, {18, 8, 4, 4}},    {Weighing::SoleOutside, {21, 7, 4, 5}},
+                        {Weighing::CountedLosses, {18, 8, 4, 4}}, {Weighing::CountedLosses, {17, 8, 4, 4}},
+                        {Weighing::CountedLosses, {21, 7, 4, 5}}, {Weighing::Extensions, {21, 7, 4, 5}},
+                        {Weighing::Extensions, {17, 6, 4, 5}}};
   for (const Case& c : cases) {
     const ParamsDto params = c.params;
     SCOPED_TRACE(::testing::PrintToString(std::vector<unsigned>{params.v, params.k, params.t, params.m}));
