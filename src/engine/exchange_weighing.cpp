@@ -242,11 +242,13 @@ Weighing choose_weighing(const WeighingShape& shape) {
   // cover and number of the game. With t = m, a move's losses are one count
   // of the single covers per game and number, which an accepted exchange
   // moves a row per formation crossing one cover: against the counted
-  // losses, anneal (18,8,4,4) 1.2x, (20,10,5,5) 1.2x, and without AVX-512
-  // 1.5x-1.6x (bench/HISTORY.md). Where the extensions reach past 16
-  // numbers, they weigh faster than the memo or the counted losses: with
-  // AVX-512, anneal (19,6,4,5) 1.27x the memo, (20,7,4,5) and (21,7,4,5)
-  // 1.09x-1.11x the counted losses.
+  // losses, anneal (17,8,4,4) 1.15x, (18,8,4,4) 1.16x, (20,10,5,5) 1.86x,
+  // and without AVX-512 (18,8,4,4) 1.46x (bench/HISTORY.md). Where the
+  // extensions reach past 16 numbers, they weigh faster than the memo or
+  // the counted losses: with AVX-512, anneal (19,6,4,5) 1.27x the memo,
+  // (20,7,4,5) and (21,7,4,5) 1.09x-1.11x the counted losses; and on moves of
+  // many pairs with AVX-512 the single covers split by the number outside
+  // faster still (sole_outside_worth): (21,7,4,5) 1.13x, (20,7,4,5) 1.05x.
   static constexpr Weighing kOrder[] = {Weighing::Free,       Weighing::ShortDeposits, Weighing::ShortStates,
                                         Weighing::ShortRanks, Weighing::SoleOutside,   Weighing::Extensions,
                                         Weighing::MemoLosses, Weighing::SoleCounts};

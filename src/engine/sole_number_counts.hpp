@@ -7,7 +7,9 @@
 // (most moves are rejected, and each loaded a third of its 35 states on
 // anneal (18,8,4,4)). An accepted exchange moves the row of every game whose
 // single covers it changes: one row change per formation it moves across
-// one cover, listed without a branch and applied after the counts.
+// one cover, listed without a branch and applied after the counts. Against
+// the counted losses, anneal (17,8,4,4) ran 1.15x, (18,8,4,4) 1.16x and
+// (20,10,5,5), whose moves meet 126 pairs, 1.86x.
 #include <bit>
 #include <cstddef>
 #include <cstdint>

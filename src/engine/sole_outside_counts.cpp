@@ -35,9 +35,11 @@ void move_counts(std::uint16_t* rows, const Rows& r, bool up) {
 #ifdef ZELMOR_X86
 // A change's numbers made lanes of -1 by one mask move: taken from a row,
 // they count it up (kUp), added, down.
+// The sign by a lane mask: a select of the two was a branch at even odds.
 [[gnu::target("avx512f,avx512bw")]] inline __m512i step_of(std::uint32_t met, std::uint32_t how) {
   const __m512i ones = _mm512_movm_epi16(met);
-  return (how & SoleOutsideCounts::kUp) != 0 ? ones : _mm512_sub_epi16(_mm512_setzero_si512(), ones);
+  const auto down = static_cast<__mmask32>(0u - ((how & SoleOutsideCounts::kUp) ^ 1u));
+  return _mm512_mask_sub_epi16(ones, down, _mm512_setzero_si512(), ones);
 }
 
 [[gnu::target("avx512f,avx512bw")]] inline void take(std::uint16_t* row, __m512i step) {

@@ -10,7 +10,10 @@
 // table of a few lines per game, where the extensions flipped m entries
 // each across the 2^v of their table. The exchanging game also moves the
 // formations whose part in it the exchange changes without changing their
-// counts: within it with out, and those meeting it with in.
+// counts: within it with out, and those meeting it with in. Against the
+// extensions, with AVX-512: anneal (21,7,4,5) 1.13x, (20,7,4,5) 1.05x; on
+// fewer pairs and without AVX-512 the extensions' flips cost less
+// (kLeastSoleOutsidePairs).
 #include <bit>
 #include <cstddef>
 #include <cstdint>

@@ -52,8 +52,9 @@ inline constexpr std::size_t kMostMemoOnePairs = 200;
 // With one number outside the match, moves of this many pairs or more
 // weigh by the single covers split by the number outside, where AVX-512
 // moves their rows, rather than by the cover extensions: anneal (21,7,4,5),
-// 260 pairs, and (20,7,4,5), 240, ran 1.08x and 1.05x so; (19,6,4,5), 120
-// pairs, 0.95x, and the default set, 60 pairs, 0.83x. Not swept between.
+// 260 pairs, and (20,7,4,5), 240, ran 1.13x and 1.05x so (bench-goals
+// builds side by side); (19,6,4,5), 120 pairs, 0.95x, and the default set,
+// 60 pairs, 0.83x (quick pairs). Not swept between.
 inline constexpr std::size_t kLeastSoleOutsidePairs = 200;
 
 // Moves of fewer pairs than this, weighed by counted losses with the mask
