@@ -84,9 +84,9 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
     // Other games' changes and the exchanging game's own in lists apart:
     // its rows add up in registers.
     if constexpr (Outside) {
-      moves[moved] = {was, 0, gain_masks[i]};
+      moves[moved] = SoleOutsideCounts::Change::of(was, 0, gain_masks[i]);
       moved += c == 1;
-      owns[owned] = {s, SoleOutsideCounts::kUp | SoleOutsideCounts::kAfter, gain_masks[i]};
+      owns[owned] = SoleOutsideCounts::Change::of(s, SoleOutsideCounts::kUp | SoleOutsideCounts::kAfter, gain_masks[i]);
       owned += c == 0;
     }
     // A gained formation has a cover now: one when it had none.
@@ -111,9 +111,9 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
       changed += c <= 1;
     }
     if constexpr (Outside) {
-      moves[moved] = {now, SoleOutsideCounts::kUp, loss_masks[i]};
+      moves[moved] = SoleOutsideCounts::Change::of(now, SoleOutsideCounts::kUp, loss_masks[i]);
       moved += c == 1;
-      owns[owned] = {s, 0, loss_masks[i]};
+      owns[owned] = SoleOutsideCounts::Change::of(s, 0, loss_masks[i]);
       owned += c == 0;
     }
     if (c == 0 && pos[f] == kNoPosition) {

@@ -52,8 +52,8 @@ void move_counts(std::uint16_t* rows, const Rows& r, bool up) {
                                                               std::uint32_t block, unsigned v) {
   for (std::size_t i = 0; i < n; ++i) {
     const SoleOutsideCounts::Change& c = changes[i];
-    const Rows r = rows_of(c.slot, games[c.slot], c.f, block, v);
-    const __m512i step = step_of(r.met, c.how);
+    const Rows r = rows_of(c.slot(), games[c.slot()], c.f, block, v);
+    const __m512i step = step_of(r.met, c.how());
     take(rows + r.all, step);
     take(rows + r.split, step);
   }
@@ -71,16 +71,16 @@ void move_counts(std::uint16_t* rows, const Rows& r, bool up) {
   __m512i with_out = _mm512_setzero_si512();
   __m512i with_in = _mm512_setzero_si512();
   for (std::size_t i = 0; i < kept; ++i) {
-    const NumberMask game = (own[i].how & SoleOutsideCounts::kAfter) != 0 ? after : before;
+    const NumberMask game = (own[i].how() & SoleOutsideCounts::kAfter) != 0 ? after : before;
     const Rows r = rows_of(slot, game, own[i].f, block, v);
-    const __m512i step = step_of(r.met, own[i].how);
+    const __m512i step = step_of(r.met, own[i].how());
     all = _mm512_add_epi16(all, step);
     take(rows + r.split, step);
   }
   for (std::size_t i = kept; i < n; ++i) {
-    const NumberMask game = (own[i].how & SoleOutsideCounts::kAfter) != 0 ? after : before;
+    const NumberMask game = (own[i].how() & SoleOutsideCounts::kAfter) != 0 ? after : before;
     const Rows r = rows_of(slot, game, own[i].f, block, v);
-    const __m512i step = step_of(r.met, own[i].how);
+    const __m512i step = step_of(r.met, own[i].how());
     all = _mm512_add_epi16(all, step);
     // Outside the game: out after the exchange, in before it.
     const __mmask32 outside_out = (own[i].f & ~game) == out ? 0xFFFFFFFFu : 0u;
@@ -127,16 +127,16 @@ void SoleOutsideCounts::apply(const EngineState& state, std::size_t n, std::size
   std::size_t m = owned;
   const std::uint16_t* count = state.cover_count.data();
   for (std::size_t x = 0; x < t_lister_.count(); ++x) {
-    c[m] = {slot, kUp | kAfter, out | ts[x]};
+    c[m] = Change::of(slot, kUp | kAfter, out | ts[x]);
     m += count[state.rank(out | ts[x])] == 1;
-    c[m] = {slot, 0, in | ts[x]};
+    c[m] = Change::of(slot, 0, in | ts[x]);
     m += count[state.rank(in | ts[x])] == 1;
   }
   for (std::size_t x = 0; x < a_lister_.count(); ++x) {
     const NumberMask f = out | in | as[x];
     if (count[state.rank(f)] != 1) continue;
-    c[m++] = {slot, 0, f};
-    c[m++] = {slot, kUp | kAfter, f};
+    c[m++] = Change::of(slot, 0, f);
+    c[m++] = Change::of(slot, kUp | kAfter, f);
   }
 #ifdef ZELMOR_X86
   if (wide_) {
@@ -147,11 +147,11 @@ void SoleOutsideCounts::apply(const EngineState& state, std::size_t n, std::size
 #endif
   for (std::size_t i = 0; i < n; ++i) {
     const Change& o = changes_[i];
-    move_counts(rows_.data(), rows_of(o.slot, state.games[o.slot], o.f, block_, v_), (o.how & kUp) != 0);
+    move_counts(rows_.data(), rows_of(o.slot(), state.games[o.slot()], o.f, block_, v_), (o.how() & kUp) != 0);
   }
   for (std::size_t i = 0; i < m; ++i) {
-    const NumberMask game = (c[i].how & kAfter) != 0 ? after : before;
-    move_counts(rows_.data(), rows_of(slot, game, c[i].f, block_, v_), (c[i].how & kUp) != 0);
+    const NumberMask game = (c[i].how() & kAfter) != 0 ? after : before;
+    move_counts(rows_.data(), rows_of(slot, game, c[i].f, block_, v_), (c[i].how() & kUp) != 0);
   }
 }
 

@@ -37,14 +37,21 @@ class SoleOutsideCounts {
   // One formation that the game of `slot` came to cover alone (kUp) or no
   // longer does, with its numbers before the exchange or after it (kAfter).
   // Only the slot is read as the counts change: the game, loaded where the
-  // cover's slot was, held up every formation's count update behind it.
-  struct Change {
-    std::uint32_t slot;
-    std::uint32_t how;
-    NumberMask f;
-  };
+  // cover's slot was, held up every formation's count update behind it. In
+  // 8 bytes: the lists' stores, two per formation, were a tenth of an
+  // accepted move at 16.
   static constexpr std::uint32_t kUp = 1;
   static constexpr std::uint32_t kAfter = 2;
+  struct Change {
+    std::uint32_t slot_how;  // the slot above the two bits of how
+    std::uint32_t f;         // the formation (of up to 32 numbers)
+
+    static Change of(std::uint32_t slot, std::uint32_t how, NumberMask f) {
+      return {slot << 2 | how, static_cast<std::uint32_t>(f)};
+    }
+    std::uint32_t slot() const { return slot_how >> 2; }
+    std::uint32_t how() const { return slot_how & 3; }
+  };
 
   SoleOutsideCounts(const EngineState& state, bool on)
       : on_(on),
