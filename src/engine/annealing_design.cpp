@@ -76,7 +76,7 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
     if constexpr (Sole) {
       const NumberMask g = gain_masks[i];
       changes[changed] = {c == 0 ? own_row : static_cast<std::uint32_t>(was * SoleNumberCounts::kRow),
-                          g & (NumberMask{0} - (c == 0)), g & (NumberMask{0} - (c == 1))};
+                          static_cast<std::uint32_t>(c == 0), g};
       changed += c <= 1;
     }
     // With one number outside: the game becomes the one cover, with its
@@ -107,7 +107,7 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
     if constexpr (Sole) {
       const NumberMask l = loss_masks[i];
       changes[changed] = {c == 0 ? own_row : static_cast<std::uint32_t>(now * SoleNumberCounts::kRow),
-                          l & (NumberMask{0} - (c == 1)), l & (NumberMask{0} - (c == 0))};
+                          static_cast<std::uint32_t>(c == 1), l};
       changed += c <= 1;
     }
     if constexpr (Outside) {

@@ -28,11 +28,12 @@ class SoleNumberCounts {
   static constexpr std::size_t kRow = 64;
   static constexpr std::size_t kMostCount = 255;
 
-  // One row's change: up's numbers gain a formation, down's lose one.
+  // One row's change: f's numbers gain a formation (up) or lose one. In 16
+  // bytes, where two masks took 24.
   struct Change {
     std::uint32_t row;  // the slot times kRow
-    NumberMask up;
-    NumberMask down;
+    std::uint32_t up;   // 1 or 0
+    NumberMask f;
   };
 
   // On only where asked for.
