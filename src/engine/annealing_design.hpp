@@ -56,7 +56,7 @@ struct AnnealingDesign {
   AnnealingDesign(EngineState& state, Weighing weighing, std::size_t pairs)
       : mask_states(state, mask_states_layout(weighing)),
         extensions(state, weighing == Weighing::Extensions, extensions_singles_only()),
-        sole_counts(state, weighing == Weighing::SoleCounts),
+        sole_counts(weighing == Weighing::SoleCounts),
         sole_outside(state, weighing == Weighing::SoleOutside) {
     extensions.reserve(2 * pairs);
     sole_counts.reserve(2 * pairs);

@@ -37,7 +37,7 @@ class SoleNumberCounts {
   };
 
   // On only where asked for.
-  SoleNumberCounts(const EngineState& state, bool on) : on_(on), wide_(on && wide_rows()) { (void)state; }
+  explicit SoleNumberCounts(bool on) : on_(on), wide_(on && cpu_paths().avx512_counts) {}
   bool on() const { return on_; }
 
   // From the counts, after any change the annealing does not make itself.
@@ -66,14 +66,6 @@ class SoleNumberCounts {
   void apply(std::size_t n);
 
  private:
-  static bool wide_rows() {
-#ifdef ZELMOR_X86
-    return cpu_paths().avx512_counts;
-#else
-    return false;
-#endif
-  }
-
   std::vector<std::uint8_t> rows_;
   std::vector<Change> changes_;
   bool on_;

@@ -55,7 +55,7 @@ class SoleOutsideCounts {
 
   SoleOutsideCounts(const EngineState& state, bool on)
       : on_(on),
-        wide_(on && wide_rows()),
+        wide_(on && cpu_paths().avx512_counts),
         block_((state.params.v + 2) * kRow),
         v_(state.params.v),
         // The t-subsets of a game's kept numbers, for the exchanging game.
@@ -93,14 +93,6 @@ class SoleOutsideCounts {
              NumberMask in);
 
  private:
-  static bool wide_rows() {
-#ifdef ZELMOR_X86
-    return cpu_paths().avx512_counts;
-#else
-    return false;
-#endif
-  }
-
   std::vector<std::uint16_t> rows_;
   std::vector<Change> changes_;
   std::vector<Change> own_;

@@ -22,7 +22,7 @@ class SoleCountsWeighing : public WeighingBase {
  public:
   SoleCountsWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
       : WeighingBase(state, design, pairs),
-        scans_(wide_scans()),
+        scans_(cpu_paths().avx512_counts),
         by_patterns_(state.rank.direct() && pairs.patterns_listed()) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
@@ -60,14 +60,6 @@ class SoleCountsWeighing : public WeighingBase {
   }
 
  private:
-  static bool wide_scans() {
-#ifdef ZELMOR_X86
-    return cpu_paths().avx512_counts;
-#else
-    return false;
-#endif
-  }
-
   bool scans_;        // whether the gains are counted by count_uncovered_within_avx512
   bool by_patterns_;  // whether an accepted move's pairs are made by pdep and ranked by whole masks
 };

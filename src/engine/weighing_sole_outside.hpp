@@ -24,7 +24,7 @@ class SoleOutsideWeighing : public WeighingBase {
   SoleOutsideWeighing(EngineState& state, AnnealingDesign& design, MovePairs& pairs)
       : WeighingBase(state, design, pairs),
         t_(state.params.t),
-        scans_(wide_scans()),
+        scans_(cpu_paths().avx512_counts),
         by_patterns_(state.rank.direct() && pairs.patterns_listed()) {}
 
   [[gnu::always_inline]] bool weigh(const Move& move, double temperature, SplitMix64& rng) {
@@ -61,14 +61,6 @@ class SoleOutsideWeighing : public WeighingBase {
   }
 
  private:
-  static bool wide_scans() {
-#ifdef ZELMOR_X86
-    return cpu_paths().avx512_counts;
-#else
-    return false;
-#endif
-  }
-
   unsigned t_;
   bool scans_;        // whether the gains are counted by count_uncovered_gains_avx512
   bool by_patterns_;  // whether an accepted move's pairs are made by pdep and ranked by whole masks
