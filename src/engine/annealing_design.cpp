@@ -19,6 +19,7 @@ namespace {
 // lie by triple sums, at the indices the weighing left in formations. Sole:
 // the single covers per game and number move with each formation that
 // crosses one cover (0 -> 1 and 1 -> 2 move the row of its one cover then).
+// Outside: those split by the number outside, likewise.
 template <bool States, bool Extensions, bool Sums = false, class Half = std::uint16_t, bool Sole = false,
           bool Outside = false>
 [[gnu::always_inline]] inline void apply_counts(EngineState& state, AnnealingDesign& design, std::uint32_t s,
@@ -71,18 +72,18 @@ template <bool States, bool Extensions, bool Sums = false, class Half = std::uin
     const std::uint32_t was = cover[f];
     cover[f] = was ^ s;
     // The game becomes the one cover of an empty formation, or the one cover
-    // it had stops being so. The masks by ANDs: a select of the mask or 0
-    // was a branch, taken at even odds (anneal (18,8,4,4) 1.3x the time).
+    // it had stops being so. The direction as a number: a select of the
+    // mask or 0 was a branch, taken at even odds (anneal (18,8,4,4) 1.3x the
+    // time).
     if constexpr (Sole) {
       const NumberMask g = gain_masks[i];
       changes[changed] = {c == 0 ? own_row : static_cast<std::uint32_t>(was * SoleNumberCounts::kRow),
                           static_cast<std::uint32_t>(c == 0), g};
       changed += c <= 1;
     }
-    // With one number outside: the game becomes the one cover, with its
-    // new numbers, or the one cover it had stops being so.
-    // Other games' changes and the exchanging game's own in lists apart:
-    // its rows add up in registers.
+    // With one number outside, the same in two lists: the one cover's
+    // changes, and the exchanging game's own (with its new numbers), whose
+    // rows add up in registers.
     if constexpr (Outside) {
       moves[moved] = SoleOutsideCounts::Change::of(was, 0, gain_masks[i]);
       moved += c == 1;

@@ -1,9 +1,9 @@
 #pragma once
 // What the annealing keeps of the design besides the engine state, for its
 // weighings to read, and the accepted exchange that keeps it up: the mask
-// states, the cover extensions (each on only for the weighings that read
-// them), the single covers per game and number (on only for the weighing
-// that reads them), the masks of the uncovered formations place by place, and a
+// states, the cover extensions, the single covers per game and number and
+// those split by the number outside (each on only for the weighings that
+// read it), the masks of the uncovered formations place by place, and a
 // version that changes with every change of the design (what the memos of
 // the weighings are valid for). Everything is rebuilt from the counts after
 // a change the annealing does not make itself (a completion's removal).
