@@ -33,9 +33,9 @@ void move_counts(std::uint16_t* rows, const Rows& r, bool up) {
 }
 
 #ifdef ZELMOR_X86
-// A change's numbers made lanes of -1 by one mask move: taken from a row,
-// they count it up (kUp), added, down.
-// The sign by a lane mask: a select of the two was a branch at even odds.
+// A change's numbers made lanes of -1 by one mask move, negated by a lane
+// mask where the row counts down (a select of the two was a branch at even
+// odds): taken from a row, the step counts it up or down.
 [[gnu::target("avx512f,avx512bw")]] inline __m512i step_of(std::uint32_t met, std::uint32_t how) {
   const __m512i ones = _mm512_movm_epi16(met);
   const auto down = static_cast<__mmask32>(0u - ((how & SoleOutsideCounts::kUp) ^ 1u));

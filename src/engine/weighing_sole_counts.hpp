@@ -2,7 +2,7 @@
 // Weighing::SoleCounts, long moves of t = m ((17,8,4,4), (18,8,4,4)): a
 // move's losses are one load of the single covers per game and number
 // (SoleNumberCounts), which every accepted exchange keeps up; its gains are
-// counted among the uncovered masks only when it loses any, eight at a time
+// counted among the uncovered masks only when it loses any, sixteen a step
 // with AVX-512 (count_uncovered_within_avx512). No mask states: nothing
 // reads them.
 #include <cstdint>
